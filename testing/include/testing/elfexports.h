@@ -1,0 +1,14 @@
+#pragma once
+// Reads the dynamic symbol table of a shared library, so that tests can hold a
+// library's exports against its ordinal table.
+#include <set>
+#include <string>
+
+namespace testing_support {
+
+// Demangled names of the functions the library defines and exports. Constructor
+// and destructor variants (C1/C2, D1/D2) demangle alike and appear once.
+// Returns an empty set when the file cannot be read as a 64-bit ELF object.
+std::set<std::string> ExportedFunctions(const std::string& libraryPath);
+
+}  // namespace testing_support

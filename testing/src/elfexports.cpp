@@ -1,0 +1,66 @@
+#include <testing/elfexports.h>
+
+#include <cxxabi.h>
+#include <elf.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace testing_support {
+namespace {
+
+std::string Demangle(const char* name) {
+  int status = 0;
+  char* plain = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+  if (status != 0 || plain == nullptr) return name;
+  std::string result(plain);
+  std::free(plain);
+  return result;
+}
+
+template <typename T>
+bool ReadAt(const std::vector<char>& image, size_t offset, T& out) {
+  if (offset > image.size() || image.size() - offset < sizeof(T)) return false;
+  std::memcpy(&out, image.data() + offset, sizeof(T));
+  return true;
+}
+
+}  // namespace
+
+std::set<std::string> ExportedFunctions(const std::string& libraryPath) {
+  std::ifstream file(libraryPath, std::ios::binary);
+  std::vector<char> image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::set<std::string> names;
+
+  Elf64_Ehdr header;
+  if (!ReadAt(image, 0, header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+      header.e_ident[EI_CLASS] != ELFCLASS64)
+    return names;
+
+  std::vector<Elf64_Shdr> sections(header.e_shnum);
+  for (size_t i = 0; i < sections.size(); ++i)
+    if (!ReadAt(image, header.e_shoff + i * sizeof(Elf64_Shdr), sections[i])) return {};
+
+  for (const Elf64_Shdr& symtab : sections) {
+    if (symtab.sh_type != SHT_DYNSYM || symtab.sh_link >= sections.size()) continue;
+    const Elf64_Shdr& strtab = sections[symtab.sh_link];
+    for (size_t off = 0; off + sizeof(Elf64_Sym) <= symtab.sh_size; off += sizeof(Elf64_Sym)) {
+      Elf64_Sym sym;
+      if (!ReadAt(image, symtab.sh_offset + off, sym)) break;
+      unsigned bind = ELF64_ST_BIND(sym.st_info);
+      bool global = bind == STB_GLOBAL || bind == STB_WEAK;
+      bool visible = ELF64_ST_VISIBILITY(sym.st_other) == STV_DEFAULT;
+      if (ELF64_ST_TYPE(sym.st_info) != STT_FUNC || !global || !visible ||
+          sym.st_shndx == SHN_UNDEF || sym.st_name >= strtab.sh_size ||
+          strtab.sh_offset + strtab.sh_size > image.size())
+        continue;
+      names.insert(Demangle(image.data() + strtab.sh_offset + sym.st_name));
+    }
+  }
+  return names;
+}
+
+}  // namespace testing_support
