@@ -1,0 +1,210 @@
+#include <ravelkit/hpath.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fields.h"
+
+namespace {
+
+std::string Text(const HString& s) { return static_cast<char*>(s); }
+
+void ExpectText(const HString& s, const std::string& expected) {
+  EXPECT_EQ(Text(s), expected);
+  EXPECT_EQ(Fields::Length(s), static_cast<int>(expected.size())) << "text '" << expected << "'";
+}
+
+// Takes ownership of an operation's new HPath and returns its text.
+std::string Take(HPath* p) {
+  std::unique_ptr<HPath> owner(p);
+  EXPECT_EQ(Fields::Length(*p), static_cast<int>(Text(*p).size()));
+  return Text(*p);
+}
+
+}  // namespace
+
+TEST(HPath, AddCompPutsExactlyOneBackslashBetween) {
+  struct Case {
+    const char* path;
+    const char* comp;
+    const char* result;
+  } cases[] = {
+      {"c:\\ftpd", "Ftpd.pas", "c:\\ftpd\\Ftpd.pas"}, {"c:\\ftpd\\", "Ftpd.pas", "c:\\ftpd\\Ftpd.pas"},
+      {"", "Ftpd.pas", "\\Ftpd.pas"},                  {"c:\\dir", "file", "c:\\dir\\file"},
+      {"c:\\dir\\", "\\file", "c:\\dir\\file"},       {"c:\\dir", "\\file", "c:\\dir\\file"},
+      {"c:", "file", "c:\\file"},                      {"c:\\dir", "", "c:\\dir"},
+      {"", "\\x", "\\x"},                              {"a", "b\\c", "a\\b\\c"},
+  };
+  for (const Case& c : cases) {
+    HPath p(c.path);
+    p.AddComp(c.comp);
+    ExpectText(p, c.result);
+  }
+}
+
+TEST(HPath, DiskNumber) {
+  struct Case {
+    const char* path;
+    int number;
+  } cases[] = {{"C:\\x", 3}, {"c:\\x", 3}, {"\\x", -1}, {"x", -1}, {"", -1}, {"a:", 1}, {"Z:", 26},
+               {"z:", 26},   {"1:", '1' - 96}};
+  for (const Case& c : cases) EXPECT_EQ(HPath(c.path).DiskNumber(), c.number) << c.path;
+}
+
+TEST(HPath, DriveAndSlashNormalisation) {
+  HPath bare("D:");
+  bare.NormalizeDiskLetter();
+  ExpectText(bare, "D:\\");
+  EXPECT_EQ(bare.EndSlash(), 1);
+  for (const char* unchanged : {"d:\\x", "d", "dd:", ""}) {
+    HPath p(unchanged);
+    p.NormalizeDiskLetter();
+    ExpectText(p, unchanged);
+  }
+
+  HPath slashes("c:/a/b\\c/");
+  slashes.ConvertSlash();
+  ExpectText(slashes, "c:\\a\\b\\c\\");
+
+  EXPECT_EQ(HPath("").EndSlash(), 0);
+  EXPECT_EQ(HPath("a\\").EndSlash(), 1);
+  EXPECT_EQ(HPath("a/").EndSlash(), 0);
+  EXPECT_EQ(HPath("\\a").BeginSlash(), 1);
+  EXPECT_EQ(HPath("c:\\a").BeginSlash(), 0);
+  EXPECT_EQ(HPath("").BeginSlash(), 0);
+}
+
+TEST(HPath, PathOnlyDropsTheDrivePrefix) {
+  struct Case {
+    const char* path;
+    const char* result;
+  } cases[] = {{"c:\\dir\\file", "\\dir\\file"}, {"c:file", "file"}, {"\\dir", "\\dir"}, {"c:", ""}, {"", ""}};
+  for (const Case& c : cases) {
+    HPath p(c.path);
+    EXPECT_EQ(Take(p.PathOnly()), c.result) << c.path;
+    ExpectText(p, c.path);
+  }
+}
+
+TEST(HPath, LastComp) {
+  struct Case {
+    const char* path;
+    const char* comp;
+  } cases[] = {{"c:\\dir\\file", "file"}, {"c:", ""}, {"c:\\dir\\", ""}, {"file", "file"}, {"c:file", "file"}, {"", ""}};
+  for (const Case& c : cases) {
+    HPath p(c.path);
+    EXPECT_EQ(Take(p.LastComp()), c.comp) << c.path;
+    ExpectText(p, c.path);
+  }
+}
+
+TEST(HPath, RemoveLastComp) {
+  struct Case {
+    const char* path;
+    const char* comp;
+    const char* rest;
+  } cases[] = {
+      {"c:\\dir\\file", "file", "c:\\dir"}, {"c:\\file", "file", "c:\\"}, {"c:\\", "", "c:\\"},
+      {"c:\\dir\\", "", "c:\\dir"},         {"dir\\file", "file", "dir"}, {"\\file", "file", ""},
+      {"file", "file", ""},                 {"c:file", "file", "c"},      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    HPath p(c.path);
+    EXPECT_EQ(Take(p.RemoveLastComp()), c.comp) << c.path;
+    ExpectText(p, c.rest);
+  }
+}
+
+TEST(HPath, FirstComp) {
+  struct Case {
+    const char* path;
+    const char* comp;
+  } cases[] = {{"c:\\dir\\file", "dir"}, {"c:dir\\x", "dir"}, {"\\dir\\file", "dir"}, {"dir", "dir"},
+               {"c:\\", ""},             {"c:", ""},          {"", ""},                {"c:\\\\x", ""}};
+  for (const Case& c : cases) {
+    HPath p(c.path);
+    EXPECT_EQ(Take(p.FirstComp()), c.comp) << c.path;
+    ExpectText(p, c.path);
+  }
+}
+
+TEST(HPath, RemoveFirstComp) {
+  struct Case {
+    const char* path;
+    const char* comp;
+    const char* rest;
+  } cases[] = {
+      {"c:\\dir\\sub\\file", "dir", "sub\\file"}, {"\\dir\\file", "dir", "file"}, {"dir", "dir", ""},
+      {"c:\\", "", ""},                            {"c:\\\\x", "", "x"},           {"", "", ""},
+      {"c:dir\\x", "dir", "x"},
+  };
+  for (const Case& c : cases) {
+    HPath p(c.path);
+    EXPECT_EQ(Take(p.RemoveFirstComp()), c.comp) << c.path;
+    ExpectText(p, c.rest);
+  }
+}
+
+TEST(HPath, RepeatedRemovalWalksThePath) {
+  HPath back("c:\\a\\b");
+  std::vector<std::string> comps;
+  for (int i = 0; i < 3; ++i) comps.push_back(Take(back.RemoveLastComp()));
+  EXPECT_EQ(comps, (std::vector<std::string>{"b", "a", ""}));
+  ExpectText(back, "c:\\");
+
+  HPath front("c:\\a\\b");
+  comps.clear();
+  for (int i = 0; i < 3; ++i) comps.push_back(Take(front.RemoveFirstComp()));
+  EXPECT_EQ(comps, (std::vector<std::string>{"a", "b", ""}));
+  ExpectText(front, "");
+}
+
+TEST(HPath, FirstComponentIsCutAfter259Characters) {
+  std::string longComp(300, 'x');
+  for (int i = 0; i < 300; ++i) longComp[i] = static_cast<char>('a' + i % 26);
+  std::string path = "c:\\" + longComp + "\\tail";
+
+  HPath p(path.c_str());
+  EXPECT_EQ(Take(p.FirstComp()), longComp.substr(0, 259));
+  EXPECT_EQ(Take(p.RemoveFirstComp()), longComp.substr(0, 259));
+  // The character after the cut goes with the component, as a separator would.
+  ExpectText(p, longComp.substr(260) + "\\tail");
+
+  HPath exact(("\\" + std::string(259, 'y')).c_str());
+  EXPECT_EQ(Take(exact.RemoveFirstComp()), std::string(259, 'y'));
+  ExpectText(exact, "");
+}
+
+TEST(HPath, LongLastComponentIsKeptWhole) {
+  std::string longComp(400, 'q');
+  HPath p(("c:\\d\\" + longComp).c_str());
+  EXPECT_EQ(Take(p.LastComp()), longComp);
+  EXPECT_EQ(Take(p.RemoveLastComp()), longComp);
+  ExpectText(p, "c:\\d");
+}
+
+TEST(HPath, AddDiskLetterMakesALowerCaseRoot) {
+  struct Case {
+    unsigned long n;
+    const char* root;
+  } cases[] = {{3, "c:\\"}, {1, "a:\\"}, {26, "z:\\"}};
+  for (const Case& c : cases) {
+    HPath p("x:\\old\\path");
+    p.AddDiskLetter(c.n);
+    ExpectText(p, c.root);
+  }
+}
+
+TEST(HPath, UsesTheStringOperations) {
+  HPath p("c:\\a");
+  HPath q(p);
+  ExpectText(q, "c:\\a");
+  q = "d:\\b";
+  ExpectText(q, "d:\\b");
+  EXPECT_EQ(p == "c:\\a", 1);
+  EXPECT_EQ(p != q, 1);
+  ExpectText(p + "\\x", "c:\\a\\x");
+}
