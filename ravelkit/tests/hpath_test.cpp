@@ -6,16 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "fields.h"
+#include "checks.h"
 
 namespace {
-
-std::string Text(const HString& s) { return static_cast<char*>(s); }
-
-void ExpectText(const HString& s, const std::string& expected) {
-  EXPECT_EQ(Text(s), expected);
-  EXPECT_EQ(Fields::Length(s), static_cast<int>(expected.size())) << "text '" << expected << "'";
-}
 
 // Takes ownership of an operation's new HPath and returns its text.
 std::string Take(HPath* p) {
@@ -89,63 +82,60 @@ TEST(HPath, PathOnlyDropsTheDrivePrefix) {
   }
 }
 
-TEST(HPath, LastComp) {
-  struct Case {
-    const char* path;
-    const char* comp;
-  } cases[] = {{"c:\\dir\\file", "file"}, {"c:", ""}, {"c:\\dir\\", ""}, {"file", "file"}, {"c:file", "file"}, {"", ""}};
-  for (const Case& c : cases) {
+struct ComponentCase {
+  const char* path;
+  const char* comp;
+  const char* rest;  // the path afterwards; null: unchanged
+};
+
+void CheckComponents(HPath* (HPath::*operation)(), std::initializer_list<ComponentCase> cases) {
+  for (const ComponentCase& c : cases) {
     HPath p(c.path);
-    EXPECT_EQ(Take(p.LastComp()), c.comp) << c.path;
-    ExpectText(p, c.path);
+    EXPECT_EQ(Take((p.*operation)()), c.comp) << c.path;
+    ExpectText(p, c.rest ? c.rest : c.path);
   }
+}
+
+TEST(HPath, LastComp) {
+  CheckComponents(&HPath::LastComp, {{"c:\\dir\\file", "file", nullptr},
+                                     {"c:", "", nullptr},
+                                     {"c:\\dir\\", "", nullptr},
+                                     {"file", "file", nullptr},
+                                     {"c:file", "file", nullptr},
+                                     {"", "", nullptr}});
 }
 
 TEST(HPath, RemoveLastComp) {
-  struct Case {
-    const char* path;
-    const char* comp;
-    const char* rest;
-  } cases[] = {
-      {"c:\\dir\\file", "file", "c:\\dir"}, {"c:\\file", "file", "c:\\"}, {"c:\\", "", "c:\\"},
-      {"c:\\dir\\", "", "c:\\dir"},         {"dir\\file", "file", "dir"}, {"\\file", "file", ""},
-      {"file", "file", ""},                 {"c:file", "file", "c"},      {"", "", ""},
-  };
-  for (const Case& c : cases) {
-    HPath p(c.path);
-    EXPECT_EQ(Take(p.RemoveLastComp()), c.comp) << c.path;
-    ExpectText(p, c.rest);
-  }
+  CheckComponents(&HPath::RemoveLastComp, {{"c:\\dir\\file", "file", "c:\\dir"},
+                                           {"c:\\file", "file", "c:\\"},
+                                           {"c:\\", "", "c:\\"},
+                                           {"c:\\dir\\", "", "c:\\dir"},
+                                           {"dir\\file", "file", "dir"},
+                                           {"\\file", "file", ""},
+                                           {"file", "file", ""},
+                                           {"c:file", "file", "c"},
+                                           {"", "", ""}});
 }
 
 TEST(HPath, FirstComp) {
-  struct Case {
-    const char* path;
-    const char* comp;
-  } cases[] = {{"c:\\dir\\file", "dir"}, {"c:dir\\x", "dir"}, {"\\dir\\file", "dir"}, {"dir", "dir"},
-               {"c:\\", ""},             {"c:", ""},          {"", ""},                {"c:\\\\x", ""}};
-  for (const Case& c : cases) {
-    HPath p(c.path);
-    EXPECT_EQ(Take(p.FirstComp()), c.comp) << c.path;
-    ExpectText(p, c.path);
-  }
+  CheckComponents(&HPath::FirstComp, {{"c:\\dir\\file", "dir", nullptr},
+                                      {"c:dir\\x", "dir", nullptr},
+                                      {"\\dir\\file", "dir", nullptr},
+                                      {"dir", "dir", nullptr},
+                                      {"c:\\", "", nullptr},
+                                      {"c:", "", nullptr},
+                                      {"", "", nullptr},
+                                      {"c:\\\\x", "", nullptr}});
 }
 
 TEST(HPath, RemoveFirstComp) {
-  struct Case {
-    const char* path;
-    const char* comp;
-    const char* rest;
-  } cases[] = {
-      {"c:\\dir\\sub\\file", "dir", "sub\\file"}, {"\\dir\\file", "dir", "file"}, {"dir", "dir", ""},
-      {"c:\\", "", ""},                            {"c:\\\\x", "", "x"},           {"", "", ""},
-      {"c:dir\\x", "dir", "x"},
-  };
-  for (const Case& c : cases) {
-    HPath p(c.path);
-    EXPECT_EQ(Take(p.RemoveFirstComp()), c.comp) << c.path;
-    ExpectText(p, c.rest);
-  }
+  CheckComponents(&HPath::RemoveFirstComp, {{"c:\\dir\\sub\\file", "dir", "sub\\file"},
+                                            {"\\dir\\file", "dir", "file"},
+                                            {"dir", "dir", ""},
+                                            {"c:\\", "", ""},
+                                            {"c:\\\\x", "", "x"},
+                                            {"", "", ""},
+                                            {"c:dir\\x", "dir", "x"}});
 }
 
 TEST(HPath, RepeatedRemovalWalksThePath) {

@@ -10,17 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "fields.h"
+#include "checks.h"
 
 namespace {
-
-std::string Text(const HString& s) { return static_cast<char*>(s); }
-
-// Text and recorded length agree: the string holds exactly what it claims.
-void ExpectText(const HString& s, const std::string& expected) {
-  EXPECT_EQ(Text(s), expected);
-  EXPECT_EQ(Fields::Length(s), static_cast<int>(expected.size())) << "text '" << expected << "'";
-}
 
 std::string Owned(char* p) {
   std::unique_ptr<char[]> owner(p);
