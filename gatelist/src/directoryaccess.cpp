@@ -1,0 +1,207 @@
+#include "directoryaccess.h"
+
+#include <platform/dos.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "accesslist.h"
+
+int AnonymousAccess = 0;
+
+namespace {
+
+constexpr char ReadAttribute[] = "TORVELD.FTPDC.READ";
+constexpr char WriteAttribute[] = "TORVELD.FTPDC.WRITE";
+
+// Offset of an FEA2's name inside its list: the list's size field, then the
+// entry's next-offset, flags, name length and value length.
+constexpr size_t FeaNameOffset = 4 + 4 + 1 + 1 + 2;
+constexpr size_t GeaListSize = 16384;
+constexpr size_t FindBufferSize = 290;
+constexpr uint32_t MinimumEaSize = 19;
+
+// Size of the directory's whole attribute set, or 0 when it cannot be learnt.
+uint32_t AttributeSetSize(const char* directory) {
+  alignas(FILEFINDBUF4) unsigned char found[FindBufferSize] = {};
+  HDIR search = HDIR_CREATE;
+  ULONG count = 1;
+  APIRET rc = DosFindFirst(directory, &search, FILE_ARCHIVED | FILE_DIRECTORY | FILE_READONLY, found,
+                           sizeof found, &count, FIL_QUERYEASIZE);
+  if (rc != NO_ERROR) return 0;
+  DosFindClose(search);
+  return reinterpret_cast<FILEFINDBUF4*>(found)->cbList;
+}
+
+std::vector<std::string> ReadNames(const char* directory, const char* attribute) {
+  uint32_t setSize = AttributeSetSize(directory);
+  if (setSize < MinimumEaSize) return {};
+
+  size_t feaSize = size_t(setSize) * 2;
+  std::unique_ptr<unsigned char[]> feaBuffer(new unsigned char[feaSize]());
+  std::unique_ptr<unsigned char[]> geaBuffer(new unsigned char[GeaListSize]());
+  auto* fea = reinterpret_cast<FEA2LIST*>(feaBuffer.get());
+  auto* gea = reinterpret_cast<GEA2LIST*>(geaBuffer.get());
+  fea->cbList = static_cast<uint32_t>(feaSize);
+  gea->cbList = GeaListSize;
+  gea->list[0].oNextEntryOffset = 0;
+  gea->list[0].cbName = static_cast<uint8_t>(std::strlen(attribute));
+  std::memcpy(gea->list[0].szName, attribute, std::strlen(attribute) + 1);
+
+  EAOP2 eaop{gea, fea, 0};
+  if (DosQueryPathInfo(directory, FIL_QUERYEASFROMLIST, &eaop, sizeof eaop) != NO_ERROR) return {};
+
+  size_t valueOffset = FeaNameOffset + fea->list[0].cbName + 1;
+  if (valueOffset > feaSize) return {};
+  size_t valueSize = std::min<size_t>(fea->list[0].cbValue, feaSize - valueOffset);
+  return DecodeAccessList(feaBuffer.get() + valueOffset, valueSize);
+}
+
+HString* NewList(const std::vector<std::string>& names) {
+  HString* list = new HString[names.size()];
+  for (size_t i = 0; i < names.size(); ++i) list[i] = names[i].c_str();
+  return list;
+}
+
+HString* CopyList(const HString* from, int count) {
+  HString* list = new HString[count];
+  for (int i = 0; i < count; ++i) list[i] = from[i];
+  return list;
+}
+
+}  // namespace
+
+DirectoryAccess::DirectoryAccess(const HPath& directory, const HString& user, int readMask, int writeMask)
+    : userReadByList(0),
+      anonymousReadByList(0),
+      userWriteByList(0),
+      anonymousWriteByList(0),
+      readCount(0),
+      writeCount(0),
+      readMask(readMask),
+      writeMask(writeMask),
+      directory(directory),
+      userName(user),
+      readList(nullptr),
+      writeList(nullptr) {
+  Load(ReadAttribute, readList, readCount);
+  Load(WriteAttribute, writeList, writeCount);
+  SetFlags(readList, readCount, userReadByList, anonymousReadByList);
+  SetFlags(writeList, writeCount, userWriteByList, anonymousWriteByList);
+}
+
+DirectoryAccess::~DirectoryAccess() {
+  delete[] readList;
+  delete[] writeList;
+}
+
+DirectoryAccess& DirectoryAccess::operator=(const DirectoryAccess& other) {
+  if (this == &other) return *this;
+  userReadByList = other.userReadByList;
+  anonymousReadByList = other.anonymousReadByList;
+  userWriteByList = other.userWriteByList;
+  anonymousWriteByList = other.anonymousWriteByList;
+  readCount = other.readCount;
+  writeCount = other.writeCount;
+  readMask = other.readMask;
+  writeMask = other.writeMask;
+  directory = other.directory;
+  userName = other.userName;
+  delete[] readList;
+  delete[] writeList;
+  readList = CopyList(other.readList, readCount);
+  writeList = CopyList(other.writeList, writeCount);
+  return *this;
+}
+
+void DirectoryAccess::Load(const char* attribute, HString*& list, int& count) {
+  std::vector<std::string> names = ReadNames(directory, attribute);
+  list = NewList(names);
+  count = static_cast<int>(names.size());
+}
+
+void DirectoryAccess::SetFlags(const HString* list, int count, int& userFlag, int& anonymousFlag) {
+  for (int i = 0; i < count; ++i) {
+    if (list[i] == userName) userFlag = 1;
+    if (AnonymousAccess && list[i] == "anonymous") anonymousFlag = 1;
+  }
+}
+
+HString* DirectoryAccess::ReadList(int& count) {
+  count = readCount;
+  return readList;
+}
+
+HString* DirectoryAccess::WriteList(int& count) {
+  count = writeCount;
+  return writeList;
+}
+
+int DirectoryAccess::WriteAttribute(const char* attribute, const HString* list, int count) {
+  std::vector<std::string> names(list, list + count);
+  std::vector<unsigned char> value = EncodeAccessList(names);
+  size_t nameLength = std::strlen(attribute);
+  if (value.size() > 0xFFFF) return 0;  // the value's length field has 16 bits
+
+  size_t size = FeaNameOffset + nameLength + 1 + value.size();
+  std::unique_ptr<unsigned char[]> buffer(new unsigned char[size]());
+  auto* fea = reinterpret_cast<FEA2LIST*>(buffer.get());
+  fea->cbList = static_cast<uint32_t>(size);
+  fea->list[0].oNextEntryOffset = 0;
+  fea->list[0].fEA = 0;
+  fea->list[0].cbName = static_cast<uint8_t>(nameLength);
+  fea->list[0].cbValue = static_cast<uint16_t>(value.size());
+  std::memcpy(buffer.get() + FeaNameOffset, attribute, nameLength + 1);
+  if (!value.empty()) std::memcpy(buffer.get() + FeaNameOffset + nameLength + 1, value.data(), value.size());
+
+  EAOP2 eaop{nullptr, fea, 0};
+  return DosSetPathInfo(directory, FIL_QUERYEASIZE, &eaop, sizeof eaop, DSPI_WRTTHRU) == NO_ERROR;
+}
+
+int DirectoryAccess::Grant(int& userFlag, HString*& list, int& count, const char* attribute) {
+  if (userFlag) return 1;
+  userFlag = 1;
+  HString* grown = new HString[count + 1];
+  for (int i = 0; i < count; ++i) grown[i] = list[i];
+  grown[count] = userName;
+  delete[] list;
+  list = grown;
+  ++count;
+  return WriteAttribute(attribute, list, count);
+}
+
+// Every occurrence of the user goes, so a list that named the user twice
+// leaves no empty name behind.
+int DirectoryAccess::Revoke(int& userFlag, HString*& list, int& count, const char* attribute) {
+  if (!userFlag) return 1;
+  userFlag = 0;
+  int kept = 0;
+  for (int i = 0; i < count; ++i)
+    if (list[i] != userName) ++kept;
+  HString* shrunk = new HString[kept];
+  for (int i = 0, j = 0; i < count; ++i)
+    if (list[i] != userName) shrunk[j++] = list[i];
+  delete[] list;
+  list = shrunk;
+  count = kept;
+  return WriteAttribute(attribute, list, count);
+}
+
+int DirectoryAccess::GrantRead() { return Grant(userReadByList, readList, readCount, ReadAttribute); }
+int DirectoryAccess::GrantWrite() { return Grant(userWriteByList, writeList, writeCount, WriteAttribute); }
+int DirectoryAccess::RevokeRead() { return Revoke(userReadByList, readList, readCount, ReadAttribute); }
+int DirectoryAccess::RevokeWrite() { return Revoke(userWriteByList, writeList, writeCount, WriteAttribute); }
+
+int DirectoryAccess::May(int userFlag, int anonymousFlag, int mask) {
+  if (userFlag || anonymousFlag) return 1;
+  int drive = directory.DiskNumber();
+  if (drive < 1 || drive > 32) return 0;
+  return (static_cast<unsigned>(mask) & (1u << (drive - 1))) != 0;
+}
+
+int DirectoryAccess::MayRead() { return May(userReadByList, anonymousReadByList, readMask); }
+int DirectoryAccess::MayWrite() { return May(userWriteByList, anonymousWriteByList, writeMask); }

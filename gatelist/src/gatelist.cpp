@@ -1,0 +1,243 @@
+#include "gatelist.h"
+
+#include <platform/dos.h>
+#include <ravelkit/hpath.h>
+
+#include <strings.h>
+
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "console.h"
+#include "directoryaccess.h"
+#include "drivemap.h"
+#include "lock.h"
+#include "passwordfile.h"
+#include "record.h"
+#include "tempfile.h"
+
+namespace {
+
+enum ExitCode { Done = 0, NoOrftpd = 1, NoSemaphore = 2, NotRemoved = 3, NotAdded = 4 };
+
+constexpr size_t UserLimit = 255;
+constexpr size_t PasswordLimit = 255;
+constexpr size_t HomeLimit = 271;
+constexpr size_t MapLimit = 31;
+
+const char* const Banner = "Quorvane FTPD Password Utility";
+const char* const VersionLine = "Gatelist.exe  Version 1.0  7.13.95";
+
+const char* const HelpLines[] = {
+    "Usage: (1) Gatelist.exe",
+    "       (2) Gatelist.exe -r username [-quiet]",
+    "       (3) Gatelist.exe [-a username] [-p password] [-h homedirectory]",
+    "                        [-readmap map] [-writemap map] [-quiet]",
+    "       (4) Gatelist.exe [-?]",
+    "",
+    "(1) The program will prompt for all parameters. Interactive mode.",
+    "(2) -r will remove the user specified. [-quiet] will produce no output.",
+    "(3) This form can be used for interactive or non-interactive. If",
+    "    [-a], [-p], & [-h] are given, non-interactive mode is assumed and the",
+    "    program will not prompt for further parameters.",
+    "(4) [-?] will produce this output and exit.",
+    "",
+    "Parameter summary:",
+    "  -r        -- Remove the user specified. The username must be specified.",
+    "  -q        -- Produce no output. Useful for non-interactive sessions.",
+    "               Ignored for interactive sessions.",
+    "  -a        -- Add the user specified. The username must be specified.",
+    "  -p        -- Use this password. The password must be specified.",
+    "  -h        -- Use this directory for the user's home directory.",
+    "  -readmap  -- Grant full read privileges to the drives specified in map.",
+    "  -writemap -- Grant full write privileges to the drives specified in map.",
+    "  -?        -- Print help and exit.",
+};
+
+struct Command {
+  int remove = 0;
+  int quiet = 0;
+  int addGiven = 0;
+  int passwordGiven = 0;
+  int homeGiven = 0;
+  int readMapGiven = 0;
+  int writeMapGiven = 0;
+  HString user;
+  HString password;
+  HPath home;
+  std::string readMap;
+  std::string writeMap;
+  HPath passwordFile;
+};
+
+void PrintHelp() {
+  std::cout << Banner << '\n' << VersionLine << '\n';
+  for (const char* line : HelpLines) std::cout << line << '\n';
+}
+
+// Walks the arguments; false when -? asked for the help, which is then printed.
+bool Parse(int argc, char** argv, Command& command) {
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    const char* const valued[] = {"-r", "-a", "-p", "-h", "-readmap", "-writemap"};
+    bool takesValue = false;
+    for (const char* option : valued) takesValue = takesValue || strcasecmp(arg, option) == 0;
+    if (takesValue && i + 1 == argc) {
+      std::cout << "Missing value for " << arg << ".\n";
+      continue;
+    }
+    if (strcasecmp(arg, "-r") == 0) {
+      command.remove = 1;
+      command.user = argv[++i];
+    } else if (strcasecmp(arg, "-q") == 0) {
+      command.quiet = 1;
+    } else if (strcasecmp(arg, "-a") == 0) {
+      command.addGiven = 1;
+      command.user = argv[++i];
+    } else if (strcasecmp(arg, "-p") == 0) {
+      command.passwordGiven = 1;
+      command.password = argv[++i];
+    } else if (strcasecmp(arg, "-h") == 0) {
+      command.homeGiven = 1;
+      command.home = argv[++i];
+    } else if (strcasecmp(arg, "-readmap") == 0) {
+      command.readMapGiven = 1;
+      command.readMap = argv[++i];
+    } else if (strcasecmp(arg, "-writemap") == 0) {
+      command.writeMapGiven = 1;
+      command.writeMap = argv[++i];
+    } else if (std::strcmp(arg, "-?") == 0) {
+      PrintHelp();
+      return false;
+    } else {
+      std::cout << "Unknown argument " << arg << " ignored.\n";
+    }
+  }
+  return true;
+}
+
+int Remove(Command& command) {
+  PasswordLock lock;
+  if (!lock.Take()) {
+    if (!command.quiet) std::cout << "Error, cannot open or create password file semaphore.\n";
+    return NoSemaphore;
+  }
+  PasswordFile file(command.passwordFile);
+  int removed = file.RemoveUser(command.user);
+  lock.Release();
+  if (!command.quiet)
+    std::cout << "User " << command.user << (removed ? " successfully removed." : " not removed.") << '\n';
+  return removed ? Done : NotRemoved;
+}
+
+// Explains why the dialogue stopped; nothing has been changed.
+int Refuse(const Command& command, const std::string& reason) {
+  if (!command.quiet) std::cout << reason << " Nothing was changed.\n";
+  return NotAdded;
+}
+
+int Refuse(const Command& command, InputResult result, const char* what, size_t limit) {
+  if (result == InputResult::Ended) return Refuse(command, "The input ended before the " + std::string(what) + " was given.");
+  return Refuse(command, "The " + std::string(what) + " is longer than " + std::to_string(limit) + " characters.");
+}
+
+// Asks for everything the command line left open. NotAdded when the input
+// ended or was refused, else Done.
+int Ask(Command& command) {
+  std::string text;
+  InputResult result;
+  if (!command.addGiven) {
+    std::cout << "Please enter the username: ";
+    if ((result = ReadWord(text, UserLimit)) != InputResult::Ok) return Refuse(command, result, "user name", UserLimit);
+    command.user = text.c_str();
+  }
+  if (!command.passwordGiven) {
+    std::cout << "Please enter the password: ";
+    if ((result = ReadKeys(text, PasswordLimit, true)) != InputResult::Ok)
+      return Refuse(command, result, "password", PasswordLimit);
+    command.password = text.c_str();
+  }
+  if (!command.homeGiven) {
+    std::cout << "Please enter the full path user's home directory including drive letter:\n";
+    if ((result = ReadWord(text, HomeLimit)) != InputResult::Ok)
+      return Refuse(command, result, "home directory", HomeLimit);
+    command.home = text.c_str();
+  }
+  if (!command.readMapGiven) {
+    std::cout << "Please enter the drive letters to add read permission to:\n";
+    if ((result = ReadKeys(command.readMap, MapLimit, false)) != InputResult::Ok)
+      return Refuse(command, result, "read map", MapLimit);
+  }
+  if (!command.writeMapGiven) {
+    std::cout << "Please enter the drive letters to add write permission to:\n";
+    if ((result = ReadKeys(command.writeMap, MapLimit, false)) != InputResult::Ok)
+      return Refuse(command, result, "write map", MapLimit);
+  }
+  return Done;
+}
+
+int Add(Command& command) {
+  bool interactive = !(command.addGiven && command.passwordGiven && command.homeGiven);
+  if (interactive) command.quiet = 0;
+  for (const std::string* map : {&command.readMap, &command.writeMap})
+    if (map->size() > MapLimit)
+      return Refuse(command, "A drive map is longer than " + std::to_string(MapLimit) + " characters.");
+  if (interactive && Ask(command) != Done) return NotAdded;
+
+  if (*command.user == '\0' || !IsRecordField(static_cast<char*>(command.user)))
+    return Refuse(command, "The user name must not be empty or contain \"|\", CR or LF.");
+  if (!IsRecordField(static_cast<char*>(command.home)))
+    return Refuse(command, "The home directory must not contain \"|\", CR or LF.");
+
+  if (!command.quiet) std::cout << "Adding information, please wait ...\n";
+  char readMap[MapLimit + 1], writeMap[MapLimit + 1];
+  std::strcpy(readMap, command.readMap.c_str());
+  std::strcpy(writeMap, command.writeMap.c_str());
+  int readMask = ParseDriveMap(readMap, 1, command.quiet);
+  int writeMask = ParseDriveMap(writeMap, 0, command.quiet);
+
+  PasswordLock lock;
+  if (!lock.Take()) {
+    if (!command.quiet) std::cout << "Error, cannot open or create password file semaphore.\n";
+    return NoSemaphore;
+  }
+  int added;
+  {
+    PasswordFile file(command.passwordFile);
+    added = file.UserExists(command.user)
+                ? file.ReplaceUser(command.user, command.password, command.home, readMask, writeMask)
+                : file.AddUser(command.user, command.password, command.home, readMask, writeMask);
+  }
+  lock.Release();
+
+  DirectoryAccess(command.home, command.user, 0, 0).GrantRead();
+
+  if (!command.quiet) {
+    if (added)
+      std::cout << "User " << command.user << " added successfully.\n";
+    else
+      std::cout << "Error adding user " << command.user << ".\n";
+  }
+  return added ? Done : NotAdded;
+}
+
+}  // namespace
+
+int RunGatelist(int argc, char** argv) {
+  std::cout << std::unitbuf;
+  Command command;
+  if (!Parse(argc, argv, command)) return Done;
+
+  if (!command.quiet) std::cout << Banner << '\n' << VersionLine << "\n\n";
+  PCSZ orftpd = nullptr;
+  if (DosScanEnv("ORFTPD", &orftpd) != NO_ERROR) {
+    if (!command.quiet) std::cout << "Error locating ORFTPD environment variable.\n";
+    return NoOrftpd;
+  }
+  command.passwordFile = orftpd;
+  SetPasswordDirectory(command.passwordFile);
+  command.passwordFile.AddComp("Ftpd.pas");
+
+  return command.remove ? Remove(command) : Add(command);
+}

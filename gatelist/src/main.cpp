@@ -1,0 +1,3 @@
+#include "gatelist.h"
+
+int main(int argc, char** argv) { return RunGatelist(argc, argv); }

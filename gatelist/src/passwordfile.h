@@ -1,0 +1,46 @@
+#pragma once
+// The FTP server's password file: one record a line, five fields separated by
+// "|": user name, crypt hash, home directory, read drive mask, write drive
+// mask. Lines are written with CR LF and read with CR LF or LF.
+#include <ravelkit/hpath.h>
+
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "stringlist.h"
+
+class PasswordFile : public std::fstream {
+ public:
+  explicit PasswordFile(const HPath& path);
+
+  int UserExists(const HString& user);
+  // Adds a record at the end with a fresh salt; does not look for an
+  // existing one.
+  int AddUser(const HString& user, const HString& password, const HPath& home, int& readMask, int& writeMask);
+  // Rewrites the user's record at the end of the file; the password may be
+  // the stored hash itself, which is then kept. Otherwise the old salt is kept.
+  int ReplaceUser(const HString& user, const HString& password, const HPath& home, int& readMask,
+                  int& writeMask);
+  // 1 if a record with that name was dropped.
+  int RemoveUser(const HString& user);
+  int GetUser(const HString& user, HString& hash, HPath& home, int& readMask, int& writeMask);
+  int CheckUser(const HString& user, const HString& password, HPath& home, int& readMask, int& writeMask);
+  int ListUsers(StringList& list);
+
+ private:
+  bool OpenForReading();
+  // Reads the next line without its line end; false at the end of the file.
+  bool ReadLine(std::string& line);
+  // Finds the user's first record and leaves it in line; the stream is closed.
+  // -1 when the file cannot be opened, else 1 found or 0 not found.
+  int FindRecord(const HString& user, std::string& line);
+  // Replaces the file, in one rename, by a copy without the records of the
+  // dropped user (none when null) followed by the appended record if there is
+  // one; a missing file counts as empty unless a user is dropped. -1 when the
+  // file could not be rewritten (the old one is then untouched), else 1 if a
+  // record was dropped, 0 if not.
+  int Rewrite(const HString* dropped, std::string_view appended);
+
+  HString path;
+};

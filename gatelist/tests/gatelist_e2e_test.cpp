@@ -1,0 +1,336 @@
+// Gatelist as an administrator runs it: the real program in a temporary drive
+// map, its output, exit codes, password file bytes and access-list attribute.
+#include <testing/process.h>
+
+#include <crypt.h>
+#include <gtest/gtest.h>
+#include <sys/xattr.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "salt.h"
+
+namespace fs = std::filesystem;
+using testing_support::ProgramResult;
+using testing_support::PtySession;
+using testing_support::RunProgram;
+
+namespace {
+
+const std::string Banner = "Quorvane FTPD Password Utility\nGatelist.exe  Version 1.0  7.13.95\n\n";
+
+class Gatelist : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("gatelist-" + std::to_string(getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root / "c" / "ftpd");
+    fs::create_directories(root / "c" / "ftp" / "bob");
+    fs::create_directories(root / "sem");
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  std::vector<std::string> Environment(const std::string& orftpd = "C:\\ftpd") const {
+    std::vector<std::string> env = {"OS2_DRIVES=C=" + (root / "c").string(), "OS2_SEMDIR=" + (root / "sem").string(),
+                                    "OS2_CLOCK=" + clock};
+    if (!orftpd.empty()) env.push_back("ORFTPD=" + orftpd);
+    return env;
+  }
+
+  ProgramResult Run(const std::vector<std::string>& args, const std::string& input = "") const {
+    return RunProgram(GATELIST, args, Environment(), input);
+  }
+
+  std::string PasswordFile() const {
+    std::ifstream in(root / "c" / "ftpd" / "Ftpd.pas", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  void WritePasswordFile(const std::string& bytes) const {
+    std::ofstream(root / "c" / "ftpd" / "Ftpd.pas", std::ios::binary) << bytes;
+  }
+
+  // The stored hash of a user, taken from the file's bytes.
+  std::string HashOf(const std::string& user) const {
+    std::string file = PasswordFile();
+    size_t at = file.find(user + "|");
+    if (at == std::string::npos) return "";
+    at += user.size() + 1;
+    return file.substr(at, file.find('|', at) - at);
+  }
+
+  fs::path root;
+  std::string clock = "2026-12-21 10:11:12.34";
+};
+
+std::string Crypt(const std::string& password, const std::string& setting) {
+  return crypt(password.c_str(), setting.c_str());
+}
+
+// Read with a tool of its own, not through the platform layer.
+std::string XattrHex(const fs::path& path, const std::string& name) {
+  ProgramResult r = RunProgram("/usr/bin/python3",
+                               {"-c", "import os,sys; print(os.getxattr(sys.argv[1], sys.argv[2]).hex())",
+                                path.string(), "user." + name});
+  return r.exitCode == 0 ? r.output.substr(0, r.output.find('\n')) : "absent";
+}
+
+std::string Hex(const std::string& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char c : bytes) hex += {digits[c >> 4], digits[c & 15]};
+  return hex;
+}
+
+}  // namespace
+
+TEST_F(Gatelist, HelpIsPrintedWhateverCameBefore) {
+  const std::string help =
+      "Quorvane FTPD Password Utility\n"
+      "Gatelist.exe  Version 1.0  7.13.95\n"
+      "Usage: (1) Gatelist.exe\n"
+      "       (2) Gatelist.exe -r username [-quiet]\n"
+      "       (3) Gatelist.exe [-a username] [-p password] [-h homedirectory]\n"
+      "                        [-readmap map] [-writemap map] [-quiet]\n"
+      "       (4) Gatelist.exe [-?]\n"
+      "\n"
+      "(1) The program will prompt for all parameters. Interactive mode.\n"
+      "(2) -r will remove the user specified. [-quiet] will produce no output.\n"
+      "(3) This form can be used for interactive or non-interactive. If\n"
+      "    [-a], [-p], & [-h] are given, non-interactive mode is assumed and the\n"
+      "    program will not prompt for further parameters.\n"
+      "(4) [-?] will produce this output and exit.\n"
+      "\n"
+      "Parameter summary:\n"
+      "  -r        -- Remove the user specified. The username must be specified.\n"
+      "  -q        -- Produce no output. Useful for non-interactive sessions.\n"
+      "               Ignored for interactive sessions.\n"
+      "  -a        -- Add the user specified. The username must be specified.\n"
+      "  -p        -- Use this password. The password must be specified.\n"
+      "  -h        -- Use this directory for the user's home directory.\n"
+      "  -readmap  -- Grant full read privileges to the drives specified in map.\n"
+      "  -writemap -- Grant full write privileges to the drives specified in map.\n"
+      "  -?        -- Print help and exit.\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string before;
+  } cases[] = {
+      {{"-?"}, ""},
+      {{"-q", "-?"}, ""},
+      {{"-x", "-?"}, "Unknown argument -x ignored.\n"},
+      {{"-a", "bob", "-?", "-r", "bob"}, ""},
+  };
+  for (const Case& c : cases) {
+    ProgramResult r = Run(c.args);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.output, c.before + help);
+  }
+  EXPECT_EQ(PasswordFile(), "");
+}
+
+TEST_F(Gatelist, MissingOrftpdEndsWithCode1) {
+  ProgramResult r = RunProgram(GATELIST, {"-a", "bob", "-p", "pw", "-h", "c:\\ftp\\bob"}, Environment(""));
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.output, Banner + "Error locating ORFTPD environment variable.\n");
+
+  r = RunProgram(GATELIST, {"-r", "bob", "-q"}, Environment(""));
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.output, "");
+}
+
+TEST_F(Gatelist, QuietAddWritesTheRecordAndNothingElse) {
+  ProgramResult r = Run({"-a", "bob", "-p", "secret", "-h", "c:\\ftp\\bob", "-readmap", "A, c:", "-q"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.output, "");
+
+  // The salt comes from the example generator seeded with the clock's hundredths.
+  ExampleRandom random(34);
+  std::string salt = {char('A' + random.Next() % 26), char('A' + random.Next() % 26)};
+  EXPECT_EQ(PasswordFile(), "bob|" + Crypt("secret", salt) + "|c:\\ftp\\bob|5|0\r\n");
+}
+
+TEST_F(Gatelist, AddReportsEachStep) {
+  ProgramResult r = Run({"-a", "bob", "-p", "secret", "-h", "c:\\ftp\\bob", "-readmap", "ac", "-writemap", "xyz",
+                         "-quiet"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.output, "Unknown argument -quiet ignored.\n" + Banner +
+                          "Adding information, please wait ...\n"
+                          "Adding read privilege to these drives: A C \n"
+                          "Adding write privilege to these drives: X Y Z \n"
+                          "User bob added successfully.\n");
+  EXPECT_NE(PasswordFile().find("|c:\\ftp\\bob|5|58720256\r\n"), std::string::npos);
+}
+
+TEST_F(Gatelist, AddPutsTheUserIntoTheHomeDirectorysReadList) {
+  ASSERT_EQ(Run({"-a", "bob", "-p", "pw", "-h", "c:\\ftp\\bob", "-q"}).exitCode, 0);
+  fs::path home = root / "c" / "ftp" / "bob";
+  EXPECT_EQ(XattrHex(home, "TORVELD.FTPDC.READ"), "deff00000100fdff0300" + Hex("bob"));
+
+  fs::create_directories(root / "c" / "shared");
+  ASSERT_EQ(Run({"-a", "ann", "-p", "pw", "-h", "C:\\SHARED", "-q"}).exitCode, 0);
+  ASSERT_EQ(Run({"-a", "carl", "-p", "pw", "-h", "c:\\shared", "-q"}).exitCode, 0);
+  ASSERT_EQ(Run({"-a", "ann", "-p", "new", "-h", "c:\\shared", "-q"}).exitCode, 0);  // already listed
+  EXPECT_EQ(XattrHex(root / "c" / "shared", "TORVELD.FTPDC.READ"),
+            "deff00000200fdff0300" + Hex("ann") + "fdff0400" + Hex("carl"));
+
+  // Removing a user leaves the lists alone.
+  ASSERT_EQ(Run({"-r", "bob", "-q"}).exitCode, 0);
+  EXPECT_EQ(XattrHex(home, "TORVELD.FTPDC.READ"), "deff00000100fdff0300" + Hex("bob"));
+}
+
+TEST_F(Gatelist, ChangingAUserKeepsTheSaltAndMovesTheRecordToTheEnd) {
+  ASSERT_EQ(Run({"-a", "bob", "-p", "old", "-h", "c:\\ftp\\bob", "-q"}).exitCode, 0);
+  clock = "2026-12-21 10:11:12.77";
+  ASSERT_EQ(Run({"-a", "ann", "-p", "pw", "-h", "c:\\ann", "-q"}).exitCode, 0);
+  std::string oldHash = HashOf("bob");
+  std::string annLine = "ann|" + HashOf("ann") + "|c:\\ann|0|0\r\n";
+
+  ASSERT_EQ(Run({"-a", "bob", "-p", "new", "-h", "d:\\bob", "-readmap", "d", "-q"}).exitCode, 0);
+  std::string newHash = Crypt("new", oldHash);
+  EXPECT_EQ(newHash.substr(0, 2), oldHash.substr(0, 2));
+  EXPECT_EQ(PasswordFile(), annLine + "bob|" + newHash + "|d:\\bob|8|0\r\n");
+
+  // The stored hash given as the password keeps the hash as it is.
+  ASSERT_EQ(Run({"-a", "bob", "-p", newHash, "-h", "d:\\bob", "-q"}).exitCode, 0);
+  EXPECT_EQ(PasswordFile(), annLine + "bob|" + newHash + "|d:\\bob|0|0\r\n");
+}
+
+TEST_F(Gatelist, RemovalKeepsEveryOtherLineInOrder) {
+  WritePasswordFile("ann|AAx|c:\\a|1|0\r\nbob|BBx|c:\\b|2|0\n\r\nBob|CCx|c:\\B|4|0\r\ncarl|DDx|c:\\c|0|0");
+  ProgramResult r = Run({"-R", "bob"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.output, Banner + "User bob successfully removed.\n");
+  EXPECT_EQ(PasswordFile(), "ann|AAx|c:\\a|1|0\r\n\r\nBob|CCx|c:\\B|4|0\r\ncarl|DDx|c:\\c|0|0\r\n");
+
+  r = Run({"-r", "bob"});
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_EQ(r.output, Banner + "User bob not removed.\n");
+
+  // The later option names the user, and removal wins over adding.
+  EXPECT_EQ(Run({"-r", "bob", "-a", "carl", "-q"}).exitCode, 0);
+  EXPECT_EQ(PasswordFile(), "ann|AAx|c:\\a|1|0\r\n\r\nBob|CCx|c:\\B|4|0\r\n");
+}
+
+TEST_F(Gatelist, RemovingTheOnlyUserLeavesAnEmptyFile) {
+  ASSERT_EQ(Run({"-a", "bob", "-p", "pw", "-h", "c:\\ftp\\bob", "-q"}).exitCode, 0);
+  EXPECT_EQ(Run({"-r", "bob", "-q"}).exitCode, 0);
+  EXPECT_TRUE(fs::exists(root / "c" / "ftpd" / "Ftpd.pas"));
+  EXPECT_EQ(PasswordFile(), "");
+  EXPECT_EQ(Run({"-r", "nobody", "-q"}).exitCode, 3);
+}
+
+TEST_F(Gatelist, AHandEditedLastLineWithoutLineEndIsFound) {
+  WritePasswordFile("ann|AAx|c:\\a|1|0\nbob|" + Crypt("pw", "XY") + "|c:\\b|2|0");
+  ASSERT_EQ(Run({"-a", "bob", "-p", "pw2", "-h", "c:\\b", "-q"}).exitCode, 0);
+  EXPECT_EQ(PasswordFile(), "ann|AAx|c:\\a|1|0\r\nbob|" + Crypt("pw2", "XY") + "|c:\\b|0|0\r\n");
+}
+
+TEST_F(Gatelist, OrftpdWithOrWithoutTrailingBackslashNamesTheSameFile) {
+  for (const char* orftpd : {"C:\\ftpd", "C:\\ftpd\\", "c:/ftpd/"}) {
+    fs::remove(root / "c" / "ftpd" / "Ftpd.pas");
+    ProgramResult r = RunProgram(GATELIST, {"-a", "bob", "-p", "pw", "-h", "c:\\ftp\\bob", "-q"}, Environment(orftpd));
+    EXPECT_EQ(r.exitCode, 0) << orftpd;
+    EXPECT_NE(PasswordFile().find("bob|"), std::string::npos) << orftpd;
+  }
+}
+
+TEST_F(Gatelist, UnsafeOrOversizedInputIsRefusedAndChangesNothing) {
+  WritePasswordFile("ann|AAx|c:\\a|1|0\r\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"-a", "bob|x", "-p", "pw", "-h", "c:\\b"}, "The user name must not be empty or contain \"|\", CR or LF."},
+      {{"-a", "", "-p", "pw", "-h", "c:\\b"}, "The user name must not be empty or contain \"|\", CR or LF."},
+      {{"-a", "bob", "-p", "pw", "-h", "c:\\b\r\nmallory|AAx|c:\\|67108863|67108863"},
+       "The home directory must not contain \"|\", CR or LF."},
+      {{"-a", "bob", "-p", "pw", "-h", "c:\\b", "-readmap", std::string(32, 'a')},
+       "A drive map is longer than 31 characters."},
+  };
+  for (const Case& c : cases) {
+    ProgramResult r = Run(c.args);
+    EXPECT_EQ(r.exitCode, 4);
+    EXPECT_EQ(r.output, Banner + c.message + " Nothing was changed.\n");
+  }
+  EXPECT_EQ(PasswordFile(), "ann|AAx|c:\\a|1|0\r\n");
+}
+
+TEST_F(Gatelist, AStoredHashWithAnUnusableSaltIsAFailure) {
+  WritePasswordFile("bob|!!broken|c:\\b|0|0\r\n");
+  ProgramResult r = Run({"-a", "bob", "-p", "pw", "-h", "c:\\b"});
+  EXPECT_EQ(r.exitCode, 4);
+  EXPECT_NE(r.output.find("Error adding user bob.\n"), std::string::npos);
+  EXPECT_EQ(PasswordFile(), "bob|!!broken|c:\\b|0|0\r\n");
+}
+
+TEST_F(Gatelist, AnOptionWithoutValueIsReportedAndIgnored) {
+  ProgramResult r = Run({"-a", "bob", "-h", "c:\\ftp\\bob", "-p", "pw", "-q", "-readmap"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.output, "Missing value for -readmap.\n");
+}
+
+TEST_F(Gatelist, InteractiveInputEndingEarlyChangesNothing) {
+  ProgramResult r = Run({}, "bob\n");
+  EXPECT_EQ(r.exitCode, 4);
+  EXPECT_EQ(PasswordFile(), "");
+  EXPECT_NE(r.output.find("Nothing was changed."), std::string::npos);
+}
+
+TEST_F(Gatelist, InteractiveSessionOnATerminal) {
+  PtySession session(GATELIST, {}, Environment());
+  ASSERT_TRUE(session.WaitFor(Banner + "Please enter the username: ")) << session.Screen();
+  session.Type("bob\r");
+  ASSERT_TRUE(session.WaitFor("Please enter the password: ")) << session.Screen();
+  session.Type("se\bt\r");
+  ASSERT_TRUE(session.WaitFor("****\r\nPlease enter the full path user's home directory including drive letter:\r\n"))
+      << session.Screen();
+  session.Type("c:\\ftp\\bob\r");
+  ASSERT_TRUE(session.WaitFor("Please enter the drive letters to add read permission to:\r\n")) << session.Screen();
+  session.Type("cd\r");
+  ASSERT_TRUE(session.WaitFor("cd\r\nPlease enter the drive letters to add write permission to:\r\n"))
+      << session.Screen();
+  session.Type("D\r");
+  EXPECT_EQ(session.Wait(), 0);
+  EXPECT_NE(session.Screen().find("D\r\nAdding information, please wait ...\r\n"
+                                  "Adding read privilege to these drives: C D \r\n"
+                                  "Adding write privilege to these drives: D \r\n"
+                                  "User bob added successfully.\r\n"),
+            std::string::npos)
+      << session.Screen();
+  // The Backspace is part of the password.
+  EXPECT_EQ(PasswordFile(), "bob|" + Crypt("se\bt", HashOf("bob")) + "|c:\\ftp\\bob|12|8\r\n");
+}
+
+TEST_F(Gatelist, AnIncompleteCommandLineIsCompletedInteractivelyAndQuietIsIgnored) {
+  PtySession session(GATELIST, {"-a", "bob", "-q"}, Environment());
+  ASSERT_TRUE(session.WaitFor("Please enter the password: ")) << session.Screen();
+  EXPECT_EQ(session.Screen().find("username"), std::string::npos);
+  session.Type("pw\r");
+  ASSERT_TRUE(session.WaitFor("including drive letter:\r\n")) << session.Screen();
+  session.Type("c:\\ftp\\bob\r");
+  ASSERT_TRUE(session.WaitFor("read permission to:\r\n")) << session.Screen();
+  session.Type("\r");
+  ASSERT_TRUE(session.WaitFor("write permission to:\r\n")) << session.Screen();
+  session.Type("\r");
+  EXPECT_EQ(session.Wait(), 0);
+  EXPECT_NE(session.Screen().find("User bob added successfully."), std::string::npos) << session.Screen();
+}
+
+TEST_F(Gatelist, AWordTypedAheadAnswersTheNextQuestion) {
+  PtySession session(GATELIST, {"-p", "pw"}, Environment());
+  ASSERT_TRUE(session.WaitFor("Please enter the username: ")) << session.Screen();
+  session.Type("bob c:\\ftp\\bob\r");
+  ASSERT_TRUE(session.WaitFor("including drive letter:\r\nPlease enter the drive letters to add read permission to:"))
+      << session.Screen();
+  session.Type("\r\r");
+  EXPECT_EQ(session.Wait(), 0);
+  EXPECT_NE(PasswordFile().find("bob|"), std::string::npos);
+  EXPECT_NE(PasswordFile().find("|c:\\ftp\\bob|0|0\r\n"), std::string::npos);
+}

@@ -1,0 +1,152 @@
+// Many Gatelist processes at once, some killed half-way, while a reader keeps
+// reading the password file as the FTP server would.
+#include <testing/process.h>
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace testing_support;
+
+namespace {
+
+constexpr int Writers = 32;
+constexpr int UsersPerWriter = 2;
+constexpr int Rounds = 4;
+
+struct Expected {
+  bool present = false;
+  std::string home;
+  bool uncertain = false;  // a killed command may or may not have landed
+};
+
+std::string Slurp(const fs::path& path, bool& opened) {
+  std::ifstream in(path, std::ios::binary);
+  opened = in.is_open();
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Every line of the file is a whole record ending in CR LF.
+bool WellFormed(const std::string& file) {
+  size_t start = 0;
+  while (start < file.size()) {
+    size_t end = file.find("\r\n", start);
+    if (end == std::string::npos) return false;
+    std::string line = file.substr(start, end - start);
+    if (std::count(line.begin(), line.end(), '|') != 4) return false;
+    start = end + 2;
+  }
+  return true;
+}
+
+}  // namespace
+
+TEST(GatelistStress, ConcurrentWritersKilledAtRandomNeverLoseARecord) {
+  fs::path root = fs::temp_directory_path() / ("gatelist-stress-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "c" / "ftpd");
+  fs::create_directories(root / "sem");
+  std::vector<std::string> env = {"OS2_DRIVES=C=" + (root / "c").string(), "OS2_SEMDIR=" + (root / "sem").string(),
+                                  "ORFTPD=C:\\ftpd"};
+  fs::path file = root / "c" / "ftpd" / "Ftpd.pas";
+
+  std::atomic<bool> done{false};
+  std::atomic<int> reads{0}, missing{0}, torn{0};
+  std::thread reader([&] {
+    bool created = false;
+    while (!done) {
+      bool opened = false;
+      std::string bytes = Slurp(file, opened);
+      if (!opened) {
+        missing += created;
+        continue;
+      }
+      created = true;
+      ++reads;
+      if (!WellFormed(bytes)) ++torn;
+    }
+  });
+
+  std::mutex lock;
+  std::map<std::string, Expected> expected;
+  std::atomic<int> semaphoreFailures{0}, otherFailures{0}, kills{0};
+  std::vector<std::thread> writers;
+  for (int w = 0; w < Writers; ++w) {
+    writers.emplace_back([&, w] {
+      std::mt19937 random(w);
+      for (int round = 0; round < Rounds; ++round) {
+        for (int u = 0; u < UsersPerWriter; ++u) {
+          std::string user = "u" + std::to_string(w) + "_" + std::to_string(u);
+          std::string home = "c:\\home\\" + user + "\\" + std::to_string(round);
+          bool remove = round % 2 == 1 && u == 0;
+          std::vector<std::string> args = remove ? std::vector<std::string>{"-r", user, "-q"}
+                                                 : std::vector<std::string>{"-a", user, "-p", "pw" + home, "-h", home, "-q"};
+          bool killIt = random() % 8 == 0;
+          pid_t pid = StartProgram(GATELIST, args, env);
+          ASSERT_GT(pid, 0);
+          if (killIt) {
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 4000));
+            kill(pid, SIGKILL);
+          }
+          int code = WaitProgram(pid);
+          std::lock_guard<std::mutex> guard(lock);
+          Expected& e = expected[user];
+          if (code == -1) {
+            ++kills;
+            e.uncertain = true;
+            continue;
+          }
+          if (code == 2) ++semaphoreFailures;
+          bool removedMissing = remove && code == 3 && (!e.present || e.uncertain);
+          if (code != 0 && !removedMissing) ++otherFailures;
+          e = Expected{!remove, remove ? "" : home, false};
+        }
+      }
+    });
+  }
+  for (std::thread& t : writers) t.join();
+  done = true;
+  reader.join();
+
+  EXPECT_EQ(semaphoreFailures, 0);
+  EXPECT_EQ(otherFailures, 0);
+  EXPECT_GT(reads, 0);
+  EXPECT_EQ(missing, 0) << "the reader found the password file missing";
+  EXPECT_EQ(torn, 0) << "the reader found a half-written password file";
+
+  bool opened = false;
+  std::string final = Slurp(file, opened);
+  ASSERT_TRUE(opened);
+  ASSERT_TRUE(WellFormed(final));
+  for (const auto& [user, e] : expected) {
+    if (e.uncertain) continue;
+    std::string prefix = "\n" + user + "|";
+    std::string lines = "\n" + final;
+    size_t first = lines.find(prefix);
+    if (!e.present) {
+      EXPECT_EQ(first, std::string::npos) << user << " should be gone";
+      continue;
+    }
+    ASSERT_NE(first, std::string::npos) << user << " is missing";
+    EXPECT_EQ(lines.find(prefix, first + 1), std::string::npos) << user << " is listed twice";
+    size_t line = first + 1;
+    std::string record = lines.substr(line, lines.find("\r\n", line) - line);
+    EXPECT_NE(record.find("|" + e.home + "|0|0"), std::string::npos) << record;
+  }
+  std::cout << "commands killed: " << kills << ", reads: " << reads << '\n';
+  fs::remove_all(root);
+}
