@@ -7,6 +7,11 @@
 // fixed-width types instead.
 #include <cstdint>
 
+// Marks an operation of a platform library as part of its interface; the
+// libraries are built with hidden visibility, so everything unmarked stays
+// private.
+#define PLATFORM_EXPORT __attribute__((visibility("default")))
+
 using ULONG = unsigned long;
 using LONG = long;
 using USHORT = unsigned short;

@@ -1,0 +1,77 @@
+// Environment, date and time, sleeping and the bell.
+#include "layer.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+
+using namespace dos;
+
+extern "C" {
+
+APIRET DosScanEnv(PCSZ name, PCSZ* value) {
+  if (!name || !value) return ERROR_INVALID_PARAMETER;
+  const char* found = std::getenv(name);
+  if (!found) return ERROR_ENVVAR_NOT_FOUND;
+  *value = found;
+  return NO_ERROR;
+}
+
+APIRET DosGetDateTime(DATETIME* dateTime) {
+  if (!dateTime) return ERROR_INVALID_PARAMETER;
+  if (const auto& fixed = Layer().fixedClock) {
+    *dateTime = *fixed;
+    return NO_ERROR;
+  }
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::tm tm{};
+  localtime_r(&now.tv_sec, &tm);
+  dateTime->hours = static_cast<UCHAR>(tm.tm_hour);
+  dateTime->minutes = static_cast<UCHAR>(tm.tm_min);
+  dateTime->seconds = static_cast<UCHAR>(tm.tm_sec);
+  dateTime->hundredths = static_cast<UCHAR>(now.tv_nsec / 10'000'000);
+  dateTime->day = static_cast<UCHAR>(tm.tm_mday);
+  dateTime->month = static_cast<UCHAR>(tm.tm_mon + 1);
+  dateTime->year = static_cast<USHORT>(tm.tm_year + 1900);
+  dateTime->timezone = static_cast<SHORT>(-tm.tm_gmtoff / 60);
+  dateTime->weekday = static_cast<UCHAR>(tm.tm_wday);
+  return NO_ERROR;
+}
+
+APIRET DosSleep(ULONG ms) {
+  if (ms == 0)
+    sched_yield();
+  else
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  return NO_ERROR;
+}
+
+APIRET DosBeep(ULONG frequency, ULONG ms) {
+  if (frequency < 37 || frequency > 32767) return ERROR_INVALID_FREQUENCY;
+  const std::string& log = Layer().beepLog;
+  if (!log.empty()) {
+    if (FILE* f = std::fopen(log.c_str(), "a")) {
+      std::fprintf(f, "%lu %lu\n", frequency, ms);
+      std::fclose(f);
+    }
+  }
+  // Without a controlling terminal there is no bell to ring.
+  int tty = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (tty >= 0) {
+    if (write(tty, "\a", 1) != 1) {
+      // A terminal that refuses the bell leaves nothing to do.
+    }
+    close(tty);
+  }
+  return DosSleep(ms);
+}
+
+}  // extern "C"

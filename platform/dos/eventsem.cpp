@@ -1,0 +1,106 @@
+// Event semaphores, inside the process. A name makes an event findable by
+// DosOpenEventSem within the process; events are not shared with others.
+#include "deadline.h"
+#include "handles.h"
+#include "semname.h"
+
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+
+using namespace dos;
+
+namespace {
+
+struct EventSem {
+  std::string name;
+  ULONG opens = 1;
+  std::mutex m;
+  std::condition_variable cv;
+  ULONG postCount = 0;
+};
+
+std::mutex tableLock;
+std::map<HEV, std::shared_ptr<EventSem>> table;
+
+std::shared_ptr<EventSem> Get(HEV h) {
+  std::lock_guard lock(tableLock);
+  auto it = table.find(h);
+  return it == table.end() ? nullptr : it->second;
+}
+
+}  // namespace
+
+extern "C" {
+
+APIRET DosCreateEventSem(PCSZ name, HEV* phev, ULONG /*flAttr*/, BOOL32 fState) {
+  if (!phev) return ERROR_INVALID_PARAMETER;
+  auto sem = std::make_shared<EventSem>();
+  if (name)
+    if (APIRET rc = NormalSemName(name, sem->name)) return rc;
+  sem->postCount = fState ? 1 : 0;
+  std::lock_guard lock(tableLock);
+  for (const auto& [h, other] : table)
+    if (!sem->name.empty() && other->name == sem->name) return ERROR_DUPLICATE_NAME;
+  *phev = NewHandle();
+  table[*phev] = std::move(sem);
+  return NO_ERROR;
+}
+
+APIRET DosOpenEventSem(PCSZ name, HEV* phev) {
+  if (!phev) return ERROR_INVALID_PARAMETER;
+  std::string normal;
+  if (name)
+    if (APIRET rc = NormalSemName(name, normal)) return rc;
+  std::lock_guard lock(tableLock);
+  for (auto& [h, sem] : table) {
+    if (name ? sem->name != normal : h != *phev) continue;
+    ++sem->opens;
+    *phev = h;
+    return NO_ERROR;
+  }
+  return name ? ERROR_SEM_NOT_FOUND : ERROR_INVALID_HANDLE;
+}
+
+APIRET DosPostEventSem(HEV hev) {
+  auto sem = Get(hev);
+  if (!sem) return ERROR_INVALID_HANDLE;
+  std::lock_guard lock(sem->m);
+  bool already = sem->postCount > 0;
+  ++sem->postCount;
+  sem->cv.notify_all();
+  return already ? ERROR_ALREADY_POSTED : NO_ERROR;
+}
+
+APIRET DosResetEventSem(HEV hev, ULONG* postCount) {
+  auto sem = Get(hev);
+  if (!sem || !postCount) return sem ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE;
+  std::lock_guard lock(sem->m);
+  *postCount = sem->postCount;
+  if (sem->postCount == 0) return ERROR_ALREADY_RESET;
+  sem->postCount = 0;
+  return NO_ERROR;
+}
+
+APIRET DosWaitEventSem(HEV hev, ULONG timeoutMs) {
+  auto sem = Get(hev);
+  if (!sem) return ERROR_INVALID_HANDLE;
+  auto posted = [&] { return sem->postCount > 0; };
+  std::unique_lock lock(sem->m);
+  if (timeoutMs == SEM_INDEFINITE_WAIT)
+    sem->cv.wait(lock, posted);
+  else if (!sem->cv.wait_until(lock, Deadline(timeoutMs), posted))
+    return ERROR_TIMEOUT;
+  return NO_ERROR;
+}
+
+APIRET DosCloseEventSem(HEV hev) {
+  std::lock_guard lock(tableLock);
+  auto it = table.find(hev);
+  if (it == table.end()) return ERROR_INVALID_HANDLE;
+  if (--it->second->opens == 0) table.erase(it);
+  return NO_ERROR;
+}
+
+}  // extern "C"

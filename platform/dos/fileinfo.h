@@ -1,0 +1,18 @@
+#pragma once
+// File facts in the layer's records: dates, sizes and attributes from a
+// host stat.
+#include <platform/dos.h>
+
+#include <sys/stat.h>
+
+#include <ctime>
+
+namespace dos {
+
+uint32_t AttributesOf(const struct stat& st);
+// The record as FILESTATUS3 lays it out (also the body of FILEFINDBUF3).
+FILESTATUS3 DescribeFile(const struct stat& st);
+// Host time of a date and time; 0 when the date is not set.
+time_t HostTime(FDATE date, FTIME time);
+
+}  // namespace dos

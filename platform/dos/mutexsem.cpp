@@ -1,0 +1,247 @@
+// Mutex semaphores. A named mutex is shared between processes through a lock
+// file in the semaphore directory:
+// - ownership is an flock on the file, which the kernel drops when the owner
+//   dies;
+// - the file's first byte says 'H' while an owner holds it, so the next owner
+//   learns that the previous one died holding it;
+// - every process that has the mutex open holds a shared OFD lock on that
+//   byte, so the mutex "exists" exactly while some process has it open.
+// Inside the process a mutex is owned by one thread at a time, recursively.
+#include "deadline.h"
+#include "handles.h"
+#include "layer.h"
+#include "semname.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <thread>
+
+using namespace dos;
+
+namespace {
+
+struct MutexSem {
+  std::string name;  // normal name; empty when unnamed
+  int fd = -1;       // lock file of a named mutex
+  ULONG opens = 1;
+  std::mutex m;
+  std::condition_variable cv;
+  bool busy = false;  // a thread owns it or is taking the lock file
+  std::thread::id owner;
+  ULONG count = 0;
+};
+
+std::mutex tableLock;
+std::map<HMTX, std::shared_ptr<MutexSem>> table;
+
+constexpr char kHeld = 'H';
+constexpr char kFree = 'F';
+
+bool PresenceLock(int fd, short type, int command) {
+  struct flock fl{};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 1;
+  int rc;
+  do rc = fcntl(fd, command, &fl);
+  while (rc != 0 && errno == EINTR);
+  return rc == 0;
+}
+
+bool OpenedElsewhere(int fd) {
+  struct flock fl{};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_len = 1;
+  return fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+}
+
+void WriteState(int fd, char state) {
+  if (pwrite(fd, &state, 1, 0) != 1) {
+    // The lock itself still works; only the dead-owner report is lost.
+  }
+}
+
+int OpenLockFile(const std::string& normal, bool create) {
+  std::string dir = Layer().semDir;
+  if (create && mkdir(dir.c_str(), 01777) == 0) chmod(dir.c_str(), 01777);  // beyond the umask
+  std::string file = SemLockFile(dir, normal);
+  int fd = open(file.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
+  if (fd >= 0 && create) fchmod(fd, 0666);  // others' programs open it too
+  return fd;
+}
+
+std::shared_ptr<MutexSem> Get(HMTX h) {
+  std::lock_guard lock(tableLock);
+  auto it = table.find(h);
+  return it == table.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<MutexSem> ByName(const std::string& normal, HMTX& handle) {
+  for (auto& [h, sem] : table)
+    if (sem->name == normal) {
+      handle = h;
+      return sem;
+    }
+  return nullptr;
+}
+
+APIRET LockFile(int fd, ULONG timeoutMs, std::chrono::steady_clock::time_point deadline) {
+  if (timeoutMs == SEM_INDEFINITE_WAIT) {
+    while (flock(fd, LOCK_EX) != 0)
+      if (errno != EINTR) return ERROR_GEN_FAILURE;
+  } else {
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) return ERROR_GEN_FAILURE;
+      if (std::chrono::steady_clock::now() >= deadline) return ERROR_TIMEOUT;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  char state = kFree;
+  APIRET rc = (pread(fd, &state, 1, 0) == 1 && state == kHeld) ? ERROR_SEM_OWNER_DIED : NO_ERROR;
+  WriteState(fd, kHeld);
+  return rc;
+}
+
+}  // namespace
+
+extern "C" {
+
+APIRET DosCreateMutexSem(PCSZ name, HMTX* phmtx, ULONG /*flAttr*/, BOOL32 fState) {
+  // Named mutexes are always shared; unnamed ones are private to the process
+  // whatever DC_SEM_SHARED says.
+  if (!phmtx) return ERROR_INVALID_PARAMETER;
+  auto sem = std::make_shared<MutexSem>();
+  std::lock_guard lock(tableLock);
+  if (name) {
+    if (APIRET rc = NormalSemName(name, sem->name)) return rc;
+    HMTX existing;
+    if (ByName(sem->name, existing)) return ERROR_DUPLICATE_NAME;
+    int fd = OpenLockFile(sem->name, true);
+    if (fd < 0) return errno == ENOENT ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED;
+    // Exclusive for a moment: nobody else may have it open while it is made.
+    bool unique = PresenceLock(fd, F_WRLCK, F_OFD_SETLK) && PresenceLock(fd, F_RDLCK, F_OFD_SETLK);
+    if (!unique || (fState && flock(fd, LOCK_EX | LOCK_NB) != 0)) {
+      close(fd);
+      return ERROR_DUPLICATE_NAME;
+    }
+    WriteState(fd, fState ? kHeld : kFree);
+    sem->fd = fd;
+  }
+  if (fState) {
+    sem->busy = true;
+    sem->owner = std::this_thread::get_id();
+    sem->count = 1;
+  }
+  *phmtx = NewHandle();
+  table[*phmtx] = std::move(sem);
+  return NO_ERROR;
+}
+
+APIRET DosOpenMutexSem(PCSZ name, HMTX* phmtx) {
+  if (!phmtx) return ERROR_INVALID_PARAMETER;
+  std::lock_guard lock(tableLock);
+  if (!name) {
+    auto it = table.find(*phmtx);
+    if (it == table.end()) return ERROR_INVALID_HANDLE;
+    ++it->second->opens;
+    return NO_ERROR;
+  }
+  std::string normal;
+  if (APIRET rc = NormalSemName(name, normal)) return rc;
+  HMTX handle;
+  if (auto sem = ByName(normal, handle)) {
+    ++sem->opens;
+    *phmtx = handle;
+    return NO_ERROR;
+  }
+  int fd = OpenLockFile(normal, false);
+  if (fd < 0) return ERROR_SEM_NOT_FOUND;
+  if (!OpenedElsewhere(fd) || !PresenceLock(fd, F_RDLCK, F_OFD_SETLKW)) {
+    close(fd);
+    return ERROR_SEM_NOT_FOUND;
+  }
+  auto sem = std::make_shared<MutexSem>();
+  sem->name = normal;
+  sem->fd = fd;
+  *phmtx = NewHandle();
+  table[*phmtx] = std::move(sem);
+  return NO_ERROR;
+}
+
+APIRET DosRequestMutexSem(HMTX hmtx, ULONG timeoutMs) {
+  auto sem = Get(hmtx);
+  if (!sem) return ERROR_INVALID_HANDLE;
+  auto deadline = Deadline(timeoutMs);
+  std::unique_lock lock(sem->m);
+  auto self = std::this_thread::get_id();
+  if (sem->busy && sem->owner == self && sem->count > 0) {
+    ++sem->count;
+    return NO_ERROR;
+  }
+  while (sem->busy) {
+    if (timeoutMs == SEM_INDEFINITE_WAIT)
+      sem->cv.wait(lock);
+    else if (sem->cv.wait_until(lock, deadline) == std::cv_status::timeout && sem->busy)
+      return ERROR_TIMEOUT;
+  }
+  sem->busy = true;
+  sem->owner = self;
+  APIRET rc = NO_ERROR;
+  if (sem->fd >= 0) {
+    lock.unlock();
+    rc = LockFile(sem->fd, timeoutMs, deadline);
+    lock.lock();
+    if (rc != NO_ERROR && rc != ERROR_SEM_OWNER_DIED) {
+      sem->busy = false;
+      sem->cv.notify_all();
+      return rc;
+    }
+  }
+  sem->count = 1;
+  return rc;
+}
+
+APIRET DosReleaseMutexSem(HMTX hmtx) {
+  auto sem = Get(hmtx);
+  if (!sem) return ERROR_INVALID_HANDLE;
+  std::lock_guard lock(sem->m);
+  if (!sem->busy || sem->count == 0 || sem->owner != std::this_thread::get_id()) return ERROR_NOT_OWNER;
+  if (--sem->count > 0) return NO_ERROR;
+  if (sem->fd >= 0) {
+    WriteState(sem->fd, kFree);
+    flock(sem->fd, LOCK_UN);
+  }
+  sem->busy = false;
+  sem->cv.notify_all();
+  return NO_ERROR;
+}
+
+APIRET DosCloseMutexSem(HMTX hmtx) {
+  std::lock_guard lock(tableLock);
+  auto it = table.find(hmtx);
+  if (it == table.end()) return ERROR_INVALID_HANDLE;
+  auto sem = it->second;
+  if (sem->opens > 1) {
+    --sem->opens;
+    return NO_ERROR;
+  }
+  {
+    std::lock_guard semLock(sem->m);
+    if (sem->busy) return ERROR_SEM_BUSY;
+  }
+  table.erase(it);
+  if (sem->fd >= 0) close(sem->fd);
+  return NO_ERROR;
+}
+
+}  // extern "C"

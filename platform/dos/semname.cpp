@@ -1,0 +1,36 @@
+#include "semname.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace dos {
+
+APIRET NormalSemName(PCSZ name, std::string& normal) {
+  normal = name;
+  for (char& c : normal) {
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (c == '/') c = '\\';
+  }
+  constexpr std::string_view prefix = "\\SEM32\\";
+  if (normal.size() <= prefix.size() || normal.compare(0, prefix.size(), prefix) != 0 ||
+      normal.size() > 255)
+    return ERROR_INVALID_NAME;
+  return NO_ERROR;
+}
+
+std::string SemLockFile(const std::string& semDir, const std::string& normal) {
+  std::string file = semDir + "/";
+  for (char c : normal.substr(7)) {
+    auto b = static_cast<unsigned char>(c);
+    if (std::isalnum(b) || c == '.' || c == '_' || c == '-') {
+      file += c;
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", b);
+      file += hex;
+    }
+  }
+  return file;
+}
+
+}  // namespace dos

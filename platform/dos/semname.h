@@ -1,0 +1,16 @@
+#pragma once
+// Names of semaphores: "\SEM32\..." compared without regard to case.
+#include <platform/dos.h>
+
+#include <string>
+
+namespace dos {
+
+// The upper-case form of a semaphore name, or ERROR_INVALID_NAME.
+APIRET NormalSemName(PCSZ name, std::string& normal);
+// The lock file of a named semaphore in the semaphore directory: every byte
+// but letters, digits, '.', '_' and '-' is written as %XX, so a name cannot
+// leave the directory.
+std::string SemLockFile(const std::string& semDir, const std::string& normal);
+
+}  // namespace dos

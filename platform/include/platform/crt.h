@@ -1,0 +1,50 @@
+#pragma once
+// The C library's console, stream and command-execution facilities as the
+// programs expect them, on OS/2 paths.
+#include <platform/types.h>
+
+#include <cstdio>
+
+extern "C" {
+
+// One keystroke from the controlling terminal, without echo (Enter gives
+// '\r'); when the process has no terminal, one character of standard input,
+// a line end (LF or CR LF) giving '\r'. EOF at the end of input.
+PLATFORM_EXPORT int getch(void);
+// One character to the controlling terminal, else to standard output.
+PLATFORM_EXPORT int putch(int c);
+
+// fopen on an OS/2 path. mode is "r", "w" or "a", optionally with "+"; with
+// "b" the stream is binary, otherwise text mode: LF is written as CR LF and
+// CR LF is read as LF. Positions (ftell, fseek) are byte offsets of the file.
+// NULL with errno set on failure.
+PLATFORM_EXPORT FILE* PlatFopen(PCSZ os2Path, PCSZ mode);
+
+// The command processor (what the programs reach through system()): runs a
+// command line and returns the program's exit code (128 + the signal when it
+// was killed). The line is parsed here and never handed to a host shell:
+//   words are separated by blanks; "..." groups a word, "" inside quotes is
+//   a quote; no other character has a special meaning;
+//   cmd.exe /c LINE (also cmd, or the name in COMSPEC) runs LINE;
+//   start ["title"] [/options] PROGRAM ARGS starts the program in a session
+//   of its own and returns 0 at once (with /WAIT it waits); as with the
+//   original command, a first quoted word followed by others is the title
+//   unless /PGM comes before the program;
+//   otherwise the first word is the program and the rest its arguments.
+// The program is an OS/2 path or a name: a name is looked for in the current
+// directory, then in the program map, then along the host PATH; ".exe" is
+// tried when the name has no extension. A file that is not a host program
+// (ELF or "#!") is run through the program map: OS2_EXEMAP
+// ("name.exe=hostprogram;...") and the built-in unzip.exe = unzip.
+// Program names and arguments are passed on in UTF-8, converted from the
+// code page. A line that names no program that can be run gets a message on standard
+// error and the result 1.
+PLATFORM_EXPORT int PlatSystem(PCSZ commandLine);
+
+// Runs program (resolved as in PlatSystem) with the argument vector argv
+// (argv[0] first, ending with NULL; the program's name when argv is NULL).
+// With wait, returns the exit code as PlatSystem does; without, 0 once it has
+// started in a session of its own. -1 when it cannot be started.
+PLATFORM_EXPORT int PlatSpawnv(PCSZ program, PCSZ const argv[], BOOL32 wait);
+
+}  // extern "C"
