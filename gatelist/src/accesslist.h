@@ -3,13 +3,12 @@
 // single-type header (0xFFDE, code page 0, count) and then, for each name, its
 // own ASCII type word (0xFFFD), its length and its bytes. Words are
 // little-endian 16-bit.
+#include <platform/dos.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-constexpr uint16_t EAT_MVST = 0xFFDE;
-constexpr uint16_t EAT_ASCII = 0xFFFD;
 
 // The names of a value, in order; none when the value is not such a list
 // (wrong header, no names, the first type word not ASCII) or is cut short.

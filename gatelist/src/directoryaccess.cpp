@@ -15,8 +15,8 @@ int AnonymousAccess = 0;
 
 namespace {
 
-constexpr char ReadAttribute[] = "TORVELD.FTPDC.READ";
-constexpr char WriteAttribute[] = "TORVELD.FTPDC.WRITE";
+constexpr char ReadListName[] = "TORVELD.FTPDC.READ";
+constexpr char WriteListName[] = "TORVELD.FTPDC.WRITE";
 
 // Offset of an FEA2's name inside its list: the list's size field, then the
 // entry's next-offset, flags, name length and value length.
@@ -88,8 +88,8 @@ DirectoryAccess::DirectoryAccess(const HPath& directory, const HString& user, in
       userName(user),
       readList(nullptr),
       writeList(nullptr) {
-  Load(ReadAttribute, readList, readCount);
-  Load(WriteAttribute, writeList, writeCount);
+  Load(ReadListName, readList, readCount);
+  Load(WriteListName, writeList, writeCount);
   SetFlags(readList, readCount, userReadByList, anonymousReadByList);
   SetFlags(writeList, writeCount, userWriteByList, anonymousWriteByList);
 }
@@ -191,10 +191,10 @@ int DirectoryAccess::Revoke(int& userFlag, HString*& list, int& count, const cha
   return WriteAttribute(attribute, list, count);
 }
 
-int DirectoryAccess::GrantRead() { return Grant(userReadByList, readList, readCount, ReadAttribute); }
-int DirectoryAccess::GrantWrite() { return Grant(userWriteByList, writeList, writeCount, WriteAttribute); }
-int DirectoryAccess::RevokeRead() { return Revoke(userReadByList, readList, readCount, ReadAttribute); }
-int DirectoryAccess::RevokeWrite() { return Revoke(userWriteByList, writeList, writeCount, WriteAttribute); }
+int DirectoryAccess::GrantRead() { return Grant(userReadByList, readList, readCount, ReadListName); }
+int DirectoryAccess::GrantWrite() { return Grant(userWriteByList, writeList, writeCount, WriteListName); }
+int DirectoryAccess::RevokeRead() { return Revoke(userReadByList, readList, readCount, ReadListName); }
+int DirectoryAccess::RevokeWrite() { return Revoke(userWriteByList, writeList, writeCount, WriteListName); }
 
 int DirectoryAccess::May(int userFlag, int anonymousFlag, int mask) {
   if (userFlag || anonymousFlag) return 1;
