@@ -285,7 +285,9 @@ TEST_F(Gatelist, InteractiveInputEndingEarlyChangesNothing) {
 
 TEST_F(Gatelist, InteractiveSessionOnATerminal) {
   PtySession session(GATELIST, {}, Environment());
-  ASSERT_TRUE(session.WaitFor(Banner + "Please enter the username: ")) << session.Screen();
+  ASSERT_TRUE(session.WaitFor("Quorvane FTPD Password Utility\r\nGatelist.exe  Version 1.0  7.13.95\r\n\r\n"
+                              "Please enter the username: "))
+      << session.Screen();
   session.Type("bob\r");
   ASSERT_TRUE(session.WaitFor("Please enter the password: ")) << session.Screen();
   session.Type("se\bt\r");

@@ -23,8 +23,8 @@ using namespace testing_support;
 namespace {
 
 constexpr int Writers = 32;
-constexpr int UsersPerWriter = 2;
-constexpr int Rounds = 4;
+constexpr int UsersPerWriter = 3;
+constexpr int Rounds = 10;
 
 struct Expected {
   bool present = false;
