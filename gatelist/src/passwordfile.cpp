@@ -10,11 +10,14 @@
 #include <memory>
 
 #include "hostpath.h"
+#include "linereader.h"
 #include "record.h"
 #include "salt.h"
 #include "tempfile.h"
 
 namespace {
+
+constexpr size_t WriteBlock = 64 * 1024;
 
 // crypt(3) with the salt at the start of setting; "" when the library refuses
 // the salt (it answers with a string starting with "*").
@@ -76,16 +79,13 @@ bool PasswordFile::OpenForReading() {
   return is_open();
 }
 
-bool PasswordFile::ReadLine(std::string& line) {
-  if (!std::getline(*this, line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
-}
-
 int PasswordFile::FindRecord(const HString& user, std::string& line) {
   if (!OpenForReading()) return -1;
+  LineReader lines(*rdbuf());
+  std::string_view next;
   int found = 0;
-  while (!found && ReadLine(line)) found = ParseRecord(line).user == static_cast<char*>(user);
+  while (!found && lines.Next(next)) found = RecordUser(next) == static_cast<char*>(user);
+  if (found) line = next;
   close();
   return found;
 }
@@ -131,19 +131,30 @@ int PasswordFile::Rewrite(const HString* dropped, std::string_view appended) {
   int found = 0;
   std::ofstream out(temp, std::ios::out | std::ios::trunc | std::ios::binary);
   bool ok = out.is_open();
+  std::string pending;  // written out in large blocks
   if (ok && exists) {
     ok = OpenForReading();
-    std::string line;
-    while (ok && ReadLine(line)) {
-      if (dropped != nullptr && ParseRecord(line).user == static_cast<char*>(*dropped))
-        found = 1;
-      else
-        out << line << "\r\n";
+    if (ok) {
+      LineReader lines(*rdbuf());
+      std::string_view line;
+      while (lines.Next(line)) {
+        if (dropped != nullptr && RecordUser(line) == static_cast<char*>(*dropped)) {
+          found = 1;
+          continue;
+        }
+        pending.append(line).append("\r\n");
+        if (pending.size() >= WriteBlock) {
+          out.write(pending.data(), std::streamsize(pending.size()));
+          pending.clear();
+        }
+      }
+      // A short read would silently drop the records after it.
+      ok = lines.BytesRead() == size_t(current.st_size);
+      close();
     }
-    ok = ok && eof() && !bad();
-    if (is_open()) close();
   }
-  if (ok && !appended.empty()) out << appended << "\r\n";
+  if (!appended.empty()) pending.append(appended).append("\r\n");
+  out.write(pending.data(), std::streamsize(pending.size()));
   out.close();
   if (ok && !out.fail() && SyncFile(temp, O_RDONLY) && std::rename(temp.c_str(), host.c_str()) == 0) {
     SyncFile(HostDirectory(host), O_RDONLY | O_DIRECTORY);
@@ -180,8 +191,9 @@ int PasswordFile::CheckUser(const HString& user, const HString& password, HPath&
 
 int PasswordFile::ListUsers(StringList& list) {
   if (!OpenForReading()) return 0;
-  std::string line;
-  while (ReadLine(line)) list.Add(std::string(ParseRecord(line).user).c_str());
+  LineReader lines(*rdbuf());
+  std::string_view line;
+  while (lines.Next(line)) list.Add(std::string(RecordUser(line)).c_str());
   close();
   return 1;
 }

@@ -30,8 +30,6 @@ class PasswordFile : public std::fstream {
 
  private:
   bool OpenForReading();
-  // Reads the next line without its line end; false at the end of the file.
-  bool ReadLine(std::string& line);
   // Finds the user's first record and leaves it in line; the stream is closed.
   // -1 when the file cannot be opened, else 1 found or 0 not found.
   int FindRecord(const HString& user, std::string& line);

@@ -30,6 +30,11 @@ PasswordRecord ParseRecord(std::string_view line) {
   return record;
 }
 
+std::string_view RecordUser(std::string_view line) {
+  std::string_view rest = line.substr(0, LineLimit);
+  return NextField(rest);
+}
+
 std::string ComposeRecord(std::string_view user, std::string_view hash, std::string_view home, int readMask,
                           int writeMask) {
   if (!IsRecordField(user) || !IsRecordField(hash) || !IsRecordField(home)) return "";

@@ -17,6 +17,8 @@ struct PasswordRecord {
 bool IsRecordField(std::string_view text);
 
 PasswordRecord ParseRecord(std::string_view line);
+// The user name alone, as ParseRecord finds it.
+std::string_view RecordUser(std::string_view line);
 
 // The line for a record, or "" when it could not be read back whole (a field
 // with "|", CR or LF, or a line over 1023 characters).
