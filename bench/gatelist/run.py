@@ -17,30 +17,39 @@ import time
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 GATELIST = sys.argv[1] if len(sys.argv) > 1 else os.path.join(TOP, "build", "bin", "Gatelist")
 HTPASSWD = shutil.which("htpasswd")
+TIME = "/usr/bin/time"  # GNU time, Debian package time
 REPEATS = 7
 HASH = "ABS5SGh1EL6bk"  # a DES crypt hash; Gatelist never rehashes other users
 
 
 def measure(argv, env=None):
-    """Wall seconds and peak RSS (KiB) of one run of argv."""
+    """Wall seconds and peak RSS (KiB) of one run of argv.
+
+    The time is taken around the program alone; the peak comes from a second
+    run under GNU time, whose small process is what the program is started
+    from (a forked Python would count its own memory as the child's)."""
     start = time.perf_counter()
-    proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(proc.pid, 0)
+    done = subprocess.run(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     elapsed = time.perf_counter() - start
-    proc.returncode = os.waitstatus_to_exitcode(status)
-    if proc.returncode not in (0,):
-        raise SystemExit(f"{argv[0]} failed with {proc.returncode}: {' '.join(argv)}")
-    return elapsed, usage.ru_maxrss
+    if done.returncode != 0:
+        raise SystemExit(f"{argv[0]} failed with {done.returncode}: {' '.join(argv)}")
+    return elapsed, None
+
+
+def peak_kib(argv, env=None):
+    done = subprocess.run([TIME, "-f", "%M"] + argv, env=env, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.PIPE, text=True)
+    return int(done.stderr.strip().splitlines()[-1])
 
 
 def median_run(make_argv, prepare, env=None):
-    times, peak = [], 0
+    times = []
     for _ in range(REPEATS):
         prepare()
-        elapsed, rss = measure(make_argv(), env)
+        elapsed, _ = measure(make_argv(), env)
         times.append(elapsed)
-        peak = max(peak, rss)
-    return statistics.median(times) * 1000, peak
+    prepare()
+    return statistics.median(times) * 1000, peak_kib(make_argv(), env)
 
 
 def bench(users, work):
@@ -81,6 +90,7 @@ def bench(users, work):
     print(f"\n{users} users, password file {size / 1e6:.2f} MB")
     for name, (ms, rss) in rows:
         print(f"  {name:<18} {ms:8.2f} ms   peak {rss / 1024:6.2f} MiB")
+    print(f"  (a run that only prints the help: peak {peak_kib([GATELIST, '-?']) / 1024:.2f} MiB)")
     cp_ms = rows[-1][1][0]
     worst = max(ms for name, (ms, _) in rows if name.startswith("Gatelist"))
     print(f"  slowest Gatelist operation: {worst / cp_ms:.2f} x cp")
