@@ -14,5 +14,12 @@ TEST(PlatformDosExports, AreExactlyTheInterface) {
       "DosRequestMutexSem", "DosResetEventSem", "DosScanEnv", "DosSetCurrentDir",
       "DosSetDefaultDisk", "DosSetPathInfo", "DosSleep", "DosWaitEventSem", "PlatFopen",
       "PlatHostPath", "PlatReloadEnvironment", "PlatSpawnv", "PlatSystem", "getch", "putch"};
-  EXPECT_EQ(testing_support::ExportedFunctions(PLATFORM_DOS_LIBRARY), expected);
+  // Instances of the standard library's templates are exported too (its
+  // namespace has default visibility), most of all in unoptimised builds;
+  // they are not part of the interface.
+  std::set<std::string> exported;
+  for (const auto& name : testing_support::ExportedFunctions(PLATFORM_DOS_LIBRARY))
+    if (name.find("std::") == std::string::npos && name.find("__gnu_cxx::") == std::string::npos)
+      exported.insert(name);
+  EXPECT_EQ(exported, expected);
 }
