@@ -4,6 +4,7 @@
 
 #include <sys/xattr.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -47,6 +48,7 @@ APIRET ListNames(const std::string& path, std::vector<std::string>& names) {
     if (name.compare(0, kPrefix.size(), kPrefix) == 0 && name.size() - kPrefix.size() <= 255)
       names.push_back(name.substr(kPrefix.size()));
   }
+  std::sort(names.begin(), names.end());  // sizes do not depend on the host's order
   return NO_ERROR;
 }
 

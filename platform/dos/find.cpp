@@ -62,7 +62,8 @@ bool Matches(const std::u32string& pattern, const std::string& hostName) {
   std::u32string name = FoldKey(hostName);
   if (Glob(pattern, name)) return true;
   return pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, U".*") == 0 &&
-         name.find(U'.') == std::u32string::npos && Glob(std::u32string_view(pattern).substr(0, pattern.size() - 2), name);
+         name.find(U'.') == std::u32string::npos &&
+         Glob(std::u32string_view(pattern).substr(0, pattern.size() - 2), name);
 }
 
 bool Wanted(const struct stat& st, ULONG attr) {
@@ -89,7 +90,12 @@ APIRET Collect(const HostPath& directory, const std::string& pattern, ULONG attr
   for (const auto& name : names) {
     if (!Matches(key, name)) continue;
     Entry entry;
-    entry.host = name == "." ? host : name == ".." ? JoinHost(directory.root, {directory.names.begin(), directory.names.end() - 1}) : host + "/" + name;
+    if (name == ".")
+      entry.host = host;
+    else if (name == "..")
+      entry.host = JoinHost(directory.root, {directory.names.begin(), directory.names.end() - 1});
+    else
+      entry.host = JoinHost(host, {name});
     if (lstat(entry.host.c_str(), &entry.st) != 0 || !Wanted(entry.st, attr)) continue;
     entry.name = page.FromHost(name);
     if (entry.name.size() > 255) continue;
@@ -103,7 +109,8 @@ APIRET Deliver(Search& search, void* buf, ULONG cbBuf, ULONG* pcFound) {
   ULONG wanted = *pcFound;
   *pcFound = 0;
   auto* out = static_cast<char*>(buf);
-  size_t header = search.level == FIL_STANDARD ? offsetof(FILEFINDBUF3, achName) : offsetof(FILEFINDBUF4, achName);
+  size_t header =
+      search.level == FIL_STANDARD ? offsetof(FILEFINDBUF3, achName) : offsetof(FILEFINDBUF4, achName);
   size_t offset = 0, previous = 0;
   while (*pcFound < wanted && search.next < search.entries.size()) {
     const Entry& e = search.entries[search.next];

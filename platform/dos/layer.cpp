@@ -13,7 +13,6 @@ namespace dos {
 namespace {
 
 LayerState state;
-std::once_flag loaded;
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
@@ -158,12 +157,13 @@ void Load() {
 }  // namespace
 
 LayerState& Layer() {
-  std::call_once(loaded, Load);
+  static const bool loaded = (Load(), true);  // once, safely between threads
+  (void)loaded;
   return state;
 }
 
 void ReloadLayer() {
-  std::call_once(loaded, [] {});
+  Layer();
   Load();
 }
 

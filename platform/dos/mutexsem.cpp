@@ -75,9 +75,16 @@ int OpenLockFile(const std::string& normal, bool create) {
   std::string dir = Layer().semDir;
   if (create && mkdir(dir.c_str(), 01777) == 0) chmod(dir.c_str(), 01777);  // beyond the umask
   std::string file = SemLockFile(dir, normal);
-  int fd = open(file.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
-  if (fd >= 0 && create) fchmod(fd, 0666);  // others' programs open it too
-  return fd;
+  // An existing file is opened without O_CREAT: in a sticky directory the
+  // kernel may refuse O_CREAT on another user's file.
+  int fd = open(file.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd >= 0 || errno != ENOENT || !create) return fd;
+  fd = open(file.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, 0666);
+  if (fd >= 0) {
+    fchmod(fd, 0666);  // beyond the umask: others' programs open it too
+    return fd;
+  }
+  return errno == EEXIST ? open(file.c_str(), O_RDWR | O_CLOEXEC) : -1;
 }
 
 std::shared_ptr<MutexSem> Get(HMTX h) {

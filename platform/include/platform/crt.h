@@ -16,7 +16,8 @@ PLATFORM_EXPORT int putch(int c);
 
 // fopen on an OS/2 path. mode is "r", "w" or "a", optionally with "+"; with
 // "b" the stream is binary, otherwise text mode: LF is written as CR LF and
-// CR LF is read as LF. Positions (ftell, fseek) are byte offsets of the file.
+// CR LF is read as LF. fseek takes byte offsets of the file; in a text
+// stream being read, ftell counts the bytes delivered, not those of the file.
 // NULL with errno set on failure.
 PLATFORM_EXPORT FILE* PlatFopen(PCSZ os2Path, PCSZ mode);
 

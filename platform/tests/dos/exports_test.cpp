@@ -1,0 +1,25 @@
+#include <testing/elfexports.h>
+
+#include <gtest/gtest.h>
+
+// The library's interface is exactly these functions: each must be exported,
+// and nothing else may leak.
+TEST(PlatformDosExports, AreExactlyTheInterface) {
+  const std::set<std::string> expected = {
+      "DosBeep", "DosCloseEventSem", "DosCloseMutexSem", "DosCopy", "DosCreateDir",
+      "DosCreateEventSem", "DosCreateMutexSem", "DosDelete", "DosDeleteDir", "DosFindClose",
+      "DosFindFirst", "DosFindNext", "DosForceDelete", "DosGetDateTime", "DosMove",
+      "DosOpenEventSem", "DosOpenMutexSem", "DosPostEventSem", "DosQueryCurrentDir",
+      "DosQueryCurrentDisk", "DosQueryPathInfo", "DosQuerySysInfo", "DosReleaseMutexSem",
+      "DosRequestMutexSem", "DosResetEventSem", "DosScanEnv", "DosSetCurrentDir",
+      "DosSetDefaultDisk", "DosSetPathInfo", "DosSleep", "DosWaitEventSem", "PlatFopen",
+      "PlatHostPath", "PlatReloadEnvironment", "PlatSpawnv", "PlatSystem", "getch", "putch"};
+  // Instances of the standard library's templates are exported too (its
+  // namespace has default visibility), most of all in unoptimised builds;
+  // they are not part of the interface.
+  std::set<std::string> exported;
+  for (const auto& name : testing_support::ExportedFunctions(PLATFORM_DOS_LIBRARY))
+    if (name.find("std::") == std::string::npos && name.find("__gnu_cxx::") == std::string::npos)
+      exported.insert(name);
+  EXPECT_EQ(exported, expected);
+}

@@ -1,0 +1,196 @@
+// Extended attributes on real directories, checked against the host's own
+// view of them.
+#include "hostfiles.h"
+
+#include <platform/dos.h>
+#include <testing/process.h>
+#include <testing/tempdrives.h>
+
+#include <sys/xattr.h>
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Bytes = std::string;
+
+// A FEA2LIST as programs build it: entries on 4-byte boundaries.
+std::vector<char> FeaList(const std::vector<std::pair<std::string, Bytes>>& eas) {
+  std::vector<char> list(4);
+  size_t previous = 0;
+  for (size_t i = 0; i < eas.size(); ++i) {
+    const auto& [name, value] = eas[i];
+    if (i > 0) {
+      list.resize((list.size() + 3) & ~size_t{3});
+      uint32_t next = static_cast<uint32_t>(list.size() - previous);
+      std::memcpy(list.data() + previous, &next, 4);
+    }
+    previous = list.size();
+    FEA2 fea{0, 0, static_cast<uint8_t>(name.size()), static_cast<uint16_t>(value.size()), {0}};
+    list.insert(list.end(), reinterpret_cast<char*>(&fea), reinterpret_cast<char*>(&fea) + offsetof(FEA2, szName));
+    list.insert(list.end(), name.begin(), name.end());
+    list.push_back('\0');
+    list.insert(list.end(), value.begin(), value.end());
+  }
+  uint32_t size = static_cast<uint32_t>(list.size());
+  std::memcpy(list.data(), &size, 4);
+  return list;
+}
+
+std::vector<char> GeaList(const std::vector<std::string>& names) {
+  std::vector<char> list(4);
+  size_t previous = 0;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) {
+      list.resize((list.size() + 3) & ~size_t{3});
+      uint32_t next = static_cast<uint32_t>(list.size() - previous);
+      std::memcpy(list.data() + previous, &next, 4);
+    }
+    previous = list.size();
+    list.insert(list.end(), {0, 0, 0, 0, static_cast<char>(names[i].size())});
+    list.insert(list.end(), names[i].begin(), names[i].end());
+    list.push_back('\0');
+  }
+  uint32_t size = static_cast<uint32_t>(list.size());
+  std::memcpy(list.data(), &size, 4);
+  return list;
+}
+
+APIRET WriteEas(const char* path, const std::vector<std::pair<std::string, Bytes>>& eas) {
+  std::vector<char> fea = FeaList(eas);
+  EAOP2 eaop{nullptr, reinterpret_cast<FEA2LIST*>(fea.data()), 0};
+  return DosSetPathInfo(path, FIL_QUERYEASIZE, &eaop, sizeof eaop, DSPI_WRTTHRU);
+}
+
+// Reads the attributes named into a reply of replySize bytes; the values in
+// order, or the error code.
+std::pair<APIRET, std::vector<Bytes>> ReadEas(const char* path, const std::vector<std::string>& names,
+                                             size_t replySize = 4096) {
+  std::vector<char> gea = GeaList(names);
+  std::vector<char> reply(replySize);
+  uint32_t size = static_cast<uint32_t>(replySize);
+  std::memcpy(reply.data(), &size, 4);
+  EAOP2 eaop{reinterpret_cast<GEA2LIST*>(gea.data()), reinterpret_cast<FEA2LIST*>(reply.data()), 0};
+  APIRET rc = DosQueryPathInfo(path, FIL_QUERYEASFROMLIST, &eaop, sizeof eaop);
+  std::vector<Bytes> values;
+  if (rc != NO_ERROR) return {rc, values};
+  size_t offset = 4;
+  for (;;) {
+    FEA2 fea;
+    std::memcpy(&fea, reply.data() + offset, offsetof(FEA2, szName));
+    values.emplace_back(reply.data() + offset + offsetof(FEA2, szName) + fea.cbName + 1, fea.cbValue);
+    if (fea.oNextEntryOffset == 0) break;
+    offset += fea.oNextEntryOffset;
+  }
+  return {rc, values};
+}
+
+// The attribute as the host's own tools see it, in hex.
+std::string PythonGetXattrHex(const std::string& path, const std::string& name) {
+  auto result = testing_support::RunProgram(
+      "/usr/bin/python3", {"-c",
+                           "import os, sys\n"
+                           "try: sys.stdout.write(os.getxattr(sys.argv[1], sys.argv[2]).hex())\n"
+                           "except OSError: sys.stdout.write('missing')",
+                           path, name});
+  return result.exitCode == 0 ? result.output : "python failed";
+}
+
+std::string Hex(const Bytes& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char b : bytes) hex += {digits[b >> 4], digits[b & 15]};
+  return hex;
+}
+
+// A read list as the access lists store it: EAT_MVST, code page 0, count,
+// then each name with its own EAT_ASCII type word and length.
+const Bytes kReadList = Bytes("\xDE\xFF\x00\x00\x02\x00\xFD\xFF\x03\x00" "bob" "\xFD\xFF\x05\x00" "alice", 22);
+
+class Eas : public ::testing::Test {
+ protected:
+  void SetUp() override { std::filesystem::create_directories(drives.Host('C', "ftp/Bob")); }
+  std::string BobHost() const { return drives.Host('C', "ftp/Bob"); }
+  testing_support::TempDrives drives;
+};
+
+TEST_F(Eas, WrittenBytesAreTheStoredBytes) {
+  const Bytes binary("\x00\xff\x01\r\n\x00", 6);
+  ASSERT_EQ(WriteEas("C:\\FTP\\bob", {{"TORVELD.FTPDC.READ", kReadList}, {"RAW", binary}}), NO_ERROR);
+  EXPECT_EQ(PythonGetXattrHex(BobHost(), "user.TORVELD.FTPDC.READ"), Hex(kReadList));
+  EXPECT_EQ(PythonGetXattrHex(BobHost(), "user.RAW"), Hex(binary));
+}
+
+TEST_F(Eas, ReadBackWhatTheHostStored) {
+  ASSERT_EQ(setxattr(BobHost().c_str(), "user.TORVELD.FTPDC.READ", kReadList.data(), kReadList.size(), 0), 0);
+  auto [rc, values] = ReadEas("C:\\ftp\\Bob", {"torveld.ftpdc.read", "ABSENT"});
+  ASSERT_EQ(rc, NO_ERROR);
+  // Names match without regard to case; an absent attribute has no value.
+  EXPECT_EQ(values, (std::vector<Bytes>{kReadList, ""}));
+}
+
+TEST_F(Eas, EmptyValueRemovesTheAttribute) {
+  ASSERT_EQ(WriteEas("C:\\ftp\\bob", {{"KEEP", "k"}, {"DROP", "d"}}), NO_ERROR);
+  ASSERT_EQ(WriteEas("C:\\ftp\\bob", {{"drop", ""}}), NO_ERROR);
+  EXPECT_EQ(PythonGetXattrHex(BobHost(), "user.DROP"), "missing");
+  EXPECT_EQ(PythonGetXattrHex(BobHost(), "user.KEEP"), Hex("k"));
+  EXPECT_EQ(WriteEas("C:\\ftp\\bob", {{"NEVER.THERE", ""}}), NO_ERROR);
+}
+
+TEST_F(Eas, SizeIsThatOfTheListHoldingThemAll) {
+  FILESTATUS4 status;
+  ASSERT_EQ(DosQueryPathInfo("C:\\ftp\\bob", FIL_QUERYEASIZE, &status, sizeof status), NO_ERROR);
+  EXPECT_EQ(status.cbList, 4u);
+  EXPECT_EQ(status.attrFile, FILE_DIRECTORY);
+
+  ASSERT_EQ(WriteEas("C:\\ftp\\bob", {{"TORVELD.FTPDC.READ", kReadList}, {"AB", "xyz"}}), NO_ERROR);
+  // 4, then AB: 8 + 2 + 1 + 3 = 14 padded to 16, then the list: 8 + 18 + 1 + 22.
+  ASSERT_EQ(DosQueryPathInfo("C:\\ftp\\bob", FIL_QUERYEASIZE, &status, sizeof status), NO_ERROR);
+  EXPECT_EQ(status.cbList, 4u + 16 + 49);
+
+  // The directory search reports the same size in the 290-byte buffer the
+  // access lists use.
+  char buffer[290];
+  HDIR hdir = HDIR_CREATE;
+  ULONG count = 1;
+  ASSERT_EQ(DosFindFirst("C:\\ftp\\bob", &hdir, 0x31, buffer, sizeof buffer, &count, FIL_QUERYEASIZE), NO_ERROR);
+  DosFindClose(hdir);
+  auto* entry = reinterpret_cast<FILEFINDBUF4*>(buffer);
+  EXPECT_EQ(entry->cbList, status.cbList);
+  EXPECT_EQ(std::string(entry->achName), "Bob");
+}
+
+TEST_F(Eas, ReplySizeIsChecked) {
+  ASSERT_EQ(WriteEas("C:\\ftp\\bob", {{"NAME", Bytes(300, 'v')}}), NO_ERROR);
+  EXPECT_EQ(ReadEas("C:\\ftp\\bob", {"NAME"}, 4 + 8 + 5 + 256).first, ERROR_BUFFER_OVERFLOW);
+  auto [rc, values] = ReadEas("C:\\ftp\\bob", {"NAME"}, 4 + 8 + 5 + 300);
+  EXPECT_EQ(rc, NO_ERROR);
+  EXPECT_EQ(values, std::vector<Bytes>{Bytes(300, 'v')});
+}
+
+TEST_F(Eas, InconsistentListsWriteNothing) {
+  std::vector<char> fea = FeaList({{"NAME", "value"}});
+  uint32_t shorter = static_cast<uint32_t>(fea.size() - 2);  // the value runs past the list
+  std::memcpy(fea.data(), &shorter, 4);
+  EAOP2 eaop{nullptr, reinterpret_cast<FEA2LIST*>(fea.data()), 0};
+  EXPECT_EQ(DosSetPathInfo("C:\\ftp\\bob", FIL_QUERYEASIZE, &eaop, sizeof eaop, 0), ERROR_EA_LIST_INCONSISTENT);
+  EXPECT_EQ(eaop.oError, 4u);
+  EXPECT_EQ(PythonGetXattrHex(BobHost(), "user.NAME"), "missing");
+}
+
+TEST_F(Eas, MissingPathsAndRefusingFileSystemsFail) {
+  EXPECT_EQ(WriteEas("C:\\ftp\\nobody", {{"A", "1"}}), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(ReadEas("C:\\none\\x", {"A"}).first, ERROR_PATH_NOT_FOUND);
+  // The proc file system keeps no user attributes.
+  drives.SetEnv("OS2_DRIVES", "C=" + drives.Root('C') + ";P=/proc/self");
+  EXPECT_EQ(WriteEas("P:\\comm", {{"A", "1"}}), ERROR_EAS_NOT_SUPPORTED);
+  EXPECT_EQ(WriteEas("P:\\comm", {{"A", ""}}), ERROR_EAS_NOT_SUPPORTED);
+}
+
+}  // namespace

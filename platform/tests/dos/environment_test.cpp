@@ -1,0 +1,63 @@
+// Environment, clock and bell.
+#include <platform/dos.h>
+#include <testing/tempdrives.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+TEST(Environment, ScanEnvFindsVariables) {
+  setenv("ORFTPD", "C:\\ftp", 1);
+  PCSZ value = nullptr;
+  ASSERT_EQ(DosScanEnv("ORFTPD", &value), NO_ERROR);
+  EXPECT_STREQ(value, "C:\\ftp");
+  unsetenv("ORFTPD");
+  EXPECT_EQ(DosScanEnv("ORFTPD", &value), ERROR_ENVVAR_NOT_FOUND);
+}
+
+TEST(Environment, FixedClock) {
+  testing_support::TempDrives drives("C", "2026-03-07 14:05:59.99");
+  DATETIME dt{};
+  ASSERT_EQ(DosGetDateTime(&dt), NO_ERROR);
+  EXPECT_EQ(dt.year, 2026);
+  EXPECT_EQ(dt.month, 3);
+  EXPECT_EQ(dt.day, 7);
+  EXPECT_EQ(dt.hours, 14);
+  EXPECT_EQ(dt.minutes, 5);
+  EXPECT_EQ(dt.seconds, 59);
+  EXPECT_EQ(dt.hundredths, 99);
+  EXPECT_EQ(dt.weekday, 6);  // a Saturday
+}
+
+TEST(Environment, RealClockAgreesWithTheHost) {
+  testing_support::TempDrives drives("C");
+  DATETIME dt{};
+  std::time_t before = std::time(nullptr);
+  ASSERT_EQ(DosGetDateTime(&dt), NO_ERROR);
+  std::tm tm{};
+  tm.tm_year = dt.year - 1900;
+  tm.tm_mon = dt.month - 1;
+  tm.tm_mday = dt.day;
+  tm.tm_hour = dt.hours;
+  tm.tm_min = dt.minutes;
+  tm.tm_sec = dt.seconds;
+  tm.tm_isdst = -1;
+  std::time_t reported = std::mktime(&tm);
+  EXPECT_GE(reported, before);
+  EXPECT_LE(reported, before + 2);
+  EXPECT_LT(dt.hundredths, 100);
+  EXPECT_EQ(dt.weekday, tm.tm_wday);
+}
+
+TEST(Environment, BeepsAreRecorded) {
+  testing_support::TempDrives drives("C");
+  EXPECT_EQ(DosBeep(100, 1), NO_ERROR);
+  EXPECT_EQ(DosBeep(20, 1), ERROR_INVALID_FREQUENCY);
+  EXPECT_EQ(DosBeep(880, 2), NO_ERROR);
+  EXPECT_EQ(drives.Beeps(), "100 1\n880 2\n");
+}
+
+}  // namespace
