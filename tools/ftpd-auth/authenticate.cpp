@@ -1,0 +1,44 @@
+#include "authenticate.h"
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "directoryaccess.h"
+#include "hostpath.h"
+#include "passwordfile.h"
+#include "record.h"
+
+bool IsFullPath(std::string_view path) {
+  if (path.size() < 3) return false;
+  char drive = path[0];
+  bool letter = (drive >= 'a' && drive <= 'z') || (drive >= 'A' && drive <= 'Z');
+  return letter && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+}
+
+AuthReply Authenticate(const HPath& passwordFile, std::string_view account, const char* password,
+                       const SystemAccount& session) {
+  AuthReply reply;
+  // A name that cannot stand in a record (empty, or with "|", CR or LF) is
+  // nobody's.
+  if (account.empty() || !IsRecordField(account)) return reply;
+  HString user(std::string(account).c_str());
+  PasswordFile file(passwordFile);
+  if (!file.UserExists(user)) return reply;
+
+  reply.result = AuthReply::Refused;
+  HPath home;
+  int readMask = 0, writeMask = 0;
+  if (!file.CheckUser(user, password, home, readMask, writeMask)) return reply;
+  if (!IsFullPath(static_cast<char*>(home))) return reply;
+  std::string host = HostPath(home);
+  struct stat info;
+  if (host.empty() || stat(host.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return reply;
+  if (!DirectoryAccess(home, user, readMask, writeMask).MayRead()) return reply;
+
+  reply.result = AuthReply::Accepted;
+  reply.uid = session.uid;
+  reply.gid = session.gid;
+  reply.directory = host;
+  return reply;
+}

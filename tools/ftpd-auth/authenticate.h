@@ -1,0 +1,22 @@
+#pragma once
+// One login decided against what Gatelist writes: the password file, the
+// user's drive masks and the home directory's read list.
+#include <ravelkit/hpath.h>
+
+#include <string_view>
+
+#include "authreply.h"
+#include "systemaccount.h"
+
+// True for a path that names its drive and starts at the drive's root
+// ("c:\ftp\bob", "D:/pub"), so that it does not depend on a current
+// directory.
+bool IsFullPath(std::string_view path);
+
+// Not found when no record has the account's name; refused for a wrong
+// password, a home directory that is not a full path to an existing
+// directory, or one the user may not read; otherwise accepted with the home
+// directory's host path and the session account. Only the password file and
+// the home directory are ever read, whatever the client sent.
+AuthReply Authenticate(const HPath& passwordFile, std::string_view account, const char* password,
+                       const SystemAccount& session);

@@ -1,0 +1,96 @@
+// ftpd-auth as pure-authd runs it: the client's account and password in the
+// environment, the reply on standard output.
+#include <testing/process.h>
+
+#include <pwd.h>
+
+#include "ftpdfixture.h"
+
+namespace fs = std::filesystem;
+using testing_support::ProgramResult;
+using testing_support::RunProgram;
+
+namespace {
+
+const std::string NotFound = "auth_ok:0\nend\n";
+const std::string Refused = "auth_ok:-1\nend\n";
+
+class FtpdAuth : public ServedUsers {
+ protected:
+  ProgramResult Login(const std::string& account, const std::string& password,
+                      const std::vector<std::string>& settings = {}) const {
+    std::vector<std::string> env = {"AUTHD_ACCOUNT=" + account, "AUTHD_PASSWORD=" + password};
+    env.insert(env.end(), settings.begin(), settings.end());
+    // A setting given here replaces the fixture's.
+    for (const std::string& entry : Environment()) {
+      std::string name = entry.substr(0, entry.find('=') + 1);
+      bool replaced = false;
+      for (const std::string& s : settings) replaced = replaced || s.starts_with(name);
+      if (!replaced) env.push_back(entry);
+    }
+    return RunProgram(FTPD_AUTH, {}, env);
+  }
+
+  static std::string Accepted(const fs::path& home) {
+    const passwd* nobody = getpwnam("nobody");
+    return "auth_ok:1\nuid:" + std::to_string(nobody->pw_uid) + "\ngid:" + std::to_string(nobody->pw_gid) +
+           "\ndir:" + home.string() + "/./\nend\n";
+  }
+};
+
+}  // namespace
+
+TEST_F(FtpdAuth, DecidesEachLoginFromPasswordMasksAndReadList) {
+  for (const char* dir : {"ftp/bob", "ftp/shared", "ftp/x\rauth_ok:1"}) fs::create_directories(Host(dir));
+  AddUser("bob", "secret", "c:\\ftp\\bob");
+  AddUser("carol", "pw", "c:\\ftp\\shared");
+  AddUser("dave", "pw", "c:\\ftp\\shared", {"-readmap", "c"});
+  AddUser("erin", "pw", "c:\\ftp\\shared", {"-writemap", "c"});
+  AddUser("frank", "pw", "c:\\ftp\\gone", {"-readmap", "c"});
+  // Gatelist put all three into the read list; from now on only masks count.
+  ClearReadList("ftp/shared");
+  AppendRecord("gina", "pw", "c:ftp\\bob", 4);
+  AppendRecord("harry", "pw", "c:\\ftp\\x\rauth_ok:1", 4);
+
+  struct Case {
+    std::string account, password, reply;
+  } cases[] = {
+      {"bob", "secret", Accepted(Host("ftp/bob"))},    // read by the home's list
+      {"dave", "pw", Accepted(Host("ftp/shared"))},    // read by the mask of drive C
+      {"bob", "Secret", Refused},                      // wrong password
+      {"bob", "", Refused},
+      {"carol", "pw", Refused},                        // neither list nor mask
+      {"erin", "pw", Refused},                         // only the write mask
+      {"frank", "pw", Refused},                        // home does not exist
+      {"gina", "pw", Refused},                         // home relative to a current directory
+      {"harry", "pw", Refused},                        // home that would end the reply line
+      {"mallory", "secret", NotFound},
+      {"Bob", "secret", NotFound},
+      {"", "", NotFound},
+      {"bob\nuid:1", "secret", NotFound},
+      {"bob|secret", "secret", NotFound},
+  };
+  for (const Case& c : cases) {
+    ProgramResult r = Login(c.account, c.password);
+    EXPECT_EQ(r.exitCode, 0) << c.account;
+    EXPECT_EQ(r.output, c.reply) << c.account;
+  }
+}
+
+TEST_F(FtpdAuth, MissingOrUnsafeSettingsRefuseEveryLogin) {
+  fs::create_directories(Host("ftp/bob"));
+  AddUser("bob", "secret", "c:\\ftp\\bob");
+  const std::vector<std::string> settings[] = {
+      {"FTPD_AUTH_ACCOUNT="},
+      {"FTPD_AUTH_ACCOUNT=root"},
+      {"FTPD_AUTH_ACCOUNT=no-such-account"},
+      {"ORFTPD="},
+      {"ORFTPD=ftpd"},
+  };
+  for (const std::vector<std::string>& s : settings) {
+    ProgramResult r = Login("bob", "secret", s);
+    EXPECT_EQ(r.exitCode, 1) << s[0];
+    EXPECT_EQ(r.output.rfind("ftpd-auth: ", 0), 0u) << s[0] << ": " << r.output;
+    EXPECT_TRUE(r.output.ends_with("\n" + Refused)) << s[0] << ": " << r.output;
+  }
+}
