@@ -1,0 +1,214 @@
+// The test driver.
+#include <platform/pmtest.h>
+
+#include "fonts.h"
+#include "pngfile.h"
+#include "windowmanager.h"
+
+#include <chrono>
+#include <cstring>
+
+using namespace pm;
+
+namespace {
+
+// Depth-first from the top of the z-order.
+void CollectLocked(Window* w, std::vector<HWND>& out) {
+  for (Window* c : w->children) {
+    out.push_back(c->handle);
+    CollectLocked(c, out);
+  }
+}
+
+std::vector<HWND> WindowsUnder(HWND under) {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  std::vector<HWND> out;
+  if (Window* w = wm.FindLocked(under)) CollectLocked(w, out);
+  return out;
+}
+
+void PostInput(InputEvent e) {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  PostInputEventLocked(e);
+}
+
+// A mouse event at a point of a window; a person's pointer gets there first.
+void PostMouse(InputEvent::Kind kind, HWND hwnd, LONG x, LONG y) {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  Window* w = wm.FindLocked(hwnd);
+  if (!w) return;
+  POINTL origin = wm.ScreenOriginLocked(w);
+  POINTL screen{origin.x + x, origin.y + y};
+  if (kind != InputEvent::MouseMove && (screen.x != wm.pointerPosition.x || screen.y != wm.pointerPosition.y))
+    PostInputEventLocked({InputEvent::MouseMove, screen});
+  PostInputEventLocked({kind, screen});
+}
+
+bool QueueIdleLocked(Queue* q) {
+  return q->sent.empty() && q->posted.empty() && !FindPaintLocked(q);
+}
+
+bool OthersIdleLocked(Queue* self) {
+  WindowManager& wm = Wm();
+  bool idle = true;
+  wm.queues.ForEach([&](Queue& q) {
+    if (&q != self && !(q.waiting && QueueIdleLocked(&q))) idle = false;
+  });
+  return idle;
+}
+
+// Runs the calling thread's queue dry; a WM_QUIT met on the way is put back
+// for the program's own loop.
+void PumpOwnQueue() {
+  Queue* q = CurrentQueue();
+  if (!q) return;
+  QMSG m;
+  bool quit = false;
+  while (WinPeekMsg(q->hab, &m, NULLHANDLE, 0, 0, PM_REMOVE)) {
+    if (m.msg == WM_QUIT) {
+      quit = true;
+      continue;
+    }
+    WinDispatchMsg(q->hab, &m);
+  }
+  if (quit) WinPostQueueMsg(q->handle, WM_QUIT, nullptr, nullptr);
+}
+
+}  // namespace
+
+namespace pmtest {
+
+HWND FindWindowById(HWND under, ULONG id) {
+  for (HWND h : WindowsUnder(under))
+    if (WinQueryWindowUShort(h, QWS_ID) == id) return h;
+  return NULLHANDLE;
+}
+
+HWND FindWindowByClass(HWND under, PCSZ className) {
+  if (!className) return NULLHANDLE;
+  char name[256];
+  for (HWND h : WindowsUnder(under))
+    if (WinQueryClassName(h, sizeof name, name) && std::strcmp(name, className) == 0) return h;
+  return NULLHANDLE;
+}
+
+HWND FindWindowByText(HWND under, PCSZ text) {
+  if (!text) return NULLHANDLE;
+  for (HWND h : WindowsUnder(under)) {
+    LONG length = WinQueryWindowTextLength(h);
+    std::string buffer(length + 1, '\0');
+    WinQueryWindowText(h, length + 1, buffer.data());
+    if (std::strcmp(buffer.c_str(), text) == 0) return h;
+  }
+  return NULLHANDLE;
+}
+
+void MoveMouse(HWND hwnd, LONG x, LONG y) { PostMouse(InputEvent::MouseMove, hwnd, x, y); }
+void PressButton1(HWND hwnd, LONG x, LONG y) { PostMouse(InputEvent::Button1Down, hwnd, x, y); }
+void ReleaseButton1(HWND hwnd, LONG x, LONG y) { PostMouse(InputEvent::Button1Up, hwnd, x, y); }
+
+void Click(HWND hwnd, LONG x, LONG y) {
+  PressButton1(hwnd, x, y);
+  ReleaseButton1(hwnd, x, y);
+}
+
+void TypeText(PCSZ text) {
+  for (; text && *text; ++text) {
+    InputEvent e{InputEvent::Key, {0, 0}};
+    e.flags = KC_CHAR;
+    e.character = static_cast<unsigned char>(*text);
+    PostInput(e);
+  }
+}
+
+void PressKey(USHORT virtualKey) {
+  InputEvent e{InputEvent::Key, {0, 0}};
+  e.flags = KC_VIRTUALKEY;
+  e.virtualKey = virtualKey;
+  char character = 0;
+  switch (virtualKey) {
+    case VK_ENTER:
+    case VK_NEWLINE: character = '\r'; break;
+    case VK_TAB: character = '\t'; break;
+    case VK_BACKSPACE: character = '\b'; break;
+    case VK_ESC: character = 0x1B; break;
+    case VK_SPACE: character = ' '; break;
+    default: break;
+  }
+  if (character) {
+    e.flags |= KC_CHAR;
+    e.character = static_cast<USHORT>(character);
+  }
+  PostInput(e);
+}
+
+bool WaitIdle(int timeoutMilliseconds) {
+  using Clock = std::chrono::steady_clock;
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+  WindowManager& wm = Wm();
+  for (;;) {
+    PumpOwnQueue();
+    std::unique_lock<std::mutex> guard(wm.lock);
+    Queue* self = CurrentQueue();
+    // Input still waiting is somebody's work: the queue it is routed to
+    // takes it (or drops it when no window is under it) when it looks.
+    if ((!self || QueueIdleLocked(self)) && wm.input.empty() && OthersIdleLocked(self)) return true;
+    if (Clock::now() >= deadline) return false;
+    // Short waits: our own queue may have received something meanwhile.
+    wm.idleChanged.wait_for(guard, std::chrono::milliseconds(2));
+  }
+}
+
+bool WaitOtherThreadsIdle(int timeoutMilliseconds) {
+  WindowManager& wm = Wm();
+  std::unique_lock<std::mutex> guard(wm.lock);
+  return wm.idleChanged.wait_for(guard, std::chrono::milliseconds(timeoutMilliseconds),
+                                 [] { return OthersIdleLocked(CurrentQueue()); });
+}
+
+uint32_t ScreenPixel(LONG x, LONG y) {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  if (!wm.desktop.Bounds().Contains(x, y)) return 0;
+  return wm.screen.At(x, wm.screen.Height() - 1 - y);
+}
+
+uint32_t WindowPixel(HWND hwnd, LONG x, LONG y) {
+  POINTL origin;
+  {
+    WindowManager& wm = Wm();
+    std::lock_guard<std::mutex> guard(wm.lock);
+    Window* w = wm.FindLocked(hwnd);
+    if (!w) return 0;
+    origin = wm.ScreenOriginLocked(w);
+  }
+  return ScreenPixel(origin.x + x, origin.y + y);
+}
+
+bool SaveScreenPng(const std::string& path) {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  return display::SavePng(wm.screen, 0, 0, wm.screen.Width(), wm.screen.Height(), path);
+}
+
+bool SaveWindowPng(HWND hwnd, const std::string& path) {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  Window* w = wm.FindLocked(hwnd);
+  if (!w) return false;
+  POINTL origin = wm.ScreenOriginLocked(w);
+  Rect r = Rect{origin.x, origin.y, origin.x + w->cx, origin.y + w->cy}.Intersect(wm.desktop.Bounds());
+  if (r.Empty()) return false;
+  return display::SavePng(wm.screen, r.x0, wm.screen.Height() - r.y1, r.x1 - r.x0, r.y1 - r.y0, path);
+}
+
+bool UseTestFonts() {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  return UseTestFontFiles();
+}
+
+}  // namespace pmtest
