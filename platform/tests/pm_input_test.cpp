@@ -1,0 +1,158 @@
+// Mouse and keyboard driven through the test driver, routed like a
+// person's input.
+#include "pm_fixture.h"
+
+#include <thread>
+
+namespace {
+
+struct Input {
+  HWND hwnd;
+  ULONG msg;
+  SHORT x;
+  SHORT y;
+  bool operator==(const Input&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Input& i) {
+  return out << "{" << i.hwnd << ", 0x" << std::hex << i.msg << std::dec << ", " << i.x << ", " << i.y << "}";
+}
+
+class InputRouting : public PmTest {
+ protected:
+  // Mouse messages each window gets, with their points.
+  void Watch(HWND hwnd) {
+    Handle(hwnd, [this](HWND h, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+      if (msg >= WM_MOUSEMOVE && msg <= WM_BUTTON1UP) seen.push_back({h, msg, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)});
+      if (msg == WM_BUTTON1DOWN && h == grabber) WinSetCapture(HWND_DESKTOP, h);
+      if (msg == WM_BUTTON1UP && h == grabber) WinSetCapture(HWND_DESKTOP, NULLHANDLE);
+      return WinDefWindowProc(h, msg, mp1, mp2);
+    });
+  }
+  std::vector<Input> seen;
+  HWND grabber = NULLHANDLE;
+};
+
+TEST_F(InputRouting, MouseReachesTheWindowUnderThePointerInItsCoordinates) {
+  HWND frame = Create(HWND_DESKTOP, 100, 100, 200, 200);
+  HWND inner = Create(frame, 10, 10, 50, 50);
+  HWND hidden = Create(frame, 0, 0, 200, 200, 0);
+  for (HWND h : {frame, inner, hidden}) Watch(h);
+  pmtest::Click(frame, 20, 30);
+  pmtest::MoveMouse(frame, 150, 150);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(seen, (std::vector<Input>{{inner, WM_MOUSEMOVE, 10, 20},
+                                      {inner, WM_BUTTON1DOWN, 10, 20},
+                                      {inner, WM_BUTTON1UP, 10, 20},
+                                      {frame, WM_MOUSEMOVE, 150, 150}}));
+  POINTL pointer;
+  WinQueryPointerPos(HWND_DESKTOP, &pointer);
+  EXPECT_EQ(pointer.x, 250);
+  EXPECT_EQ(pointer.y, 250);
+}
+
+TEST_F(InputRouting, CaptureTakesTheMouseWhereverThePointerGoes) {
+  HWND frame = Create(HWND_DESKTOP, 100, 100, 200, 200);
+  HWND slider = Create(frame, 10, 10, 50, 50);
+  HWND other = Create(HWND_DESKTOP, 400, 100, 50, 50);
+  for (HWND h : {frame, slider, other}) Watch(h);
+  grabber = slider;
+  pmtest::PressButton1(slider, 5, 5);
+  pmtest::MoveMouse(other, 10, 10);  // far outside the slider
+  ASSERT_TRUE(pmtest::WaitIdle());     // else it merges with the move to the release point
+  pmtest::ReleaseButton1(frame, 100, 0);
+  pmtest::MoveMouse(other, 20, 20);  // capture released with the button
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(seen, (std::vector<Input>{{slider, WM_MOUSEMOVE, 5, 5},
+                                      {slider, WM_BUTTON1DOWN, 5, 5},
+                                      {slider, WM_MOUSEMOVE, 300, 0},
+                                      {slider, WM_MOUSEMOVE, 90, -10},
+                                      {slider, WM_BUTTON1UP, 90, -10},
+                                      {other, WM_MOUSEMOVE, 20, 20}}));
+  EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
+}
+
+TEST_F(InputRouting, MovesInARowArriveAsTheLastOne) {
+  HWND w = Create(HWND_DESKTOP, 0, 0, 100, 100);
+  Watch(w);
+  for (LONG x = 1; x <= 5; ++x) pmtest::MoveMouse(w, x, x);
+  pmtest::Click(w, 50, 50);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(seen, (std::vector<Input>{{w, WM_MOUSEMOVE, 50, 50},
+                                      {w, WM_BUTTON1DOWN, 50, 50},
+                                      {w, WM_BUTTON1UP, 50, 50}}));
+}
+
+TEST_F(InputRouting, MouseOverAnotherThreadsWindowIsHandledOnThatThread) {
+  QueueThread other;
+  HWND remote = NULLHANDLE;
+  std::thread::id handledOn;
+  ULONG clicks = 0;
+  Handler handler = [&](HWND h, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg == WM_BUTTON1UP) {
+      ++clicks;
+      handledOn = std::this_thread::get_id();
+    }
+    return WinDefWindowProc(h, msg, mp1, mp2);
+  };
+  std::thread::id otherThread;
+  other.Run([&] {
+    otherThread = std::this_thread::get_id();
+    remote = Create(HWND_DESKTOP, 600, 0, 50, 50);
+    WinSetWindowULong(remote, kHandlerWord, reinterpret_cast<ULONG>(&handler));
+  });
+  pmtest::Click(remote, 10, 10);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(clicks, 1u);
+  EXPECT_EQ(handledOn, otherThread);
+  other.Run([&] { WinDestroyWindow(remote); });
+}
+
+struct Key {
+  HWND hwnd;
+  USHORT flags;
+  USHORT character;
+  USHORT virtualKey;
+  bool fromDefault;
+  bool operator==(const Key&) const = default;
+};
+
+TEST_F(InputRouting, KeysGoToTheFocusThenUpToItsParent) {
+  HWND parent = Create(HWND_DESKTOP, 0, 0, 100, 100);
+  HWND field = Create(parent, 0, 0, 50, 20);
+  // The field takes letters; everything else it leaves to the default.
+  Handle(field, [](HWND h, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg == WM_CHAR && (SHORT1FROMMP(mp1) & KC_CHAR) && SHORT1FROMMP(mp2) >= 'a') return MRFROMLONG(TRUE);
+    return WinDefWindowProc(h, msg, mp1, mp2);
+  });
+  WinSetFocus(HWND_DESKTOP, field);
+  pmtest::StartRecording();
+  pmtest::TypeText("ab");
+  pmtest::PressKey(VK_ENTER);
+  pmtest::PressKey(VK_LEFT);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  std::vector<Key> keys;
+  for (const auto& r : pmtest::StopRecording())
+    if (r.msg == WM_CHAR)
+      keys.push_back({r.hwnd, USHORT(SHORT1FROMMP(r.mp1)), USHORT(SHORT1FROMMP(r.mp2)), USHORT(SHORT2FROMMP(r.mp2)),
+                      r.fromDefault});
+  EXPECT_EQ(keys, (std::vector<Key>{{field, KC_CHAR, 'a', 0, false},
+                                    {field, KC_CHAR, 'b', 0, false},
+                                    {field, KC_CHAR | KC_VIRTUALKEY, '\r', VK_ENTER, false},
+                                    {parent, KC_CHAR | KC_VIRTUALKEY, '\r', VK_ENTER, true},
+                                    {field, KC_VIRTUALKEY, 0, VK_LEFT, false},
+                                    {parent, KC_VIRTUALKEY, 0, VK_LEFT, true}}));
+}
+
+TEST_F(InputRouting, DriverFindsWindowsByIdClassAndText) {
+  HWND parent = Create(HWND_DESKTOP, 0, 0, 100, 100, WS_VISIBLE, 7);
+  HWND child = WinCreateWindow(parent, kTestClass, "OK", WS_VISIBLE, 0, 0, 10, 10, NULLHANDLE, HWND_TOP, 42,
+                               nullptr, nullptr);
+  EXPECT_EQ(pmtest::FindWindowById(HWND_DESKTOP, 42), child);
+  EXPECT_EQ(pmtest::FindWindowById(parent, 7), NULLHANDLE);  // only below the given window
+  EXPECT_EQ(pmtest::FindWindowByText(parent, "OK"), child);
+  EXPECT_EQ(pmtest::FindWindowByClass(parent, kTestClass), child);
+  EXPECT_EQ(pmtest::FindWindowByText(parent, "Cancel"), NULLHANDLE);
+}
+
+}  // namespace
