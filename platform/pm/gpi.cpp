@@ -26,8 +26,8 @@ void FillLocked(const Region& clip, const Rect& area, ULONG color) {
 uint32_t Blend(uint32_t under, uint32_t over, unsigned alpha) {
   uint32_t result = 0;
   for (int shift = 0; shift <= 16; shift += 8) {
-    int a = (under >> shift) & 0xFF, b = (over >> shift) & 0xFF;
-    result |= uint32_t(a + ((b - a) * int(alpha) + 127) / 255) << shift;
+    unsigned a = (under >> shift) & 0xFF, b = (over >> shift) & 0xFF;
+    result |= ((a * (255 - alpha) + b * alpha + 127) / 255) << shift;
   }
   return result;
 }
