@@ -83,7 +83,9 @@ TEST_F(InputRouting, MovesInARowArriveAsTheLastOne) {
                                       {w, WM_BUTTON1UP, 50, 50}}));
 }
 
-TEST_F(InputRouting, MouseOverAnotherThreadsWindowIsHandledOnThatThread) {
+using CrossThreadInput = InputRouting;
+
+TEST_F(CrossThreadInput, MouseOverAnotherThreadsWindowIsHandledOnThatThread) {
   QueueThread other;
   HWND remote = NULLHANDLE;
   std::thread::id handledOn;

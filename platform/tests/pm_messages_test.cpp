@@ -28,8 +28,9 @@ std::vector<Seen> Brief(const std::vector<pmtest::RecordedMessage>& records, ULO
 }
 
 using Messages = PmTest;
+using CrossThread = PmTest;
 
-TEST_F(Messages, QueueHandsOutSentThenPostedThenInputThenPaint) {
+TEST_F(CrossThread, QueueHandsOutSentThenPostedThenInputThenPaint) {
   HWND w = Create(HWND_DESKTOP, 0, 0, 100, 100);
   pmtest::WaitIdle();
   QueueThread other;
@@ -88,7 +89,7 @@ TEST_F(Messages, QuitEndsGetMsgAfterWhatWasPostedBefore) {
   EXPECT_EQ(m.msg, WM_QUIT);
 }
 
-TEST_F(Messages, SendToAnotherThreadRunsThereAndReturnsItsResult) {
+TEST_F(CrossThread, SendToAnotherThreadRunsThereAndReturnsItsResult) {
   QueueThread other;
   HWND target = NULLHANDLE;
   std::thread::id procThread;
@@ -158,7 +159,7 @@ TEST(CrossThreadSend, TwoThreadsSendingToEachOtherNeverDeadlock) {
   EXPECT_EQ(answered[1].load(), kRounds);
 }
 
-TEST_F(Messages, SendGivesZeroWithoutQueueOrWindow) {
+TEST_F(CrossThread, SendGivesZeroWithoutQueueOrWindow) {
   int calls = 0;
   HWND w = Create(HWND_DESKTOP, 0, 0, 10, 10, 0);
   Handle(w, [&](HWND, ULONG, MPARAM, MPARAM) -> MRESULT {
@@ -178,7 +179,7 @@ TEST_F(Messages, SendGivesZeroWithoutQueueOrWindow) {
   EXPECT_EQ(calls, 0);
 }
 
-TEST_F(Messages, SendWaitingForAWindowThatDiesIsAnsweredWithZero) {
+TEST_F(CrossThread, SendWaitingForAWindowThatDiesIsAnsweredWithZero) {
   int calls = 0;
   HWND w = Create(HWND_DESKTOP, 0, 0, 10, 10, 0);
   Handle(w, [&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
@@ -195,7 +196,7 @@ TEST_F(Messages, SendWaitingForAWindowThatDiesIsAnsweredWithZero) {
   EXPECT_EQ(calls, 0);
 }
 
-TEST_F(Messages, WindowWordsHoldPointersWithinTheClassWords) {
+TEST_F(CrossThread, WindowWordsHoldPointersWithinTheClassWords) {
   HWND w = Create(HWND_DESKTOP, 0, 0, 10, 10, 0);
   int object = 0;
   ULONG pointer = reinterpret_cast<ULONG>(&object);
@@ -210,7 +211,7 @@ TEST_F(Messages, WindowWordsHoldPointersWithinTheClassWords) {
   EXPECT_EQ(fromOtherThread, pointer);
 }
 
-TEST(Queues, OneQueuePerThread) {
+TEST(CrossThreadQueues, OneQueuePerThread) {
   HAB hab = WinInitialize(0);
   HMQ hmq = WinCreateMsgQueue(hab, 0);
   ASSERT_NE(hmq, NULLHANDLE);

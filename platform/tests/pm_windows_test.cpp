@@ -6,6 +6,7 @@
 namespace {
 
 using Windows = PmTest;
+using CrossThreadWindows = PmTest;
 
 TEST_F(Windows, CreationNeedsAKnownClassAndAParent) {
   EXPECT_EQ(WinCreateWindow(HWND_DESKTOP, "NoSuchClass", "", 0, 0, 0, 1, 1, NULLHANDLE, HWND_TOP, 0, nullptr,
@@ -53,7 +54,7 @@ TEST_F(Windows, DestroyTakesOwnedWindowsAndChildrenFirst) {
   EXPECT_TRUE(WinIsWindow(hab, bystander));
 }
 
-TEST_F(Windows, OnlyTheOwningThreadDestroysAWindow) {
+TEST_F(CrossThreadWindows, OnlyTheOwningThreadDestroysAWindow) {
   HWND w = Create(HWND_DESKTOP, 0, 0, 1, 1);
   QueueThread other;
   BOOL destroyed = TRUE;
