@@ -43,6 +43,18 @@ void ApplyPresParams(Window* w, const PRESPARAMS* params) {
   }
 }
 
+// A value from the class's window words at a byte offset; 0 outside them.
+template <class T>
+T ReadWindowWord(HWND hwnd, LONG index) {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  Window* w = wm.FindLocked(hwnd);
+  if (!w || index < 0 || size_t(index) + sizeof(T) > w->words.size()) return 0;
+  T value;
+  std::memcpy(&value, w->words.data() + index, sizeof value);
+  return value;
+}
+
 // Forgets the window everywhere the window manager remembers it.
 void UnlinkLocked(Window* w) {
   WindowManager& wm = Wm();
@@ -275,28 +287,18 @@ BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul) {
 }
 
 ULONG WinQueryWindowULong(HWND hwnd, LONG index) {
-  WindowManager& wm = Wm();
-  std::lock_guard<std::mutex> guard(wm.lock);
-  Window* w = wm.FindLocked(hwnd);
-  if (!w) return 0;
-  if (index == QWL_STYLE) return w->style;
-  if (index == QWS_ID) return w->id;
-  if (index < 0 || size_t(index) + sizeof(ULONG) > w->words.size()) return 0;
-  ULONG ul;
-  std::memcpy(&ul, w->words.data() + index, sizeof ul);
-  return ul;
+  if (index == QWL_STYLE || index == QWS_ID) {
+    WindowManager& wm = Wm();
+    std::lock_guard<std::mutex> guard(wm.lock);
+    Window* w = wm.FindLocked(hwnd);
+    return !w ? 0 : index == QWL_STYLE ? w->style : w->id;
+  }
+  return ReadWindowWord<ULONG>(hwnd, index);
 }
 
 USHORT WinQueryWindowUShort(HWND hwnd, LONG index) {
-  WindowManager& wm = Wm();
-  std::lock_guard<std::mutex> guard(wm.lock);
-  Window* w = wm.FindLocked(hwnd);
-  if (!w) return 0;
-  if (index == QWS_ID) return static_cast<USHORT>(w->id);
-  if (index < 0 || size_t(index) + sizeof(USHORT) > w->words.size()) return 0;
-  USHORT us;
-  std::memcpy(&us, w->words.data() + index, sizeof us);
-  return us;
+  if (index == QWS_ID) return static_cast<USHORT>(WinQueryWindowULong(hwnd, QWS_ID));
+  return ReadWindowWord<USHORT>(hwnd, index);
 }
 
 PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp) {

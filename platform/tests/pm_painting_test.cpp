@@ -5,7 +5,22 @@ namespace {
 
 constexpr LONG kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kGrey = 0x808080;
 
-using Painting = PmTest;
+class Painting : public PmTest {
+ protected:
+  // A red parent with a green child, painted.
+  void SetUp() override {
+    PmTest::SetUp();
+    parent = Create(HWND_DESKTOP, 0, 0, 100, 100);
+    child = Create(parent, 10, 10, 30, 30);
+    SetFill(parent, kRed);
+    SetFill(child, kGreen);
+    ASSERT_TRUE(pmtest::WaitIdle());
+  }
+  HWND parent = NULLHANDLE;
+  HWND child = NULLHANDLE;
+};
+
+using Drawing = PmTest;
 
 std::vector<HWND> PaintOrder(const std::vector<pmtest::RecordedMessage>& records) {
   std::vector<HWND> out;
@@ -15,12 +30,6 @@ std::vector<HWND> PaintOrder(const std::vector<pmtest::RecordedMessage>& records
 }
 
 TEST_F(Painting, ParentRepaintsBeforeItsChildWhateverWasInvalidatedFirst) {
-  HWND parent = Create(HWND_DESKTOP, 0, 0, 100, 100);
-  HWND child = Create(parent, 10, 10, 30, 30);
-  SetFill(parent, kRed);
-  SetFill(child, kGreen);
-  ASSERT_TRUE(pmtest::WaitIdle());
-
   WinInvalidateRect(child, nullptr, FALSE);
   WinInvalidateRect(parent, nullptr, TRUE);
   pmtest::StartRecording();
@@ -31,11 +40,6 @@ TEST_F(Painting, ParentRepaintsBeforeItsChildWhateverWasInvalidatedFirst) {
 }
 
 TEST_F(Painting, ParentPaintingSparesChildrenThatStayValid) {
-  HWND parent = Create(HWND_DESKTOP, 0, 0, 100, 100);
-  HWND child = Create(parent, 10, 10, 30, 30);
-  SetFill(parent, kRed);
-  SetFill(child, kGreen);
-  ASSERT_TRUE(pmtest::WaitIdle());
   SetFill(parent, kBlue);
   WinInvalidateRect(parent, nullptr, FALSE);
   pmtest::StartRecording();
@@ -46,19 +50,17 @@ TEST_F(Painting, ParentPaintingSparesChildrenThatStayValid) {
 }
 
 TEST_F(Painting, UpdateWindowPaintsAtOnceWithoutTheQueue) {
-  HWND parent = Create(HWND_DESKTOP, 0, 0, 100, 100);
-  HWND child = Create(parent, 10, 10, 30, 30);
-  SetFill(parent, kRed);
-  SetFill(child, kGreen);
+  SetFill(child, kBlue);
+  WinInvalidateRect(parent, nullptr, TRUE);
   pmtest::StartRecording();
   ASSERT_TRUE(WinUpdateWindow(parent));
   EXPECT_EQ(PaintOrder(pmtest::StopRecording()), (std::vector<HWND>{parent, child}));
-  EXPECT_EQ(pmtest::WindowPixel(child, 0, 0), ULONG(kGreen));
+  EXPECT_EQ(pmtest::WindowPixel(child, 0, 0), ULONG(kBlue));
   QMSG m;
   EXPECT_FALSE(WinPeekMsg(hab, &m, NULLHANDLE, WM_PAINT, WM_PAINT, PM_NOREMOVE));
 }
 
-TEST_F(Painting, DrawingStaysInsideTheVisiblePart) {
+TEST_F(Drawing, DrawingStaysInsideTheVisiblePart) {
   HWND under = Create(HWND_DESKTOP, 0, 0, 100, 100);
   HWND cover = Create(HWND_DESKTOP, 50, 0, 100, 100);
   HWND clipped = Create(cover, 80, 80, 100, 100);  // reaches past its parent
@@ -89,7 +91,7 @@ TEST_F(Painting, DrawingStaysInsideTheVisiblePart) {
     EXPECT_EQ(pmtest::ScreenPixel(c.x, c.y), c.colour ? c.colour : background) << c.x << "," << c.y;
 }
 
-TEST_F(Painting, MovingAWindowRepaintsWhatItUncovered) {
+TEST_F(Drawing, MovingAWindowRepaintsWhatItUncovered) {
   HWND under = Create(HWND_DESKTOP, 0, 0, 200, 100);
   HWND mover = Create(HWND_DESKTOP, 0, 0, 50, 50);
   SetFill(under, kRed);
@@ -105,7 +107,7 @@ TEST_F(Painting, MovingAWindowRepaintsWhatItUncovered) {
   EXPECT_EQ(pmtest::ScreenPixel(10, 10), pmtest::ScreenPixel(500, 500));  // the desktop again
 }
 
-TEST_F(Painting, FillsTakeRgbAndSystemColours) {
+TEST_F(Drawing, FillsTakeRgbAndSystemColours) {
   HWND w = Create(HWND_DESKTOP, 0, 0, 40, 10);
   HPS hps = WinGetPS(w);
   RECTL left{0, 0, 10, 10}, middle{10, 0, 20, 10}, right{20, 0, 30, 10}, last{30, 0, 40, 10};
@@ -120,7 +122,7 @@ TEST_F(Painting, FillsTakeRgbAndSystemColours) {
   EXPECT_EQ(pmtest::WindowPixel(w, 35, 5), 0x000000u);
 }
 
-TEST_F(Painting, LinesIncludeBothEnds) {
+TEST_F(Drawing, LinesIncludeBothEnds) {
   HWND w = Create(HWND_DESKTOP, 0, 0, 20, 20);
   SetFill(w, CLR_WHITE);
   ASSERT_TRUE(pmtest::WaitIdle());
@@ -143,7 +145,7 @@ TEST_F(Painting, LinesIncludeBothEnds) {
   EXPECT_EQ(pmtest::WindowPixel(w, 19, 3), ULONG(kRed));
 }
 
-TEST_F(Painting, BeginPaintGivesTheInvalidAreaAndValidatesIt) {
+TEST_F(Drawing, BeginPaintGivesTheInvalidAreaAndValidatesIt) {
   HWND w = Create(HWND_DESKTOP, 0, 0, 100, 100);
   ASSERT_TRUE(pmtest::WaitIdle());
   RECTL part{10, 20, 30, 40};
