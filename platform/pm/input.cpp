@@ -32,12 +32,20 @@ Window* RouteLocked(const InputEvent& e) {
 
 }  // namespace
 
-void PostInputEventLocked(const InputEvent& event) {
+void DeliverInput(const display::InputEvent& event) {
   WindowManager& wm = Wm();
-  InputEvent e = event;
+  std::lock_guard<std::mutex> guard(wm.lock);
+  InputEvent e{InputEvent::Key, wm.pointerPosition, event.flags, event.character, event.virtualKey};
+  switch (event.kind) {
+    case display::InputEvent::PointerMove: e.kind = InputEvent::MouseMove; break;
+    case display::InputEvent::Button1Down: e.kind = InputEvent::Button1Down; break;
+    case display::InputEvent::Button1Up: e.kind = InputEvent::Button1Up; break;
+    case display::InputEvent::Key: break;
+  }
   if (e.kind != InputEvent::Key) {
-    e.position.x = std::clamp<LONG>(e.position.x, 0, wm.desktop.cx - 1);
-    e.position.y = std::clamp<LONG>(e.position.y, 0, wm.desktop.cy - 1);
+    // Rows count down from the top of the screen, y up from its bottom.
+    e.position.x = std::clamp<LONG>(event.column, 0, wm.desktop.cx - 1);
+    e.position.y = std::clamp<LONG>(wm.desktop.cy - 1 - event.row, 0, wm.desktop.cy - 1);
     wm.pointerPosition = e.position;
   }
   wm.input.push_back(e);

@@ -28,23 +28,27 @@ std::vector<HWND> WindowsUnder(HWND under) {
   return out;
 }
 
-void PostInput(InputEvent e) {
-  WindowManager& wm = Wm();
-  std::lock_guard<std::mutex> guard(wm.lock);
-  PostInputEventLocked(e);
-}
-
 // A mouse event at a point of a window; a person's pointer gets there first.
-void PostMouse(InputEvent::Kind kind, HWND hwnd, LONG x, LONG y) {
-  WindowManager& wm = Wm();
-  std::lock_guard<std::mutex> guard(wm.lock);
-  Window* w = wm.FindLocked(hwnd);
-  if (!w) return;
-  POINTL origin = wm.ScreenOriginLocked(w);
-  POINTL screen{origin.x + x, origin.y + y};
-  if (kind != InputEvent::MouseMove && (screen.x != wm.pointerPosition.x || screen.y != wm.pointerPosition.y))
-    PostInputEventLocked({InputEvent::MouseMove, screen});
-  PostInputEventLocked({kind, screen});
+void PostMouse(display::InputEvent::Kind kind, HWND hwnd, LONG x, LONG y) {
+  display::InputEvent e{kind};
+  bool moved;
+  {
+    WindowManager& wm = Wm();
+    std::lock_guard<std::mutex> guard(wm.lock);
+    Window* w = wm.FindLocked(hwnd);
+    if (!w) return;
+    POINTL origin = wm.ScreenOriginLocked(w);
+    POINTL screen{origin.x + x, origin.y + y};
+    moved = screen.x != wm.pointerPosition.x || screen.y != wm.pointerPosition.y;
+    e.column = int(screen.x);
+    e.row = int(wm.desktop.cy - 1 - screen.y);
+  }
+  if (kind != display::InputEvent::PointerMove && moved) {
+    display::InputEvent move = e;
+    move.kind = display::InputEvent::PointerMove;
+    DeliverInput(move);
+  }
+  DeliverInput(e);
 }
 
 bool QueueIdleLocked(Queue* q) {
@@ -106,9 +110,9 @@ HWND FindWindowByText(HWND under, PCSZ text) {
   return NULLHANDLE;
 }
 
-void MoveMouse(HWND hwnd, LONG x, LONG y) { PostMouse(InputEvent::MouseMove, hwnd, x, y); }
-void PressButton1(HWND hwnd, LONG x, LONG y) { PostMouse(InputEvent::Button1Down, hwnd, x, y); }
-void ReleaseButton1(HWND hwnd, LONG x, LONG y) { PostMouse(InputEvent::Button1Up, hwnd, x, y); }
+void MoveMouse(HWND hwnd, LONG x, LONG y) { PostMouse(display::InputEvent::PointerMove, hwnd, x, y); }
+void PressButton1(HWND hwnd, LONG x, LONG y) { PostMouse(display::InputEvent::Button1Down, hwnd, x, y); }
+void ReleaseButton1(HWND hwnd, LONG x, LONG y) { PostMouse(display::InputEvent::Button1Up, hwnd, x, y); }
 
 void Click(HWND hwnd, LONG x, LONG y) {
   PressButton1(hwnd, x, y);
@@ -117,15 +121,15 @@ void Click(HWND hwnd, LONG x, LONG y) {
 
 void TypeText(PCSZ text) {
   for (; text && *text; ++text) {
-    InputEvent e{InputEvent::Key, {0, 0}};
+    display::InputEvent e{display::InputEvent::Key};
     e.flags = KC_CHAR;
     e.character = static_cast<unsigned char>(*text);
-    PostInput(e);
+    DeliverInput(e);
   }
 }
 
 void PressKey(USHORT virtualKey) {
-  InputEvent e{InputEvent::Key, {0, 0}};
+  display::InputEvent e{display::InputEvent::Key};
   e.flags = KC_VIRTUALKEY;
   e.virtualKey = virtualKey;
   char character = 0;
@@ -142,7 +146,7 @@ void PressKey(USHORT virtualKey) {
     e.flags |= KC_CHAR;
     e.character = static_cast<USHORT>(character);
   }
-  PostInput(e);
+  DeliverInput(e);
 }
 
 bool WaitIdle(int timeoutMilliseconds) {

@@ -64,6 +64,7 @@ WindowManager::WindowManager(std::pair<int, int> size)
   desktop.cx = screen.Width();
   desktop.cy = screen.Height();
   pointerPosition = {desktop.cx / 2, desktop.cy / 2};
+  backend->SetInputSink(DeliverInput);
   InvalidateLocked(&desktop, desktop.Bounds(), true);
 }
 

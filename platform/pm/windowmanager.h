@@ -185,8 +185,8 @@ HWND FindPaintLocked(Queue* q);
 void DestroyQueueWindows(Queue* q);
 void ClearInvalidLocked(Window* w);  // w and its descendants
 
-// Called by display backends and the test driver.
-void PostInputEventLocked(const InputEvent& event);
+// Where the display backend and the test driver deliver input.
+void DeliverInput(const display::InputEvent& event);
 
 // Marks the messages WinDefWindowProc sends, for the recording.
 struct DefaultProcScope {

@@ -196,6 +196,24 @@ TEST_F(CrossThread, SendWaitingForAWindowThatDiesIsAnsweredWithZero) {
   EXPECT_EQ(calls, 0);
 }
 
+TEST_F(CrossThread, ThreadEndingWithoutCleanUpTakesItsWindows) {
+  HWND left = NULLHANDLE;
+  std::thread::id destroyedOn, workerId;
+  Handler handler = [&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg == WM_DESTROY) destroyedOn = std::this_thread::get_id();
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  };
+  std::thread([&] {
+    workerId = std::this_thread::get_id();
+    WinCreateMsgQueue(WinInitialize(0), 0);
+    left = Create(HWND_DESKTOP, 0, 0, 10, 10);
+    WinSetWindowULong(left, kHandlerWord, reinterpret_cast<ULONG>(&handler));
+  }).join();
+  EXPECT_EQ(destroyedOn, workerId);
+  EXPECT_FALSE(WinIsWindow(hab, left));
+  EXPECT_EQ(WinSendMsg(left, kPing, nullptr, nullptr), nullptr);
+}
+
 TEST_F(CrossThread, WindowWordsHoldPointersWithinTheClassWords) {
   HWND w = Create(HWND_DESKTOP, 0, 0, 10, 10, 0);
   int object = 0;
