@@ -95,12 +95,23 @@ void DestroyTree(HWND hwnd) {
       std::lock_guard<std::mutex> guard(wm.lock);
       Window* w = wm.windows.Find(hwnd);
       if (!w) return;
-      if (w->children.empty()) {
+      for (Window* c : w->children)
+        if (!c->destroying) {
+          late = c->handle;
+          break;
+        }
+      if (!late) {
+        // What is left is being destroyed further out, reached through an
+        // owner that leads back here: it waits on the desktop meanwhile.
+        for (Window* c : w->children) {
+          c->parent = &wm.desktop;
+          wm.desktop.children.insert(wm.desktop.children.begin(), c);
+        }
+        w->children.clear();
         UnlinkLocked(w);
         wm.windows.Remove(hwnd);
         return;
       }
-      late = w->children.front()->handle;
     }
     DestroyTree(late);
   }

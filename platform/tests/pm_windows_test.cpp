@@ -54,6 +54,15 @@ TEST_F(Windows, DestroyTakesOwnedWindowsAndChildrenFirst) {
   EXPECT_TRUE(WinIsWindow(hab, bystander));
 }
 
+TEST_F(Windows, DestroyEndsWhenOwnersLeadBackToTheWindow) {
+  HWND top = Create(HWND_DESKTOP, 0, 0, 100, 100);
+  HWND child = Create(top, 0, 0, 10, 10);
+  HWND ownedByChild = Create(HWND_DESKTOP, 0, 0, 10, 10, WS_VISIBLE, 0, child);
+  WinSetOwner(top, ownedByChild);
+  ASSERT_TRUE(WinDestroyWindow(child));
+  for (HWND h : {top, child, ownedByChild}) EXPECT_FALSE(WinIsWindow(hab, h));
+}
+
 TEST_F(CrossThreadWindows, OnlyTheOwningThreadDestroysAWindow) {
   HWND w = Create(HWND_DESKTOP, 0, 0, 1, 1);
   QueueThread other;
