@@ -6,6 +6,7 @@
 #include "windowmanager.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 using namespace pm;
@@ -207,6 +208,40 @@ bool SaveWindowPng(HWND hwnd, const std::string& path) {
   Rect r = Rect{origin.x, origin.y, origin.x + w->cx, origin.y + w->cy}.Intersect(wm.desktop.Bounds());
   if (r.Empty()) return false;
   return display::SavePng(wm.screen, r.x0, wm.screen.Height() - r.y1, r.x1 - r.x0, r.y1 - r.y0, path);
+}
+
+namespace {
+
+bool Matches(const RecordedMessage& r, const ExpectedMessage& e) {
+  return r.msg == e.msg && (!(e.compare & MF_HWND) || r.hwnd == e.hwnd) && (!(e.compare & MF_MP1) || r.mp1 == e.mp1) &&
+         (!(e.compare & MF_MP2) || r.mp2 == e.mp2) && (!(e.compare & MF_POSTED) || r.posted == e.posted) &&
+         (!(e.compare & MF_DEFAULT) || r.fromDefault == e.fromDefault);
+}
+
+std::string Describe(const RecordedMessage& r) {
+  char text[160];
+  std::snprintf(text, sizeof text, "msg 0x%lx to %lu, mp1 %p, mp2 %p, %s%s", r.msg, r.hwnd, r.mp1, r.mp2,
+                r.posted ? "posted" : "sent", r.fromDefault ? " by the default procedure" : "");
+  return text;
+}
+
+}  // namespace
+
+std::string CompareMessages(const std::vector<RecordedMessage>& recorded, const std::vector<ExpectedMessage>& expected) {
+  size_t got = 0;
+  for (size_t row = 0; row < expected.size(); ++row) {
+    const ExpectedMessage& e = expected[row];
+    if (got < recorded.size() && Matches(recorded[got], e)) {
+      ++got;
+      continue;
+    }
+    if (e.compare & MF_OPTIONAL) continue;
+    char text[80];
+    std::snprintf(text, sizeof text, "row %zu (msg 0x%lx) not matched by ", row, e.msg);
+    return text + (got < recorded.size() ? Describe(recorded[got]) : std::string("the end of the record"));
+  }
+  if (got < recorded.size()) return "more than expected: " + Describe(recorded[got]);
+  return "";
 }
 
 bool UseTestFonts() {

@@ -110,15 +110,6 @@ TEST_F(CrossThreadInput, MouseOverAnotherThreadsWindowIsHandledOnThatThread) {
   other.Run([&] { WinDestroyWindow(remote); });
 }
 
-struct Key {
-  HWND hwnd;
-  USHORT flags;
-  USHORT character;
-  USHORT virtualKey;
-  bool fromDefault;
-  bool operator==(const Key&) const = default;
-};
-
 TEST_F(InputRouting, KeysGoToTheFocusThenUpToItsParent) {
   HWND parent = Create(HWND_DESKTOP, 0, 0, 100, 100);
   HWND field = Create(parent, 0, 0, 50, 20);
@@ -133,17 +124,23 @@ TEST_F(InputRouting, KeysGoToTheFocusThenUpToItsParent) {
   pmtest::PressKey(VK_ENTER);
   pmtest::PressKey(VK_LEFT);
   ASSERT_TRUE(pmtest::WaitIdle());
-  std::vector<Key> keys;
-  for (const auto& r : pmtest::StopRecording())
-    if (r.msg == WM_CHAR)
-      keys.push_back({r.hwnd, USHORT(SHORT1FROMMP(r.mp1)), USHORT(SHORT1FROMMP(r.mp2)), USHORT(SHORT2FROMMP(r.mp2)),
-                      r.fromDefault});
-  EXPECT_EQ(keys, (std::vector<Key>{{field, KC_CHAR, 'a', 0, false},
-                                    {field, KC_CHAR, 'b', 0, false},
-                                    {field, KC_CHAR | KC_VIRTUALKEY, '\r', VK_ENTER, false},
-                                    {parent, KC_CHAR | KC_VIRTUALKEY, '\r', VK_ENTER, true},
-                                    {field, KC_VIRTUALKEY, 0, VK_LEFT, false},
-                                    {parent, KC_VIRTUALKEY, 0, VK_LEFT, true}}));
+  std::vector<pmtest::RecordedMessage> record = pmtest::StopRecording();
+  std::erase_if(record, [](const pmtest::RecordedMessage& r) { return r.msg != WM_CHAR; });
+  constexpr unsigned kAll = pmtest::MF_HWND | pmtest::MF_MP1 | pmtest::MF_MP2 | pmtest::MF_DEFAULT;
+  auto key = [](USHORT flags, USHORT character, USHORT vk) {
+    return std::pair{MPFROM2SHORT(flags, 1), MPFROM2SHORT(character, vk)};
+  };
+  auto [a1, a2] = key(KC_CHAR, 'a', 0);
+  auto [b1, b2] = key(KC_CHAR, 'b', 0);
+  auto [enter1, enter2] = key(KC_CHAR | KC_VIRTUALKEY, '\r', VK_ENTER);
+  auto [left1, left2] = key(KC_VIRTUALKEY, 0, VK_LEFT);
+  EXPECT_EQ(pmtest::CompareMessages(record, {{WM_CHAR, kAll, field, a1, a2, true, false},
+                                             {WM_CHAR, kAll, field, b1, b2, true, false},
+                                             {WM_CHAR, kAll, field, enter1, enter2, true, false},
+                                             {WM_CHAR, kAll, parent, enter1, enter2, false, true},
+                                             {WM_CHAR, kAll, field, left1, left2, true, false},
+                                             {WM_CHAR, kAll, parent, left1, left2, false, true}}),
+            "");
 }
 
 TEST_F(InputRouting, DriverFindsWindowsByIdClassAndText) {

@@ -14,19 +14,6 @@ constexpr ULONG kA = WM_USER + 2;
 constexpr ULONG kB = WM_USER + 3;
 constexpr ULONG kSent = WM_USER + 4;
 
-struct Seen {
-  HWND hwnd;
-  ULONG msg;
-  bool posted;
-};
-
-std::vector<Seen> Brief(const std::vector<pmtest::RecordedMessage>& records, ULONG first, ULONG last) {
-  std::vector<Seen> out;
-  for (const auto& r : records)
-    if (r.msg >= first && r.msg <= last) out.push_back({r.hwnd, r.msg, r.posted});
-  return out;
-}
-
 using Messages = PmTest;
 using CrossThread = PmTest;
 
@@ -48,17 +35,15 @@ TEST_F(CrossThread, QueueHandsOutSentThenPostedThenInputThenPaint) {
     WinDispatchMsg(hab, &m);
   }
   other.Finish();
-  std::vector<Seen> seen = Brief(pmtest::StopRecording(), 0, WM_USER + 10);
-  struct Expected {
-    ULONG msg;
-    bool posted;
-  } const expected[] = {{kSent, false}, {kA, true}, {kB, true}, {WM_MOUSEMOVE, true}, {WM_PAINT, true}};
-  ASSERT_EQ(seen.size(), std::size(expected));
-  for (size_t i = 0; i < seen.size(); ++i) {
-    EXPECT_EQ(seen[i].hwnd, w) << i;
-    EXPECT_EQ(seen[i].msg, expected[i].msg) << i;
-    EXPECT_EQ(seen[i].posted, expected[i].posted) << i;
-  }
+  std::vector<pmtest::RecordedMessage> record = pmtest::StopRecording();
+  std::erase_if(record, [](const pmtest::RecordedMessage& r) { return r.msg > WM_USER + 10; });
+  constexpr unsigned kFields = pmtest::MF_HWND | pmtest::MF_POSTED;
+  EXPECT_EQ(pmtest::CompareMessages(record, {{kSent, kFields, w, nullptr, nullptr, false},
+                                             {kA, kFields, w, nullptr, nullptr, true},
+                                             {kB, kFields, w, nullptr, nullptr, true},
+                                             {WM_MOUSEMOVE, kFields, w, nullptr, nullptr, true},
+                                             {WM_PAINT, kFields, w, nullptr, nullptr, true}}),
+            "");
 }
 
 TEST_F(Messages, PaintIsNotQueuedAndComesAgainUntilValidated) {
@@ -246,6 +231,43 @@ TEST(CrossThreadQueues, OneQueuePerThread) {
   EXPECT_TRUE(WinDestroyMsgQueue(hmq));
   EXPECT_FALSE(WinDestroyMsgQueue(hmq));
   EXPECT_TRUE(WinTerminate(hab));
+}
+
+}  // namespace
+
+namespace {
+
+using Recording = PmTest;
+
+TEST_F(Recording, RecordsNestingAndComparesRowsWithOptionalOnes) {
+  HWND outer = Create(HWND_DESKTOP, 0, 0, 10, 10, 0);
+  HWND inner = Create(HWND_DESKTOP, 0, 0, 10, 10, 0);
+  Handle(outer, [&](HWND, ULONG msg, MPARAM, MPARAM) -> MRESULT {
+    if (msg == kA) WinSendMsg(inner, kB, MPFROMLONG(7), nullptr);
+    return nullptr;
+  });
+  pmtest::StartRecording();
+  WinSendMsg(outer, kA, nullptr, nullptr);
+  std::vector<pmtest::RecordedMessage> record = pmtest::StopRecording();
+  ASSERT_EQ(record.size(), 2u);
+  EXPECT_EQ(record[0].depth, 0);
+  EXPECT_EQ(record[1].depth, 1);
+
+  using pmtest::MF_HWND, pmtest::MF_MP1, pmtest::MF_OPTIONAL;
+  struct Case {
+    const char* what;
+    std::vector<pmtest::ExpectedMessage> rows;
+    bool matches;
+  } const cases[] = {
+      {"exact", {{kA, MF_HWND, outer}, {kB, MF_HWND | MF_MP1, inner, MPFROMLONG(7)}}, true},
+      {"optional row absent", {{kA}, {kSent, MF_OPTIONAL}, {kB}}, true},
+      {"optional row present", {{kA, MF_OPTIONAL}, {kB}}, true},
+      {"wrong parameter", {{kA}, {kB, MF_MP1, NULLHANDLE, MPFROMLONG(8)}}, false},
+      {"wrong window", {{kA, MF_HWND, inner}, {kB}}, false},
+      {"row missing", {{kA}, {kB}, {kSent}}, false},
+      {"message unexpected", {{kA}}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(pmtest::CompareMessages(record, c.rows).empty(), c.matches) << c.what;
 }
 
 }  // namespace

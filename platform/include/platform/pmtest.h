@@ -65,4 +65,29 @@ struct RecordedMessage {
 PM_EXPORT void StartRecording();
 PM_EXPORT std::vector<RecordedMessage> StopRecording();
 
+// One row of an expected message sequence: the message number always
+// compares; the fields named in `compare` as well.
+enum : unsigned {
+  MF_HWND = 0x01,
+  MF_MP1 = 0x02,
+  MF_MP2 = 0x04,
+  MF_POSTED = 0x08,
+  MF_DEFAULT = 0x10,
+  MF_OPTIONAL = 0x100,  // the row may be missing
+};
+struct ExpectedMessage {
+  ULONG msg;
+  unsigned compare = 0;
+  HWND hwnd = NULLHANDLE;
+  MPARAM mp1 = nullptr;
+  MPARAM mp2 = nullptr;
+  bool posted = false;
+  bool fromDefault = false;
+};
+
+// Empty when the recorded messages follow the rows in order, else what went
+// wrong, for the test's failure message.
+PM_EXPORT std::string CompareMessages(const std::vector<RecordedMessage>& recorded,
+                                      const std::vector<ExpectedMessage>& expected);
+
 }  // namespace pmtest
