@@ -58,7 +58,6 @@ HMQ WinCreateMsgQueue(HAB hab, LONG) {
   auto q = std::make_unique<Queue>();
   Queue* raw = q.get();
   raw->hab = hab;
-  raw->thread = std::this_thread::get_id();
   HMQ handle = wm.queues.Add(std::move(q));
   if (!handle) return NULLHANDLE;
   raw->handle = handle;

@@ -26,7 +26,6 @@ struct Rect {
     if (o.Empty()) return *this;
     return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
   }
-  bool operator==(const Rect&) const = default;
 };
 
 class Region {

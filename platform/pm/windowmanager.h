@@ -69,7 +69,6 @@ struct SentMessage {
 struct Queue {
   HMQ handle = NULLHANDLE;
   HAB hab = NULLHANDLE;
-  std::thread::id thread;
   std::condition_variable wake;
   std::deque<SentMessage*> sent;
   std::deque<QMSG> posted;

@@ -3,6 +3,9 @@
 
 #include "pngfile.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -55,11 +58,13 @@ TEST_F(Text, LabelledWindowSavedAsPngShowsItsPixels) {
                            nullptr, nullptr);
   SetFont(w, "10.Helv");
   ASSERT_TRUE(pmtest::WaitIdle());
-  std::string path = ::testing::TempDir() + "pm_labelled.png";
+  std::string path = ::testing::TempDir() + "pm_labelled_" + std::to_string(getpid()) + ".png";
   ASSERT_TRUE(pmtest::SaveWindowPng(w, path));
 
   display::Image image;
-  ASSERT_TRUE(display::LoadPng(path, image));
+  bool loaded = display::LoadPng(path, image);
+  std::remove(path.c_str());
+  ASSERT_TRUE(loaded);
   ASSERT_EQ(image.width, 160);
   ASSERT_EQ(image.height, 50);
   auto at = [&](LONG x, LONG y) { return image.pixels[size_t(image.height - 1 - y) * image.width + x]; };
@@ -79,6 +84,14 @@ TEST_F(Text, LabelledWindowSavedAsPngShowsItsPixels) {
   // The file holds exactly what is on the screen.
   for (LONG y = 0; y < 50; y += 7)
     for (LONG x = 0; x < 160; x += 3) ASSERT_EQ(at(x, y), pmtest::WindowPixel(w, x, y)) << x << "," << y;
+
+  // And exactly the reference, glyphs included: the test faces and their
+  // fixed hinting render the same pixels on every machine.
+  display::Image reference;
+  ASSERT_TRUE(display::LoadPng(std::string(PM_TEST_DATA) + "/pm_labelled.png", reference));
+  EXPECT_EQ(reference.width, image.width);
+  EXPECT_EQ(reference.height, image.height);
+  EXPECT_TRUE(reference.pixels == image.pixels) << "differs from platform/tests/data/pm_labelled.png";
 }
 
 TEST_F(Text, FontTextChoosesFaceSizeAndStyle) {
