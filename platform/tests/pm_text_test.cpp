@@ -12,6 +12,21 @@ namespace {
 
 constexpr LONG kWhite = 0xFFFFFF, kBlue = 0x2040C0, kRed = 0xE00000;
 
+using MachineFonts = PmTest;
+
+// Without the test faces, fontconfig finds the machine's own for the face
+// names (when this runs in a process of its own, as under ctest).
+TEST_F(MachineFonts, FaceNamesFindFacesThatDrawText) {
+  HWND w = Create(HWND_DESKTOP, 0, 0, 10, 10);
+  for (const char* font : {"10.Helv", "10.Times New Roman Italic", "12.Courier Bold", "9.No Such Face"}) {
+    WinSetPresParam(w, PP_FONTNAMESIZE, std::strlen(font) + 1, const_cast<char*>(font));
+    HPS hps = WinGetPS(w);
+    EXPECT_GT(GpiQueryTextWidth(hps, -1, "Text"), 10) << font;
+    EXPECT_GT(GpiQueryFontHeight(hps, nullptr, nullptr), 8) << font;
+    WinReleasePS(hps);
+  }
+}
+
 class Text : public PmTest {
  protected:
   void SetUp() override {
