@@ -53,7 +53,7 @@ void DeliverInput(const display::InputEvent& event) {
   wm.queues.ForEach([](Queue& q) { q.wake.notify_all(); });
 }
 
-bool TakeInputLocked(Queue* q, QMSG& out) {
+bool TakeInputLocked(Queue* q, QMSG& out, const MessageFilter& filter, bool remove) {
   WindowManager& wm = Wm();
   while (!wm.input.empty()) {
     const InputEvent e = wm.input.front();
@@ -71,8 +71,7 @@ bool TakeInputLocked(Queue* q, QMSG& out) {
       target->queue->wake.notify_all();
       return false;
     }
-    wm.input.pop_front();
-    out = {target->handle, MessageOf(e.kind), nullptr, nullptr, ++wm.time, e.position};
+    out = {target->handle, MessageOf(e.kind), nullptr, nullptr, wm.time + 1, e.position};
     if (e.kind == InputEvent::Key) {
       out.mp1 = MPFROM2SHORT(e.flags, 1);
       out.mp2 = MPFROM2SHORT(e.character, e.virtualKey);
@@ -81,6 +80,12 @@ bool TakeInputLocked(Queue* q, QMSG& out) {
       POINTL origin = wm.ScreenOriginLocked(target);
       out.mp1 = MPFROM2SHORT(USHORT(e.position.x - origin.x), USHORT(e.position.y - origin.y));
       out.mp2 = MPFROM2SHORT(0, 0);
+    }
+    // Input waits its turn: what is not asked for now stays first in line.
+    if (!filter.MatchesLocked(out)) return false;
+    if (remove) {
+      wm.input.pop_front();
+      ++wm.time;
     }
     return true;
   }

@@ -40,20 +40,9 @@ bool IsSameOrDescendantLocked(HWND hwnd, HWND ancestor) {
   return false;
 }
 
-struct Filter {
-  HWND hwnd;
-  ULONG first;
-  ULONG last;
-  bool Matches(const QMSG& m) const {
-    if (hwnd && !IsSameOrDescendantLocked(m.hwnd, hwnd)) return false;
-    if ((first || last) && (m.msg < first || m.msg > last)) return false;
-    return true;
-  }
-};
-
 // The loop behind WinGetMsg and WinPeekMsg: sent messages are run here,
 // then posted messages, input and paint are handed out in that order.
-bool NextMessageLocked(Queue* q, std::unique_lock<std::mutex>& guard, QMSG& out, const Filter& filter,
+bool NextMessageLocked(Queue* q, std::unique_lock<std::mutex>& guard, QMSG& out, const MessageFilter& filter,
                        bool remove, bool block) {
   WindowManager& wm = Wm();
   for (;;) {
@@ -62,15 +51,15 @@ bool NextMessageLocked(Queue* q, std::unique_lock<std::mutex>& guard, QMSG& out,
       continue;
     }
     for (auto it = q->posted.begin(); it != q->posted.end(); ++it) {
-      if (!filter.Matches(*it)) continue;
+      if (!filter.MatchesLocked(*it)) continue;
       out = *it;
       if (remove) q->posted.erase(it);
       return true;
     }
-    if (remove && !filter.hwnd && TakeInputLocked(q, out)) return true;
-    if (HWND h = FindPaintLocked(q); h && (!filter.hwnd || IsSameOrDescendantLocked(h, filter.hwnd))) {
+    if (TakeInputLocked(q, out, filter, remove)) return true;
+    if (HWND h = FindPaintLocked(q)) {
       out = {h, WM_PAINT, nullptr, nullptr, ++wm.time, wm.pointerPosition};
-      if (filter.Matches(out)) return true;
+      if (filter.MatchesLocked(out)) return true;
     }
     if (!block) return false;
     q->waiting = true;
@@ -88,6 +77,12 @@ Queue* QueueOfAnchorLocked(HAB hab) {
 }  // namespace
 
 std::atomic<bool> recordingEnabled{false};
+
+bool MessageFilter::MatchesLocked(const QMSG& m) const {
+  if (hwnd && !IsSameOrDescendantLocked(m.hwnd, hwnd)) return false;
+  if ((first || last) && (m.msg < first || m.msg > last)) return false;
+  return true;
+}
 
 Queue* CurrentQueue() { return currentQueue; }
 DefaultProcScope::DefaultProcScope() { ++defaultDepth; }

@@ -175,8 +175,18 @@ void AbandonMessagesLocked(Queue* q, HWND hwnd);
 // of the space's window, blending by alpha.
 void DrawImageLocked(const PresentationSpace& ps, LONG x, LONG y, LONG cx, LONG cy, const uint32_t* argb);
 
-// Takes the next input event meant for q out of the system input queue.
-bool TakeInputLocked(Queue* q, QMSG& out);
+// Which messages WinGetMsg and WinPeekMsg are asked for: those of a window
+// and its descendants (0 for all), in a range of numbers (0, 0 for all).
+struct MessageFilter {
+  HWND hwnd;
+  ULONG first;
+  ULONG last;
+  bool MatchesLocked(const QMSG& m) const;
+};
+
+// The next input event meant for q as a message, when the filter takes it;
+// removed from the system input queue when asked.
+bool TakeInputLocked(Queue* q, QMSG& out, const MessageFilter& filter, bool remove);
 // Finds a window of q that needs painting, parents before their children.
 HWND FindPaintLocked(Queue* q);
 

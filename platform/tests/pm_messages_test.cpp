@@ -62,6 +62,33 @@ TEST_F(Messages, PaintIsNotQueuedAndComesAgainUntilValidated) {
   EXPECT_EQ(paints, 2);
 }
 
+TEST_F(Messages, FiltersLeaveTheOtherMessagesWaiting) {
+  HWND w = Create(HWND_DESKTOP, 0, 0, 50, 50);
+  HWND other = Create(HWND_DESKTOP, 100, 0, 50, 50);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  WinPostMsg(w, kA, nullptr, nullptr);
+  WinPostMsg(w, kB, nullptr, nullptr);
+  pmtest::MoveMouse(w, 5, 5);
+  QMSG m;
+  struct Case {
+    HWND hwnd;
+    ULONG first, last, fl;
+    ULONG expected;  // WM_NULL: nothing
+  } const cases[] = {
+      {NULLHANDLE, kB, kB, PM_REMOVE, kB},
+      {NULLHANDLE, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_NOREMOVE, WM_MOUSEMOVE},
+      {NULLHANDLE, WM_PAINT, WM_PAINT, PM_REMOVE, WM_NULL},
+      {other, 0, 0, PM_REMOVE, WM_NULL},
+      {w, 0, 0, PM_REMOVE, kA},
+      {NULLHANDLE, 0, 0, PM_REMOVE, WM_MOUSEMOVE},
+      {NULLHANDLE, 0, 0, PM_REMOVE, WM_NULL},
+  };
+  for (const Case& c : cases) {
+    BOOL got = WinPeekMsg(hab, &m, c.hwnd, c.first, c.last, c.fl);
+    EXPECT_EQ(got ? m.msg : WM_NULL, c.expected) << c.first << " " << c.fl;
+  }
+}
+
 TEST_F(Messages, QuitEndsGetMsgAfterWhatWasPostedBefore) {
   HWND w = Create(HWND_DESKTOP, 0, 0, 10, 10, 0);
   WinPostMsg(w, kA, nullptr, nullptr);
