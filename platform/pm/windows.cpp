@@ -3,7 +3,6 @@
 #include "windowmanager.h"
 
 #include <cstring>
-#include <utility>
 
 namespace pm {
 
@@ -312,14 +311,6 @@ USHORT WinQueryWindowUShort(HWND hwnd, LONG index) {
   return ReadWindowWord<USHORT>(hwnd, index);
 }
 
-PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp) {
-  WindowManager& wm = Wm();
-  std::lock_guard<std::mutex> guard(wm.lock);
-  Window* w = wm.windows.Find(hwnd);
-  if (!w || !pfnwp) return nullptr;
-  return std::exchange(w->proc, pfnwp);
-}
-
 LONG WinQueryClassName(HWND hwnd, LONG cchMax, PCH pch) {
   if (!pch || cchMax <= 0) return 0;
   WindowManager& wm = Wm();
@@ -364,23 +355,6 @@ HWND WinWindowFromID(HWND hwndParent, ULONG id) {
   for (Window* c : parent->children)
     if (c->id == id) return c->handle;
   return NULLHANDLE;
-}
-
-BOOL WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL fRedraw) {
-  WindowManager& wm = Wm();
-  std::lock_guard<std::mutex> guard(wm.lock);
-  Window* w = wm.windows.Find(hwnd);
-  Window* parent = wm.FindLocked(hwndNewParent);
-  if (!w || !parent || w->destroying) return FALSE;
-  for (Window* p = parent; p; p = p->parent)
-    if (p == w) return FALSE;  // a window cannot move under itself
-  if (fRedraw && wm.ShowingLocked(w))
-    wm.InvalidateLocked(w->parent, Rect{w->x, w->y, w->x + w->cx, w->y + w->cy}, true);
-  std::erase(w->parent->children, w);
-  w->parent = parent;
-  InsertChildLocked(parent, w, HWND_TOP);
-  if (fRedraw) wm.InvalidateLocked(w, w->Bounds(), true);
-  return TRUE;
 }
 
 BOOL WinSetOwner(HWND hwnd, HWND hwndNewOwner) {

@@ -72,6 +72,26 @@ TEST_F(InputRouting, CaptureTakesTheMouseWhereverThePointerGoes) {
   EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
 }
 
+TEST_F(InputRouting, DisabledWindowsGetNoMouseInput) {
+  HWND w = Create(HWND_DESKTOP, 0, 0, 100, 100);
+  std::vector<ULONG> enables;
+  Handle(w, [&](HWND h, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg == WM_ENABLE) enables.push_back(LONGFROMMP(mp1));
+    if (msg == WM_BUTTON1DOWN) seen.push_back({h, msg, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)});
+    return WinDefWindowProc(h, msg, mp1, mp2);
+  });
+  WinEnableWindow(w, FALSE);
+  EXPECT_FALSE(WinIsWindowEnabled(w));
+  pmtest::Click(w, 10, 10);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_TRUE(seen.empty());
+  WinEnableWindow(w, TRUE);
+  pmtest::Click(w, 20, 20);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(seen, (std::vector<Input>{{w, WM_BUTTON1DOWN, 20, 20}}));
+  EXPECT_EQ(enables, (std::vector<ULONG>{FALSE, TRUE}));
+}
+
 TEST_F(InputRouting, MovesInARowArriveAsTheLastOne) {
   HWND w = Create(HWND_DESKTOP, 0, 0, 100, 100);
   Watch(w);

@@ -164,6 +164,16 @@ TEST_F(Drawing, BeginPaintGivesTheInvalidAreaAndValidatesIt) {
   EXPECT_FALSE(WinQueryUpdateRect(w, &update));
   EXPECT_EQ(pmtest::WindowPixel(w, 15, 25), ULONG(kBlue));
   EXPECT_NE(pmtest::WindowPixel(w, 50, 50), ULONG(kBlue));
+
+  // Validating part of an area leaves the rest to paint.
+  RECTL left{0, 0, 50, 100};
+  WinInvalidateRect(w, nullptr, FALSE);
+  WinValidateRect(w, &left, FALSE);
+  ASSERT_TRUE(WinQueryUpdateRect(w, &update));
+  EXPECT_EQ(update.xLeft, 50);
+  EXPECT_EQ(update.xRight, 100);
+  WinValidateRect(w, nullptr, FALSE);
+  EXPECT_FALSE(WinQueryUpdateRect(w, &update));
 }
 
 }  // namespace
