@@ -122,6 +122,34 @@ TEST_F(CrossThread, SendToAnotherThreadRunsThereAndReturnsItsResult) {
   other.Run([&] { WinDestroyWindow(target); });
 }
 
+TEST_F(CrossThread, NestedSendsAcrossThreadsFinishInnermostFirst) {
+  constexpr ULONG kX = WM_USER + 20, kY = WM_USER + 21, kZ = WM_USER + 22;
+  QueueThread other;
+  HWND mine = Create(HWND_DESKTOP, 0, 0, 1, 1, 0);
+  HWND theirs = NULLHANDLE;
+  std::vector<ULONG> finished;  // touched by one thread at a time: each waits for the next
+  Handler there = [&](HWND, ULONG msg, MPARAM, MPARAM) -> MRESULT {
+    ULONG result = 0;
+    if (msg == kX) result = LONGFROMMR(WinSendMsg(mine, kY, nullptr, nullptr)) + 1;
+    if (msg == kZ) result = 3;
+    finished.push_back(msg);
+    return MRFROMLONG(result);
+  };
+  Handle(mine, [&](HWND, ULONG msg, MPARAM, MPARAM) -> MRESULT {
+    if (msg != kY) return nullptr;
+    ULONG result = LONGFROMMR(WinSendMsg(theirs, kZ, nullptr, nullptr)) + 1;
+    finished.push_back(msg);
+    return MRFROMLONG(result);
+  });
+  other.Run([&] {
+    theirs = Create(HWND_DESKTOP, 0, 0, 1, 1, 0);
+    WinSetWindowULong(theirs, kHandlerWord, reinterpret_cast<ULONG>(&there));
+  });
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(theirs, kX, nullptr, nullptr)), 5u);
+  EXPECT_EQ(finished, (std::vector<ULONG>{kZ, kY, kX}));
+  other.Run([&] { WinDestroyWindow(theirs); });
+}
+
 // Both threads send to each other's window at the same moment, many times.
 // A waiting sender that did not run what is sent to it would hang here; the
 // watchdog turns that into a failure.
