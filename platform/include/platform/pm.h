@@ -301,6 +301,7 @@ PM_EXPORT HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULO
                                LONG x, LONG y, LONG cx, LONG cy, HWND hwndOwner,
                                HWND hwndInsertBehind, ULONG id, PVOID pCtlData,
                                PVOID pPresParams);
+// Only on the thread the window belongs to.
 PM_EXPORT BOOL WinDestroyWindow(HWND hwnd);
 PM_EXPORT MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 PM_EXPORT BOOL WinIsWindow(HAB hab, HWND hwnd);
@@ -339,6 +340,7 @@ PM_EXPORT BOOL WinQueryPointerPos(HWND hwndDeskTop, PPOINTL pptl);
 
 // ------------------------------------------- presentation parameters
 PM_EXPORT BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam);
+// Returns the bytes copied (at most cbBuf), 0 when neither id is found.
 PM_EXPORT ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, ULONG cbBuf,
                                   PVOID pbBuf, ULONG fs);
 PM_EXPORT BOOL WinRemovePresParam(HWND hwnd, ULONG id);
@@ -348,6 +350,10 @@ PM_EXPORT BOOL WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChil
 PM_EXPORT BOOL WinValidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren);
 PM_EXPORT BOOL WinQueryUpdateRect(HWND hwnd, PRECTL prcl);
 PM_EXPORT BOOL WinUpdateWindow(HWND hwnd);
+// Drawing is clipped to the invalid part of the window's visible area,
+// siblings above it cut out; children whose pixels are still good are left
+// out as well. WinGetPS draws outside WM_PAINT on the visible area less the
+// children.
 PM_EXPORT HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint);
 PM_EXPORT BOOL WinEndPaint(HPS hps);
 PM_EXPORT HPS WinGetPS(HWND hwnd);
@@ -360,10 +366,13 @@ PM_EXPORT LONG GpiQueryColor(HPS hps);
 PM_EXPORT BOOL GpiMove(HPS hps, const POINTL* pptlPoint);
 PM_EXPORT LONG GpiLine(HPS hps, const POINTL* pptlEndPoint);
 PM_EXPORT LONG GpiCharStringAt(HPS hps, const POINTL* pptlPoint, LONG lCount, PCCH pchString);
+// Pixels, in the font of the space (its window's PP_FONTNAMESIZE).
 PM_EXPORT LONG GpiQueryTextWidth(HPS hps, LONG lCount, PCCH pchString);
 PM_EXPORT LONG GpiQueryFontHeight(HPS hps, PLONG plAscender, PLONG plDescender);
 
 // ------------------------------------------------------------ pointers
+// The data stays the program's and must live as long as it is used; the
+// same type and id registered again replaces the earlier one.
 PM_EXPORT BOOL WinRegisterResources(HMODULE hmod, const RESOURCE* aResources, ULONG cResources);
 PM_EXPORT HPOINTER WinLoadPointer(HWND hwndDeskTop, HMODULE hmod, ULONG idres);
 PM_EXPORT HPOINTER WinQuerySysPointer(HWND hwndDeskTop, LONG iptr, BOOL fCopy);

@@ -43,6 +43,7 @@ PM_EXPORT bool WaitOtherThreadsIdle(int timeoutMilliseconds = 5000);
 // coordinates (origin bottom left).
 PM_EXPORT uint32_t ScreenPixel(LONG x, LONG y);
 PM_EXPORT uint32_t WindowPixel(HWND hwnd, LONG x, LONG y);
+// A window is saved as its area of the screen, as a person sees it.
 PM_EXPORT bool SaveScreenPng(const std::string& path);
 PM_EXPORT bool SaveWindowPng(HWND hwnd, const std::string& path);
 
