@@ -1,0 +1,384 @@
+#pragma once
+// The window system the programs are written against: anchor blocks and
+// message queues, window classes and windows, messages, presentation
+// parameters, painting and pointers. Every function has C linkage and is
+// exported from libplatform-pm.so.
+#include <platform/types.h>
+
+#define PM_EXPORT __attribute__((visibility("default")))
+
+using PCCH = const char*;
+
+// ---------------------------------------------------------------- types
+
+struct POINTL {
+  LONG x;
+  LONG y;
+};
+using PPOINTL = POINTL*;
+
+// Rectangles include their left and bottom edges and exclude their right and
+// top edges, so a window of width cx spans xLeft 0 to xRight cx.
+struct RECTL {
+  LONG xLeft;
+  LONG yBottom;
+  LONG xRight;
+  LONG yTop;
+};
+using PRECTL = RECTL*;
+
+struct QMSG {
+  HWND hwnd;
+  ULONG msg;
+  MPARAM mp1;
+  MPARAM mp2;
+  ULONG time;
+  POINTL ptl;
+};
+using PQMSG = QMSG*;
+
+struct SWP {
+  ULONG fl;
+  LONG x;
+  LONG y;
+  LONG cx;
+  LONG cy;
+  HWND hwndInsertBehind;
+  HWND hwnd;
+};
+using PSWP = SWP*;
+
+using PFNWP = MRESULT (*)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// What WM_CREATE carries in mp2.
+struct CREATESTRUCT {
+  HWND hwndParent;
+  HWND hwndOwner;
+  HWND hwndInsertBehind;
+  PCSZ pszClass;
+  PCSZ pszText;
+  ULONG flStyle;
+  LONG x;
+  LONG y;
+  LONG cx;
+  LONG cy;
+  ULONG id;
+  PVOID pCtlData;
+  PVOID pPresParams;
+};
+
+// Window text travels through WM_SETWINDOWPARAMS / WM_QUERYWINDOWPARAMS so
+// that a class may keep its text itself.
+struct WNDPARAMS {
+  ULONG fsStatus;
+  ULONG cchText;
+  PSZ pszText;
+};
+constexpr ULONG WPM_TEXT = 0x0001;
+constexpr ULONG WPM_CCHTEXT = 0x0002;
+
+// Presentation parameters given at creation: a byte count, then records of
+// id, byte count and value, back to back.
+struct PARAM {
+  ULONG id;
+  ULONG cb;
+  BYTE ab[1];
+};
+struct PRESPARAMS {
+  ULONG cb;
+  PARAM aparam[1];
+};
+
+// ------------------------------------------------------------- messages
+
+constexpr ULONG WM_NULL = 0x0000;
+constexpr ULONG WM_CREATE = 0x0001;
+constexpr ULONG WM_DESTROY = 0x0002;
+constexpr ULONG WM_ENABLE = 0x0004;
+constexpr ULONG WM_SHOW = 0x0005;
+constexpr ULONG WM_MOVE = 0x0006;
+constexpr ULONG WM_SIZE = 0x0007;
+constexpr ULONG WM_ACTIVATE = 0x000D;
+constexpr ULONG WM_SETFOCUS = 0x000F;
+constexpr ULONG WM_COMMAND = 0x0020;
+constexpr ULONG WM_HELP = 0x0022;
+constexpr ULONG WM_PAINT = 0x0023;
+constexpr ULONG WM_CLOSE = 0x0029;
+constexpr ULONG WM_QUIT = 0x002A;
+constexpr ULONG WM_CONTROL = 0x0030;
+constexpr ULONG WM_SETWINDOWPARAMS = 0x0033;
+constexpr ULONG WM_QUERYWINDOWPARAMS = 0x0034;
+constexpr ULONG WM_INITDLG = 0x003B;
+constexpr ULONG WM_MOUSEMOVE = 0x0070;
+constexpr ULONG WM_BUTTON1DOWN = 0x0071;
+constexpr ULONG WM_BUTTON1UP = 0x0072;
+constexpr ULONG WM_CHAR = 0x007A;
+constexpr ULONG WM_PRESPARAMCHANGED = 0x00F6;
+constexpr ULONG WM_USER = 0x1000;
+
+// Message parameters pack two 16-bit values: low half first.
+inline MPARAM MPFROM2SHORT(USHORT low, USHORT high) {
+  return reinterpret_cast<MPARAM>(static_cast<ULONG>(low) | (static_cast<ULONG>(high) << 16));
+}
+inline MPARAM MPFROMLONG(ULONG value) { return reinterpret_cast<MPARAM>(value); }
+inline MPARAM MPFROMP(const void* p) { return const_cast<void*>(p); }
+inline ULONG LONGFROMMP(MPARAM mp) { return static_cast<ULONG>(reinterpret_cast<uintptr_t>(mp)); }
+inline SHORT SHORT1FROMMP(MPARAM mp) { return static_cast<SHORT>(LONGFROMMP(mp) & 0xFFFF); }
+inline SHORT SHORT2FROMMP(MPARAM mp) { return static_cast<SHORT>((LONGFROMMP(mp) >> 16) & 0xFFFF); }
+inline MRESULT MRFROMLONG(ULONG value) { return reinterpret_cast<MRESULT>(value); }
+inline ULONG LONGFROMMR(MRESULT mr) { return static_cast<ULONG>(reinterpret_cast<uintptr_t>(mr)); }
+
+// WM_CHAR: mp1 holds the KC_ flags in its low half, the repeat count in the
+// next byte and the scan code in the top byte; mp2 the character in its low
+// half and the VK_ code in its high half.
+constexpr USHORT KC_CHAR = 0x0001;
+constexpr USHORT KC_VIRTUALKEY = 0x0002;
+constexpr USHORT KC_KEYUP = 0x0040;
+
+constexpr USHORT VK_BACKSPACE = 0x05;
+constexpr USHORT VK_TAB = 0x06;
+constexpr USHORT VK_NEWLINE = 0x08;
+constexpr USHORT VK_ESC = 0x0F;
+constexpr USHORT VK_SPACE = 0x10;
+constexpr USHORT VK_PAGEUP = 0x11;
+constexpr USHORT VK_PAGEDOWN = 0x12;
+constexpr USHORT VK_END = 0x13;
+constexpr USHORT VK_HOME = 0x14;
+constexpr USHORT VK_LEFT = 0x15;
+constexpr USHORT VK_UP = 0x16;
+constexpr USHORT VK_RIGHT = 0x17;
+constexpr USHORT VK_DOWN = 0x18;
+constexpr USHORT VK_INSERT = 0x1A;
+constexpr USHORT VK_DELETE = 0x1B;
+constexpr USHORT VK_ENTER = 0x1E;
+constexpr USHORT VK_F1 = 0x20;
+
+// --------------------------------------------------------- handles etc.
+
+constexpr HWND HWND_DESKTOP = 1;
+constexpr HWND HWND_TOP = 3;
+constexpr HWND HWND_BOTTOM = 4;
+
+// WinQueryWindow
+constexpr LONG QW_NEXT = 0;    // the sibling below
+constexpr LONG QW_PREV = 1;    // the sibling above
+constexpr LONG QW_TOP = 2;     // the topmost child
+constexpr LONG QW_BOTTOM = 3;  // the bottom child
+constexpr LONG QW_OWNER = 4;
+constexpr LONG QW_PARENT = 5;
+
+// Window words: non-negative indexes are byte offsets into the class's
+// window words; the negative ones reach the window's own fields.
+constexpr LONG QWL_USER = 0;
+constexpr LONG QWS_ID = -1;
+constexpr LONG QWL_STYLE = -2;
+
+// Window styles
+constexpr ULONG WS_VISIBLE = 0x80000000UL;
+constexpr ULONG WS_DISABLED = 0x40000000UL;
+constexpr ULONG WS_GROUP = 0x00010000UL;
+constexpr ULONG WS_TABSTOP = 0x00020000UL;
+
+// Class styles
+constexpr ULONG CS_MOVENOTIFY = 0x00000001UL;
+constexpr ULONG CS_SIZEREDRAW = 0x00000004UL;
+
+// WinSetWindowPos
+constexpr ULONG SWP_SIZE = 0x0001;
+constexpr ULONG SWP_MOVE = 0x0002;
+constexpr ULONG SWP_ZORDER = 0x0004;
+constexpr ULONG SWP_SHOW = 0x0008;
+constexpr ULONG SWP_HIDE = 0x0010;
+constexpr ULONG SWP_ACTIVATE = 0x0080;
+constexpr ULONG SWP_DEACTIVATE = 0x0100;
+
+// WinQuerySysValue
+constexpr LONG SV_CXSCREEN = 20;
+constexpr LONG SV_CYSCREEN = 21;
+constexpr LONG SV_CXPOINTER = 22;
+constexpr LONG SV_CYPOINTER = 23;
+constexpr LONG SV_CXDLGFRAME = 28;
+constexpr LONG SV_CYDLGFRAME = 29;
+constexpr LONG SV_CYTITLEBAR = 30;
+constexpr LONG SV_CXSIZEBORDER = 31;
+constexpr LONG SV_CYSIZEBORDER = 32;
+constexpr LONG SV_CYMENU = 35;
+
+// Presentation parameters
+constexpr ULONG PP_FOREGROUNDCOLOR = 1;
+constexpr ULONG PP_BACKGROUNDCOLOR = 3;
+constexpr ULONG PP_FONTNAMESIZE = 15;
+constexpr ULONG QPF_NOINHERIT = 0x0001;
+
+// WinPeekMsg
+constexpr ULONG PM_REMOVE = 0x0001;
+constexpr ULONG PM_NOREMOVE = 0x0000;
+
+// ------------------------------------------------------------- colours
+//
+// A colour is an RGB value 0x00RRGGBB when it is not negative; negative
+// values name the colours below, resolved from our own scheme.
+constexpr LONG CLR_BLACK = -1;
+constexpr LONG CLR_WHITE = -2;
+constexpr LONG CLR_DEFAULT = -3;  // the window's foreground colour
+constexpr LONG SYSCLR_BACKGROUND = -5;
+constexpr LONG SYSCLR_WINDOWTEXT = -6;
+constexpr LONG SYSCLR_WINDOW = -7;
+constexpr LONG SYSCLR_WINDOWFRAME = -8;
+constexpr LONG SYSCLR_ACTIVETITLE = -9;
+constexpr LONG SYSCLR_INACTIVETITLE = -10;
+constexpr LONG SYSCLR_TITLETEXT = -11;
+constexpr LONG SYSCLR_HILITEBACKGROUND = -12;
+constexpr LONG SYSCLR_APPWORKSPACE = -13;
+constexpr LONG SYSCLR_HILITEFOREGROUND = -14;
+constexpr LONG SYSCLR_MENUTEXT = -15;
+constexpr LONG SYSCLR_DIALOGBACKGROUND = -16;
+constexpr LONG SYSCLR_MENU = -21;
+constexpr LONG SYSCLR_BUTTONDARK = -39;
+constexpr LONG SYSCLR_BUTTONMIDDLE = -40;
+constexpr LONG SYSCLR_BUTTONLIGHT = -41;
+
+// WinDrawText alignment
+constexpr ULONG DT_LEFT = 0x0000;
+constexpr ULONG DT_CENTER = 0x0001;
+constexpr ULONG DT_RIGHT = 0x0002;
+constexpr ULONG DT_TOP = 0x0000;
+constexpr ULONG DT_VCENTER = 0x0004;
+constexpr ULONG DT_BOTTOM = 0x0008;
+constexpr ULONG DT_ERASERECT = 0x0010;
+
+// ------------------------------------------------------------ pointers
+
+constexpr LONG SPTR_ARROW = 1;
+constexpr LONG SPTR_TEXT = 2;
+constexpr LONG SPTR_WAIT = 3;
+constexpr ULONG DP_NORMAL = 0;
+
+// ----------------------------------------------------------- resources
+//
+// A program registers its resources (pointers and icons now; dialog
+// templates and the like as their classes arrive) as C++ data at start-up.
+// NULLHANDLE as the module names the program itself.
+constexpr ULONG RT_POINTER = 1;
+
+struct RESOURCE {
+  ULONG type;
+  ULONG id;
+  const void* data;
+};
+
+// Pixels are 0xAARRGGBB, top row first; alpha 0 is transparent.
+struct POINTERDATA {
+  LONG cx;
+  LONG cy;
+  LONG xHotspot;  // from the left
+  LONG yHotspot;  // from the bottom
+  const uint32_t* pixels;
+};
+
+extern "C" {
+
+// ------------------------------------------------- anchor blocks, queues
+PM_EXPORT HAB WinInitialize(ULONG options);
+PM_EXPORT BOOL WinTerminate(HAB hab);
+PM_EXPORT HMQ WinCreateMsgQueue(HAB hab, LONG cmsg);
+PM_EXPORT BOOL WinDestroyMsgQueue(HMQ hmq);
+PM_EXPORT HAB WinQueryAnchorBlock(HWND hwnd);
+
+// ------------------------------------------------------------ messages
+PM_EXPORT MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+PM_EXPORT BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+PM_EXPORT BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2);
+PM_EXPORT BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast);
+PM_EXPORT BOOL WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast,
+                          ULONG fl);
+PM_EXPORT MRESULT WinDispatchMsg(HAB hab, PQMSG pqmsg);
+
+// ------------------------------------------------- classes and windows
+PM_EXPORT BOOL WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle,
+                                ULONG cbWindowData);
+PM_EXPORT HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle,
+                               LONG x, LONG y, LONG cx, LONG cy, HWND hwndOwner,
+                               HWND hwndInsertBehind, ULONG id, PVOID pCtlData,
+                               PVOID pPresParams);
+// Only on the thread the window belongs to.
+PM_EXPORT BOOL WinDestroyWindow(HWND hwnd);
+PM_EXPORT MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+PM_EXPORT BOOL WinIsWindow(HAB hab, HWND hwnd);
+PM_EXPORT BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul);
+PM_EXPORT ULONG WinQueryWindowULong(HWND hwnd, LONG index);
+PM_EXPORT USHORT WinQueryWindowUShort(HWND hwnd, LONG index);
+PM_EXPORT LONG WinQueryClassName(HWND hwnd, LONG cchMax, PCH pch);
+PM_EXPORT HWND WinQueryWindow(HWND hwnd, LONG cmd);
+PM_EXPORT HWND WinWindowFromID(HWND hwndParent, ULONG id);
+PM_EXPORT BOOL WinSetOwner(HWND hwnd, HWND hwndNewOwner);
+PM_EXPORT BOOL WinIsChild(HWND hwnd, HWND hwndParent);
+PM_EXPORT BOOL WinSetWindowText(HWND hwnd, PCSZ pszText);
+PM_EXPORT LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCH pchBuffer);
+PM_EXPORT LONG WinQueryWindowTextLength(HWND hwnd);
+PM_EXPORT BOOL WinEnableWindow(HWND hwnd, BOOL fEnable);
+PM_EXPORT BOOL WinIsWindowEnabled(HWND hwnd);
+
+// ------------------------------------------------ geometry, visibility
+PM_EXPORT BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy,
+                               ULONG fl);
+PM_EXPORT BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp);
+PM_EXPORT BOOL WinQueryWindowRect(HWND hwnd, PRECTL prclDest);
+PM_EXPORT BOOL WinShowWindow(HWND hwnd, BOOL fShow);
+PM_EXPORT BOOL WinIsWindowVisible(HWND hwnd);
+PM_EXPORT BOOL WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL prgptl, LONG cwpt);
+PM_EXPORT HWND WinWindowFromPoint(HWND hwnd, PPOINTL pptl, BOOL fChildren);
+PM_EXPORT LONG WinQuerySysValue(HWND hwndDeskTop, LONG iSysValue);
+
+// --------------------------------------------------- focus and capture
+PM_EXPORT BOOL WinSetFocus(HWND hwndDeskTop, HWND hwndNewFocus);
+PM_EXPORT HWND WinQueryFocus(HWND hwndDeskTop);
+PM_EXPORT BOOL WinSetCapture(HWND hwndDeskTop, HWND hwnd);
+PM_EXPORT HWND WinQueryCapture(HWND hwndDeskTop);
+PM_EXPORT HWND WinQueryActiveWindow(HWND hwndDeskTop);
+PM_EXPORT BOOL WinQueryPointerPos(HWND hwndDeskTop, PPOINTL pptl);
+
+// ------------------------------------------- presentation parameters
+PM_EXPORT BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam);
+// Returns the bytes copied (at most cbBuf), 0 when neither id is found.
+PM_EXPORT ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, ULONG cbBuf,
+                                  PVOID pbBuf, ULONG fs);
+PM_EXPORT BOOL WinRemovePresParam(HWND hwnd, ULONG id);
+
+// ------------------------------------------------------------ painting
+PM_EXPORT BOOL WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren);
+PM_EXPORT BOOL WinValidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren);
+PM_EXPORT BOOL WinQueryUpdateRect(HWND hwnd, PRECTL prcl);
+PM_EXPORT BOOL WinUpdateWindow(HWND hwnd);
+// Drawing is clipped to the invalid part of the window's visible area,
+// siblings above it cut out; children whose pixels are still good are left
+// out as well. WinGetPS draws outside WM_PAINT on the visible area less the
+// children.
+PM_EXPORT HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint);
+PM_EXPORT BOOL WinEndPaint(HPS hps);
+PM_EXPORT HPS WinGetPS(HWND hwnd);
+PM_EXPORT BOOL WinReleasePS(HPS hps);
+PM_EXPORT BOOL WinFillRect(HPS hps, const RECTL* prcl, LONG lColor);
+PM_EXPORT LONG WinDrawText(HPS hps, LONG cchText, PCCH lpchText, const RECTL* prcl, LONG clrFore,
+                           LONG clrBack, ULONG flCmd);
+PM_EXPORT BOOL GpiSetColor(HPS hps, LONG lColor);
+PM_EXPORT LONG GpiQueryColor(HPS hps);
+PM_EXPORT BOOL GpiMove(HPS hps, const POINTL* pptlPoint);
+PM_EXPORT LONG GpiLine(HPS hps, const POINTL* pptlEndPoint);
+PM_EXPORT LONG GpiCharStringAt(HPS hps, const POINTL* pptlPoint, LONG lCount, PCCH pchString);
+// Pixels, in the font of the space (its window's PP_FONTNAMESIZE).
+PM_EXPORT LONG GpiQueryTextWidth(HPS hps, LONG lCount, PCCH pchString);
+PM_EXPORT LONG GpiQueryFontHeight(HPS hps, PLONG plAscender, PLONG plDescender);
+
+// ------------------------------------------------------------ pointers
+// The data stays the program's and must live as long as it is used; the
+// same type and id registered again replaces the earlier one.
+PM_EXPORT BOOL WinRegisterResources(HMODULE hmod, const RESOURCE* aResources, ULONG cResources);
+PM_EXPORT HPOINTER WinLoadPointer(HWND hwndDeskTop, HMODULE hmod, ULONG idres);
+PM_EXPORT HPOINTER WinQuerySysPointer(HWND hwndDeskTop, LONG iptr, BOOL fCopy);
+PM_EXPORT BOOL WinDrawPointer(HPS hps, LONG x, LONG y, HPOINTER hptr, ULONG fs);
+PM_EXPORT BOOL WinSetPointer(HWND hwndDeskTop, HPOINTER hptrNew);
+PM_EXPORT HPOINTER WinQueryPointer(HWND hwndDeskTop);
+PM_EXPORT BOOL WinDestroyPointer(HPOINTER hptr);
+
+}  // extern "C"

@@ -1,0 +1,94 @@
+#pragma once
+// The test driver: drives the window system the way a person would (mouse
+// and keyboard through the display's input path), waits until every queue
+// is idle, looks at the screen and records the messages windows receive.
+#include <platform/pm.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pmtest {
+
+// --------------------------------------------------------- finding windows
+// Depth-first from the top of the z-order, under the given window; 0 when
+// nothing matches.
+PM_EXPORT HWND FindWindowById(HWND under, ULONG id);
+PM_EXPORT HWND FindWindowByClass(HWND under, PCSZ className);
+PM_EXPORT HWND FindWindowByText(HWND under, PCSZ text);
+
+// ------------------------------------------------------------------ input
+// Points are in the window's coordinates; the pointer moves there on the
+// screen and the window under it (or the capture) receives the messages.
+PM_EXPORT void MoveMouse(HWND hwnd, LONG x, LONG y);
+PM_EXPORT void PressButton1(HWND hwnd, LONG x, LONG y);
+PM_EXPORT void ReleaseButton1(HWND hwnd, LONG x, LONG y);
+PM_EXPORT void Click(HWND hwnd, LONG x, LONG y);
+// Characters of the text, each as one key press, to the focus window.
+PM_EXPORT void TypeText(PCSZ text);
+// A virtual key (VK_...); keys that also stand for a character (Enter,
+// Tab, Backspace, Esc, Space) carry it as well.
+PM_EXPORT void PressKey(USHORT virtualKey);
+
+// Runs the calling thread's queue and waits for every other queue until
+// none has anything left to do (sent, posted, input, paint). False when
+// that did not happen within the time-out.
+PM_EXPORT bool WaitIdle(int timeoutMilliseconds = 5000);
+// Waits, without running the calling thread's queue, until every other
+// queue is idle or waiting for the answer to a WinSendMsg.
+PM_EXPORT bool WaitOtherThreadsIdle(int timeoutMilliseconds = 5000);
+
+// ----------------------------------------------------------------- screen
+// Colour 0x00RRGGBB of a point of the screen or of a window, in its
+// coordinates (origin bottom left).
+PM_EXPORT uint32_t ScreenPixel(LONG x, LONG y);
+PM_EXPORT uint32_t WindowPixel(HWND hwnd, LONG x, LONG y);
+// A window is saved as its area of the screen, as a person sees it.
+PM_EXPORT bool SaveScreenPng(const std::string& path);
+PM_EXPORT bool SaveWindowPng(HWND hwnd, const std::string& path);
+
+// Faces from the DejaVu files by path with fixed hinting, whatever the
+// machine's font configuration, so that images compare exactly.
+PM_EXPORT bool UseTestFonts();
+
+// -------------------------------------------------------------- recording
+struct RecordedMessage {
+  HWND hwnd;
+  ULONG msg;
+  MPARAM mp1;
+  MPARAM mp2;
+  bool posted;       // from WinDispatchMsg, else sent
+  int depth;         // window procedures running on that thread around it
+  bool fromDefault;  // sent from inside WinDefWindowProc
+};
+
+// Every message any window procedure receives, from now until StopRecording.
+PM_EXPORT void StartRecording();
+PM_EXPORT std::vector<RecordedMessage> StopRecording();
+
+// One row of an expected message sequence: the message number always
+// compares; the fields named in `compare` as well.
+enum : unsigned {
+  MF_HWND = 0x01,
+  MF_MP1 = 0x02,
+  MF_MP2 = 0x04,
+  MF_POSTED = 0x08,
+  MF_DEFAULT = 0x10,
+  MF_OPTIONAL = 0x100,  // the row may be missing
+};
+struct ExpectedMessage {
+  ULONG msg;
+  unsigned compare = 0;
+  HWND hwnd = NULLHANDLE;
+  MPARAM mp1 = nullptr;
+  MPARAM mp2 = nullptr;
+  bool posted = false;
+  bool fromDefault = false;
+};
+
+// Empty when the recorded messages follow the rows in order, else what went
+// wrong, for the test's failure message.
+PM_EXPORT std::string CompareMessages(const std::vector<RecordedMessage>& recorded,
+                                      const std::vector<ExpectedMessage>& expected);
+
+}  // namespace pmtest

@@ -1,0 +1,235 @@
+// Sending, posting and taking messages out of queues.
+#include "windowmanager.h"
+
+#include <platform/pmtest.h>
+
+namespace pm {
+
+namespace {
+
+thread_local Queue* currentQueue = nullptr;
+thread_local int procDepth = 0;
+thread_local int defaultDepth = 0;
+
+std::mutex recordLock;
+std::vector<pmtest::RecordedMessage> records;
+
+// Runs one message sent from another thread to q's thread and answers it.
+void DeliverSentLocked(Queue* q, std::unique_lock<std::mutex>& guard) {
+  SentMessage* m = q->sent.front();
+  q->sent.pop_front();
+  WindowManager& wm = Wm();
+  Window* w = wm.FindLocked(m->hwnd);
+  MRESULT result = nullptr;
+  if (w && w->queue == q && w->proc) {
+    PFNWP proc = w->proc;
+    SentMessage copy = *m;
+    guard.unlock();
+    result = CallWindowProc(proc, copy.hwnd, copy.msg, copy.mp1, copy.mp2, false);
+    guard.lock();
+  }
+  m->result = result;
+  m->done = true;
+  m->sender->wake.notify_all();
+}
+
+bool IsSameOrDescendantLocked(HWND hwnd, HWND ancestor) {
+  WindowManager& wm = Wm();
+  for (Window* w = wm.FindLocked(hwnd); w; w = w->parent)
+    if (w->handle == ancestor) return true;
+  return false;
+}
+
+// The loop behind WinGetMsg and WinPeekMsg: sent messages are run here,
+// then posted messages, input and paint are handed out in that order.
+bool NextMessageLocked(Queue* q, std::unique_lock<std::mutex>& guard, QMSG& out, const MessageFilter& filter,
+                       bool remove, bool block) {
+  WindowManager& wm = Wm();
+  for (;;) {
+    if (!q->sent.empty()) {
+      DeliverSentLocked(q, guard);
+      continue;
+    }
+    for (auto it = q->posted.begin(); it != q->posted.end(); ++it) {
+      if (!filter.MatchesLocked(*it)) continue;
+      out = *it;
+      if (remove) q->posted.erase(it);
+      return true;
+    }
+    if (TakeInputLocked(q, out, filter, remove)) return true;
+    if (HWND h = FindPaintLocked(q)) {
+      out = {h, WM_PAINT, nullptr, nullptr, ++wm.time, wm.pointerPosition};
+      if (filter.MatchesLocked(out)) return true;
+    }
+    if (!block) return false;
+    q->waiting = true;
+    wm.idleChanged.notify_all();
+    q->wake.wait(guard);
+    q->waiting = false;
+  }
+}
+
+Queue* QueueOfAnchorLocked(HAB hab) {
+  Queue* q = currentQueue;
+  return q && q->hab == hab ? q : nullptr;
+}
+
+}  // namespace
+
+std::atomic<bool> recordingEnabled{false};
+
+bool MessageFilter::MatchesLocked(const QMSG& m) const {
+  if (hwnd && !IsSameOrDescendantLocked(m.hwnd, hwnd)) return false;
+  if ((first || last) && (m.msg < first || m.msg > last)) return false;
+  return true;
+}
+
+Queue* CurrentQueue() { return currentQueue; }
+DefaultProcScope::DefaultProcScope() { ++defaultDepth; }
+DefaultProcScope::~DefaultProcScope() { --defaultDepth; }
+void SetCurrentQueue(Queue* q) { currentQueue = q; }
+
+void RecordMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool posted) {
+  std::lock_guard<std::mutex> guard(recordLock);
+  if (recordingEnabled.load()) records.push_back({hwnd, msg, mp1, mp2, posted, procDepth, defaultDepth > 0});
+}
+
+MRESULT CallWindowProc(PFNWP proc, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool posted) {
+  if (recordingEnabled.load(std::memory_order_relaxed)) RecordMessage(hwnd, msg, mp1, mp2, posted);
+  // Only the messages WinDefWindowProc itself sends count as from it, not
+  // what the procedures they reach send in turn.
+  int outerDefault = defaultDepth;
+  defaultDepth = 0;
+  ++procDepth;
+  MRESULT result = proc(hwnd, msg, mp1, mp2);
+  --procDepth;
+  defaultDepth = outerDefault;
+  return result;
+}
+
+void AbandonMessagesLocked(Queue* q, HWND hwnd) {
+  for (auto it = q->sent.begin(); it != q->sent.end();) {
+    if (hwnd && (*it)->hwnd != hwnd) {
+      ++it;
+      continue;
+    }
+    (*it)->result = nullptr;
+    (*it)->done = true;
+    (*it)->sender->wake.notify_all();
+    it = q->sent.erase(it);
+  }
+  std::erase_if(q->posted, [&](const QMSG& m) { return !hwnd || m.hwnd == hwnd; });
+}
+
+}  // namespace pm
+
+using namespace pm;
+
+void pmtest::StartRecording() {
+  std::lock_guard<std::mutex> guard(recordLock);
+  records.clear();
+  recordingEnabled = true;
+}
+
+std::vector<pmtest::RecordedMessage> pmtest::StopRecording() {
+  std::lock_guard<std::mutex> guard(recordLock);
+  recordingEnabled = false;
+  return std::move(records);
+}
+
+extern "C" {
+
+MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  Queue* self = currentQueue;
+  if (!self) return nullptr;
+  WindowManager& wm = Wm();
+  std::unique_lock<std::mutex> guard(wm.lock);
+  Window* w = wm.FindLocked(hwnd);
+  if (!w || !w->proc || !w->queue) return nullptr;
+  if (w->queue == self) {
+    PFNWP proc = w->proc;
+    guard.unlock();
+    return CallWindowProc(proc, hwnd, msg, mp1, mp2, false);
+  }
+  SentMessage m{hwnd, msg, mp1, mp2, self};
+  w->queue->sent.push_back(&m);
+  w->queue->wake.notify_all();
+  // While waiting, run what others send to this thread: two threads sending
+  // to each other both make progress, and nested sends end innermost first.
+  while (!m.done) {
+    if (!self->sent.empty()) {
+      DeliverSentLocked(self, guard);
+      continue;
+    }
+    // A thread waiting for its answer counts as idle for the test driver.
+    self->waiting = true;
+    wm.idleChanged.notify_all();
+    self->wake.wait(guard);
+    self->waiting = false;
+  }
+  return m.result;
+}
+
+BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  Queue* q = nullptr;
+  if (hwnd == NULLHANDLE) {
+    q = currentQueue;
+  } else if (Window* w = wm.FindLocked(hwnd); w && !w->destroying) {
+    q = w->queue;
+  }
+  if (!q) return FALSE;
+  q->posted.push_back({hwnd, msg, mp1, mp2, ++wm.time, wm.pointerPosition});
+  q->wake.notify_all();
+  return TRUE;
+}
+
+BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  Queue* q = wm.queues.Find(hmq);
+  if (!q) return FALSE;
+  q->posted.push_back({NULLHANDLE, msg, mp1, mp2, ++wm.time, wm.pointerPosition});
+  q->wake.notify_all();
+  return TRUE;
+}
+
+BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast) {
+  if (!pqmsg) return FALSE;
+  WindowManager& wm = Wm();
+  std::unique_lock<std::mutex> guard(wm.lock);
+  Queue* q = QueueOfAnchorLocked(hab);
+  if (!q) {
+    *pqmsg = {};
+    return FALSE;
+  }
+  NextMessageLocked(q, guard, *pqmsg, {hwndFilter, msgFirst, msgLast}, true, true);
+  return pqmsg->msg != WM_QUIT;
+}
+
+BOOL WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast, ULONG fl) {
+  if (!pqmsg) return FALSE;
+  WindowManager& wm = Wm();
+  std::unique_lock<std::mutex> guard(wm.lock);
+  Queue* q = QueueOfAnchorLocked(hab);
+  if (!q) return FALSE;
+  return NextMessageLocked(q, guard, *pqmsg, {hwndFilter, msgFirst, msgLast}, fl & PM_REMOVE, false);
+}
+
+MRESULT WinDispatchMsg(HAB hab, PQMSG pqmsg) {
+  if (!pqmsg) return nullptr;
+  // Copied out first: the procedure may reuse the caller's buffer for a
+  // nested loop.
+  QMSG m = *pqmsg;
+  WindowManager& wm = Wm();
+  std::unique_lock<std::mutex> guard(wm.lock);
+  Queue* q = QueueOfAnchorLocked(hab);
+  Window* w = wm.FindLocked(m.hwnd);
+  if (!q || !w || w->queue != q || !w->proc) return nullptr;
+  PFNWP proc = w->proc;
+  guard.unlock();
+  return CallWindowProc(proc, m.hwnd, m.msg, m.mp1, m.mp2, true);
+}
+
+}  // extern "C"

@@ -1,0 +1,253 @@
+// The test driver.
+#include <platform/pmtest.h>
+
+#include "fonts.h"
+#include "pngfile.h"
+#include "windowmanager.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+using namespace pm;
+
+namespace {
+
+// Depth-first from the top of the z-order.
+void CollectLocked(Window* w, std::vector<HWND>& out) {
+  for (Window* c : w->children) {
+    out.push_back(c->handle);
+    CollectLocked(c, out);
+  }
+}
+
+std::vector<HWND> WindowsUnder(HWND under) {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  std::vector<HWND> out;
+  if (Window* w = wm.FindLocked(under)) CollectLocked(w, out);
+  return out;
+}
+
+// A mouse event at a point of a window; a person's pointer gets there first.
+void PostMouse(display::InputEvent::Kind kind, HWND hwnd, LONG x, LONG y) {
+  display::InputEvent e{kind};
+  bool moved;
+  {
+    WindowManager& wm = Wm();
+    std::lock_guard<std::mutex> guard(wm.lock);
+    Window* w = wm.FindLocked(hwnd);
+    if (!w) return;
+    POINTL origin = wm.ScreenOriginLocked(w);
+    POINTL screen{origin.x + x, origin.y + y};
+    moved = screen.x != wm.pointerPosition.x || screen.y != wm.pointerPosition.y;
+    e.column = int(screen.x);
+    e.row = int(wm.desktop.cy - 1 - screen.y);
+  }
+  if (kind != display::InputEvent::PointerMove && moved) {
+    display::InputEvent move = e;
+    move.kind = display::InputEvent::PointerMove;
+    DeliverInput(move);
+  }
+  DeliverInput(e);
+}
+
+bool QueueIdleLocked(Queue* q) {
+  return q->sent.empty() && q->posted.empty() && !FindPaintLocked(q);
+}
+
+bool OthersIdleLocked(Queue* self) {
+  WindowManager& wm = Wm();
+  bool idle = true;
+  wm.queues.ForEach([&](Queue& q) {
+    if (&q != self && !(q.waiting && QueueIdleLocked(&q))) idle = false;
+  });
+  return idle;
+}
+
+// Runs the calling thread's queue dry; a WM_QUIT met on the way is put back
+// for the program's own loop.
+void PumpOwnQueue() {
+  Queue* q = CurrentQueue();
+  if (!q) return;
+  QMSG m;
+  bool quit = false;
+  while (WinPeekMsg(q->hab, &m, NULLHANDLE, 0, 0, PM_REMOVE)) {
+    if (m.msg == WM_QUIT) {
+      quit = true;
+      continue;
+    }
+    WinDispatchMsg(q->hab, &m);
+  }
+  if (quit) WinPostQueueMsg(q->handle, WM_QUIT, nullptr, nullptr);
+}
+
+}  // namespace
+
+namespace pmtest {
+
+HWND FindWindowById(HWND under, ULONG id) {
+  for (HWND h : WindowsUnder(under))
+    if (WinQueryWindowUShort(h, QWS_ID) == id) return h;
+  return NULLHANDLE;
+}
+
+HWND FindWindowByClass(HWND under, PCSZ className) {
+  if (!className) return NULLHANDLE;
+  char name[256];
+  for (HWND h : WindowsUnder(under))
+    if (WinQueryClassName(h, sizeof name, name) && std::strcmp(name, className) == 0) return h;
+  return NULLHANDLE;
+}
+
+HWND FindWindowByText(HWND under, PCSZ text) {
+  if (!text) return NULLHANDLE;
+  for (HWND h : WindowsUnder(under)) {
+    LONG length = WinQueryWindowTextLength(h);
+    std::string buffer(length + 1, '\0');
+    WinQueryWindowText(h, length + 1, buffer.data());
+    if (std::strcmp(buffer.c_str(), text) == 0) return h;
+  }
+  return NULLHANDLE;
+}
+
+void MoveMouse(HWND hwnd, LONG x, LONG y) { PostMouse(display::InputEvent::PointerMove, hwnd, x, y); }
+void PressButton1(HWND hwnd, LONG x, LONG y) { PostMouse(display::InputEvent::Button1Down, hwnd, x, y); }
+void ReleaseButton1(HWND hwnd, LONG x, LONG y) { PostMouse(display::InputEvent::Button1Up, hwnd, x, y); }
+
+void Click(HWND hwnd, LONG x, LONG y) {
+  PressButton1(hwnd, x, y);
+  ReleaseButton1(hwnd, x, y);
+}
+
+void TypeText(PCSZ text) {
+  for (; text && *text; ++text) {
+    display::InputEvent e{display::InputEvent::Key};
+    e.flags = KC_CHAR;
+    e.character = static_cast<unsigned char>(*text);
+    DeliverInput(e);
+  }
+}
+
+void PressKey(USHORT virtualKey) {
+  display::InputEvent e{display::InputEvent::Key};
+  e.flags = KC_VIRTUALKEY;
+  e.virtualKey = virtualKey;
+  char character = 0;
+  switch (virtualKey) {
+    case VK_ENTER:
+    case VK_NEWLINE: character = '\r'; break;
+    case VK_TAB: character = '\t'; break;
+    case VK_BACKSPACE: character = '\b'; break;
+    case VK_ESC: character = 0x1B; break;
+    case VK_SPACE: character = ' '; break;
+    default: break;
+  }
+  if (character) {
+    e.flags |= KC_CHAR;
+    e.character = static_cast<USHORT>(character);
+  }
+  DeliverInput(e);
+}
+
+bool WaitIdle(int timeoutMilliseconds) {
+  using Clock = std::chrono::steady_clock;
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+  WindowManager& wm = Wm();
+  for (;;) {
+    PumpOwnQueue();
+    std::unique_lock<std::mutex> guard(wm.lock);
+    Queue* self = CurrentQueue();
+    // Input still waiting is somebody's work: the queue it is routed to
+    // takes it (or drops it when no window is under it) when it looks.
+    if ((!self || QueueIdleLocked(self)) && wm.input.empty() && OthersIdleLocked(self)) return true;
+    if (Clock::now() >= deadline) return false;
+    // Short waits: our own queue may have received something meanwhile.
+    wm.idleChanged.wait_for(guard, std::chrono::milliseconds(2));
+  }
+}
+
+bool WaitOtherThreadsIdle(int timeoutMilliseconds) {
+  WindowManager& wm = Wm();
+  std::unique_lock<std::mutex> guard(wm.lock);
+  return wm.idleChanged.wait_for(guard, std::chrono::milliseconds(timeoutMilliseconds),
+                                 [] { return OthersIdleLocked(CurrentQueue()); });
+}
+
+uint32_t ScreenPixel(LONG x, LONG y) {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  if (!wm.desktop.Bounds().Contains(x, y)) return 0;
+  return wm.screen.At(x, wm.screen.Height() - 1 - y);
+}
+
+uint32_t WindowPixel(HWND hwnd, LONG x, LONG y) {
+  POINTL origin;
+  {
+    WindowManager& wm = Wm();
+    std::lock_guard<std::mutex> guard(wm.lock);
+    Window* w = wm.FindLocked(hwnd);
+    if (!w) return 0;
+    origin = wm.ScreenOriginLocked(w);
+  }
+  return ScreenPixel(origin.x + x, origin.y + y);
+}
+
+bool SaveScreenPng(const std::string& path) {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  return display::SavePng(wm.screen, 0, 0, wm.screen.Width(), wm.screen.Height(), path);
+}
+
+bool SaveWindowPng(HWND hwnd, const std::string& path) {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  Window* w = wm.FindLocked(hwnd);
+  if (!w) return false;
+  POINTL origin = wm.ScreenOriginLocked(w);
+  Rect r = Rect{origin.x, origin.y, origin.x + w->cx, origin.y + w->cy}.Intersect(wm.desktop.Bounds());
+  if (r.Empty()) return false;
+  return display::SavePng(wm.screen, r.x0, wm.screen.Height() - r.y1, r.x1 - r.x0, r.y1 - r.y0, path);
+}
+
+namespace {
+
+bool Matches(const RecordedMessage& r, const ExpectedMessage& e) {
+  return r.msg == e.msg && (!(e.compare & MF_HWND) || r.hwnd == e.hwnd) && (!(e.compare & MF_MP1) || r.mp1 == e.mp1) &&
+         (!(e.compare & MF_MP2) || r.mp2 == e.mp2) && (!(e.compare & MF_POSTED) || r.posted == e.posted) &&
+         (!(e.compare & MF_DEFAULT) || r.fromDefault == e.fromDefault);
+}
+
+std::string Describe(const RecordedMessage& r) {
+  char text[160];
+  std::snprintf(text, sizeof text, "msg 0x%lx to %lu, mp1 %p, mp2 %p, %s%s", r.msg, r.hwnd, r.mp1, r.mp2,
+                r.posted ? "posted" : "sent", r.fromDefault ? " by the default procedure" : "");
+  return text;
+}
+
+}  // namespace
+
+std::string CompareMessages(const std::vector<RecordedMessage>& recorded, const std::vector<ExpectedMessage>& expected) {
+  size_t got = 0;
+  for (size_t row = 0; row < expected.size(); ++row) {
+    const ExpectedMessage& e = expected[row];
+    if (got < recorded.size() && Matches(recorded[got], e)) {
+      ++got;
+      continue;
+    }
+    if (e.compare & MF_OPTIONAL) continue;
+    char text[80];
+    std::snprintf(text, sizeof text, "row %zu (msg 0x%lx) not matched by ", row, e.msg);
+    return text + (got < recorded.size() ? Describe(recorded[got]) : std::string("the end of the record"));
+  }
+  if (got < recorded.size()) return "more than expected: " + Describe(recorded[got]);
+  return "";
+}
+
+bool UseTestFonts() {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  return UseTestFontFiles();
+}
+
+}  // namespace pmtest

@@ -1,0 +1,209 @@
+#include "windowmanager.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace pm {
+
+namespace {
+
+constexpr int kDefaultWidth = 1024;
+constexpr int kDefaultHeight = 768;
+
+// OS2_SCREEN=WxH; anything else leaves the default size.
+std::pair<int, int> ScreenSize() {
+  const char* value = std::getenv("OS2_SCREEN");
+  if (!value || !*value) return {kDefaultWidth, kDefaultHeight};
+  int width = 0, height = 0;
+  char rest = 0;
+  if (std::sscanf(value, "%dx%d%c", &width, &height, &rest) == 2 && width >= 64 && height >= 64 &&
+      width <= 8192 && height <= 8192)
+    return {width, height};
+  std::fprintf(stderr, "OS2_SCREEN=%s: expected WIDTHxHEIGHT (64 to 8192), using %dx%d\n", value,
+               kDefaultWidth, kDefaultHeight);
+  return {kDefaultWidth, kDefaultHeight};
+}
+
+struct SystemColor {
+  LONG id;
+  ULONG rgb;
+};
+
+// Our own scheme: light grey controls on a slate-blue desktop.
+constexpr SystemColor kSystemColors[] = {
+    {CLR_BLACK, 0x000000},
+    {CLR_WHITE, 0xFFFFFF},
+    {SYSCLR_BACKGROUND, 0x3A5F7F},
+    {SYSCLR_WINDOWTEXT, 0x000000},
+    {SYSCLR_WINDOW, 0xFFFFFF},
+    {SYSCLR_WINDOWFRAME, 0x404040},
+    {SYSCLR_ACTIVETITLE, 0x24508C},
+    {SYSCLR_INACTIVETITLE, 0x8C96A0},
+    {SYSCLR_TITLETEXT, 0xFFFFFF},
+    {SYSCLR_HILITEBACKGROUND, 0x2F6DB5},
+    {SYSCLR_APPWORKSPACE, 0xE6E3DC},
+    {SYSCLR_HILITEFOREGROUND, 0xFFFFFF},
+    {SYSCLR_MENUTEXT, 0x000000},
+    {SYSCLR_DIALOGBACKGROUND, 0xD6D3CC},
+    {SYSCLR_MENU, 0xD6D3CC},
+    {SYSCLR_BUTTONDARK, 0x6E6B66},
+    {SYSCLR_BUTTONMIDDLE, 0xC4C1BA},
+    {SYSCLR_BUTTONLIGHT, 0xFFFFFF},
+};
+
+}  // namespace
+
+WindowManager::WindowManager() : WindowManager(ScreenSize()) {}
+
+WindowManager::WindowManager(std::pair<int, int> size)
+    : screen(size.first, size.second), backend(display::CreateDisplay(std::getenv("OS2_DISPLAY"))) {
+  desktop.handle = HWND_DESKTOP;
+  desktop.className = "#desktop";
+  desktop.style = WS_VISIBLE;
+  desktop.cx = screen.Width();
+  desktop.cy = screen.Height();
+  pointerPosition = {desktop.cx / 2, desktop.cy / 2};
+  backend->SetInputSink(DeliverInput);
+  InvalidateLocked(&desktop, desktop.Bounds(), true);
+}
+
+WindowManager& Wm() {
+  // Never destroyed: threads may still be ending while the process exits.
+  static WindowManager* wm = new WindowManager;
+  return *wm;
+}
+
+Window* WindowManager::FindLocked(HWND hwnd) {
+  if (hwnd == HWND_DESKTOP) return &desktop;
+  return windows.Find(hwnd);
+}
+
+POINTL WindowManager::ScreenOriginLocked(const Window* w) const {
+  POINTL origin{0, 0};
+  for (; w; w = w->parent) {
+    origin.x += w->x;
+    origin.y += w->y;
+  }
+  return origin;
+}
+
+bool WindowManager::ShowingLocked(const Window* w) const {
+  for (; w; w = w->parent)
+    if (!w->Visible()) return false;
+  return true;
+}
+
+Region WindowManager::VisibleRegionLocked(const Window* w) const {
+  if (!ShowingLocked(w)) return {};
+  POINTL origin = ScreenOriginLocked(w);
+  Region visible(Rect{origin.x, origin.y, origin.x + w->cx, origin.y + w->cy}.Intersect(desktop.Bounds()));
+  for (const Window* c = w; c->parent && !visible.Empty(); c = c->parent) {
+    const Window* p = c->parent;
+    POINTL parentOrigin{origin.x - c->x, origin.y - c->y};
+    visible.Intersect(p->Bounds().Offset(parentOrigin.x, parentOrigin.y));
+    for (const Window* sibling : p->children) {
+      if (sibling == c) break;
+      if (sibling->Visible())
+        visible.Subtract(Rect{sibling->x, sibling->y, sibling->x + sibling->cx, sibling->y + sibling->cy}.Offset(
+            parentOrigin.x, parentOrigin.y));
+    }
+    origin = parentOrigin;
+  }
+  return visible;
+}
+
+Window* WindowManager::WindowFromScreenPointLocked(Window* under, POINTL point) {
+  POINTL origin = ScreenOriginLocked(under);
+  for (;;) {
+    Window* hit = nullptr;
+    for (Window* c : under->children) {
+      if (c->Visible() && Rect{c->x, c->y, c->x + c->cx, c->y + c->cy}.Contains(point.x - origin.x, point.y - origin.y)) {
+        hit = c;
+        break;
+      }
+    }
+    if (!hit) return under;
+    origin.x += hit->x;
+    origin.y += hit->y;
+    under = hit;
+  }
+}
+
+void WindowManager::InvalidateLocked(Window* w, const Rect& area, bool includeChildren) {
+  Rect a = area.Intersect(w->Bounds());
+  if (a.Empty() || !ShowingLocked(w)) return;
+  if (w == &desktop) {
+    // Nobody paints the desktop: its background goes on the screen at once
+    // and the windows over it repaint themselves.
+    ULONG color = ResolveColorLocked(SYSCLR_BACKGROUND, 0);
+    for (LONG row = screen.Height() - a.y1; row < screen.Height() - a.y0; ++row) {
+      uint32_t* p = screen.Row(row);
+      std::fill(p + a.x0, p + a.x1, color);
+    }
+    PresentLocked(Region(a));
+    includeChildren = true;
+  } else {
+    bool wasValid = w->invalid.Empty();
+    w->invalid.Add(a);
+    if (wasValid && w->queue) {
+      ++w->queue->invalidWindows;
+      w->queue->wake.notify_all();
+    }
+  }
+  if (!includeChildren) return;
+  for (Window* c : w->children)
+    if (c->Visible()) InvalidateLocked(c, a.Offset(-c->x, -c->y), true);
+}
+
+void WindowManager::ValidateLocked(Window* w, const Rect& area) {
+  if (w->invalid.Empty()) return;
+  w->invalid.Subtract(area);
+  if (w->invalid.Empty() && w->queue) --w->queue->invalidWindows;
+}
+
+void ClearInvalidLocked(Window* w) {
+  Wm().ValidateLocked(w, w->Bounds());
+  w->invalid.Clear();
+  for (Window* c : w->children) ClearInvalidLocked(c);
+}
+
+void WindowManager::PresentLocked(const Region& screenArea) {
+  if (screenArea.Empty()) return;
+  Rect b = screenArea.Bounds().Intersect(desktop.Bounds());
+  if (b.Empty()) return;
+  int height = screen.Height();
+  backend->Present(screen, {int(b.x0), height - int(b.y1), int(b.x1), height - int(b.y0)});
+}
+
+ULONG WindowManager::ResolveColorLocked(LONG color, ULONG foreground) const {
+  if (color >= 0) return static_cast<ULONG>(color) & 0xFFFFFF;
+  if (color == CLR_DEFAULT) return foreground;
+  for (const SystemColor& c : kSystemColors)
+    if (c.id == color) return c.rgb;
+  return 0;
+}
+
+const std::vector<BYTE>* WindowManager::FindPresParamLocked(const Window* w, ULONG id, bool inherit) const {
+  for (; w && w != &desktop; w = inherit ? w->parent : nullptr) {
+    auto it = w->presParams.find(id);
+    if (it != w->presParams.end()) return &it->second;
+  }
+  return nullptr;
+}
+
+ULONG WindowManager::PresColorLocked(const Window* w, ULONG id, ULONG fallback) const {
+  const std::vector<BYTE>* value = FindPresParamLocked(w, id, true);
+  if (!value || value->size() < 4) return fallback;
+  // The value is stored as the little-endian word 0x00RRGGBB.
+  return (*value)[0] | ((*value)[1] << 8) | ((*value)[2] << 16);
+}
+
+std::string WindowManager::PresFontLocked(const Window* w) const {
+  const std::vector<BYTE>* value = FindPresParamLocked(w, PP_FONTNAMESIZE, true);
+  if (!value || value->empty()) return "10.Helv";
+  const char* text = reinterpret_cast<const char*>(value->data());
+  return std::string(text, strnlen(text, value->size()));
+}
+
+}  // namespace pm

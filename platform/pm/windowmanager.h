@@ -1,0 +1,210 @@
+#pragma once
+// The one window manager of the process, shared by every thread: handle
+// tables, the window tree, queues, input and the screen.
+//
+// Locking: one mutex guards all of it. Window procedures always run with the
+// mutex released, since they call back into the window manager; functions
+// named ...Locked expect the caller to hold it.
+#include <platform/pm.h>
+
+#include "display.h"
+#include "handletable.h"
+#include "region.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+namespace pm {
+
+struct Queue;
+
+struct WindowClass {
+  std::string name;
+  PFNWP proc;
+  ULONG style;
+  ULONG cbWindowData;
+};
+
+struct Window {
+  HWND handle = NULLHANDLE;
+  Window* parent = nullptr;
+  HWND owner = NULLHANDLE;
+  std::vector<Window*> children;  // front is the top of the z-order
+  Queue* queue = nullptr;
+  std::string className;
+  ULONG classStyle = 0;
+  PFNWP proc = nullptr;
+  ULONG style = 0;
+  ULONG id = 0;
+  LONG x = 0, y = 0, cx = 0, cy = 0;  // in parent coordinates
+  std::string text;
+  std::vector<BYTE> words;
+  std::map<ULONG, std::vector<BYTE>> presParams;
+  Region invalid;  // window coordinates
+  bool destroying = false;
+
+  Rect Bounds() const { return {0, 0, cx, cy}; }
+  bool Visible() const { return style & WS_VISIBLE; }
+};
+
+// A WinSendMsg to another thread's window, waiting on the sender's stack.
+struct SentMessage {
+  HWND hwnd;
+  ULONG msg;
+  MPARAM mp1;
+  MPARAM mp2;
+  Queue* sender;
+  MRESULT result = nullptr;
+  bool done = false;
+};
+
+struct Queue {
+  HMQ handle = NULLHANDLE;
+  HAB hab = NULLHANDLE;
+  std::condition_variable wake;
+  std::deque<SentMessage*> sent;
+  std::deque<QMSG> posted;
+  size_t invalidWindows = 0;  // windows of this queue with an invalid area
+  bool waiting = false;       // blocked in WinGetMsg with nothing to do
+};
+
+// An event from the display, routed to a window when a queue takes it out.
+struct InputEvent {
+  enum Kind { MouseMove, Button1Down, Button1Up, Key } kind;
+  POINTL position;  // screen, for mouse events
+  USHORT flags = 0;
+  USHORT character = 0;
+  USHORT virtualKey = 0;
+};
+
+struct Pointer {
+  LONG cx = 0, cy = 0, xHotspot = 0, yHotspot = 0;
+  std::vector<uint32_t> pixels;  // 0xAARRGGBB, top row first
+  bool system = false;           // owned by the window manager, never destroyed
+};
+
+
+struct PresentationSpace {
+  HWND hwnd = NULLHANDLE;
+  bool paint = false;  // from WinBeginPaint
+  Region clip;         // screen coordinates
+  LONG originX = 0;    // the window's origin on the screen
+  LONG originY = 0;
+  LONG color = CLR_DEFAULT;
+  POINTL position{0, 0};
+  ULONG foreground = 0;  // resolved CLR_DEFAULT
+  std::string fontName;
+};
+
+class WindowManager {
+ public:
+  WindowManager();
+
+  std::mutex lock;
+  // Signalled whenever a queue may have gone idle; the test driver waits on it.
+  std::condition_variable idleChanged;
+
+  Window desktop;
+  HandleTable<Window> windows;
+  HandleTable<Queue> queues;
+  HandleTable<PresentationSpace> spaces;
+  HandleTable<Pointer> pointers;
+  std::deque<WindowClass> classes;
+  std::deque<InputEvent> input;
+  std::map<std::tuple<HMODULE, ULONG, ULONG>, const void*> resources;  // by module, type, id
+
+  display::Framebuffer screen;
+  std::unique_ptr<display::Display> backend;
+
+  HWND focus = NULLHANDLE;
+  HWND capture = NULLHANDLE;
+  HWND active = NULLHANDLE;
+  POINTL pointerPosition{0, 0};
+  HPOINTER pointer = NULLHANDLE;
+  HPOINTER systemPointers[4] = {};
+  ULONG nextAnchor = 1;
+  ULONG time = 0;  // message time stamp, counts messages
+
+  Window* FindLocked(HWND hwnd);
+  const WindowClass* FindClassLocked(PCSZ name) const;
+
+  // Window tree helpers, all in the mutex.
+  POINTL ScreenOriginLocked(const Window* w) const;
+  bool ShowingLocked(const Window* w) const;  // visible along with every ancestor
+  Region VisibleRegionLocked(const Window* w) const;
+  Window* WindowFromScreenPointLocked(Window* under, POINTL screen);
+
+  // Invalidation in the window's coordinates. Areas of the desktop are
+  // painted at once with the background colour.
+  void InvalidateLocked(Window* w, const Rect& area, bool includeChildren);
+  void ValidateLocked(Window* w, const Rect& area);
+
+  void PresentLocked(const Region& screenArea);
+  // Colours: RGB when not negative, else one of the CLR_/SYSCLR_ values.
+  ULONG ResolveColorLocked(LONG color, ULONG foreground) const;
+  ULONG PresColorLocked(const Window* w, ULONG id, ULONG fallback) const;
+  std::string PresFontLocked(const Window* w) const;
+  const std::vector<BYTE>* FindPresParamLocked(const Window* w, ULONG id, bool inherit) const;
+
+ private:
+  explicit WindowManager(std::pair<int, int> screenSize);
+};
+
+WindowManager& Wm();
+
+// The calling thread's queue, or null.
+Queue* CurrentQueue();
+void SetCurrentQueue(Queue* q);
+
+// Runs a window procedure; records the call when the test driver asks.
+MRESULT CallWindowProc(PFNWP proc, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool posted);
+
+// Answers every WinSendMsg waiting on this window (or every window of the
+// queue when hwnd is 0) with 0, and drops posted messages for it.
+void AbandonMessagesLocked(Queue* q, HWND hwnd);
+
+// Draws an ARGB image (top row first) with its bottom left corner at (x, y)
+// of the space's window, blending by alpha.
+void DrawImageLocked(const PresentationSpace& ps, LONG x, LONG y, LONG cx, LONG cy, const uint32_t* argb);
+
+// Which messages WinGetMsg and WinPeekMsg are asked for: those of a window
+// and its descendants (0 for all), in a range of numbers (0, 0 for all).
+struct MessageFilter {
+  HWND hwnd;
+  ULONG first;
+  ULONG last;
+  bool MatchesLocked(const QMSG& m) const;
+};
+
+// The next input event meant for q as a message, when the filter takes it;
+// removed from the system input queue when asked.
+bool TakeInputLocked(Queue* q, QMSG& out, const MessageFilter& filter, bool remove);
+// Finds a window of q that needs painting, parents before their children.
+HWND FindPaintLocked(Queue* q);
+
+// Destroys every window of the queue; runs on the queue's thread.
+void DestroyQueueWindows(Queue* q);
+void ClearInvalidLocked(Window* w);  // w and its descendants
+
+// Where the display backend and the test driver deliver input.
+void DeliverInput(const display::InputEvent& event);
+
+// Marks the messages WinDefWindowProc sends, for the recording.
+struct DefaultProcScope {
+  DefaultProcScope();
+  ~DefaultProcScope();
+};
+
+// Message recording for the test driver.
+extern std::atomic<bool> recordingEnabled;
+void RecordMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool posted);
+
+}  // namespace pm

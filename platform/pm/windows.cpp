@@ -1,0 +1,420 @@
+// Window classes, creating and destroying windows, window words, the tree,
+// window text and the default window procedure.
+#include "windowmanager.h"
+
+#include <cstring>
+
+namespace pm {
+
+namespace {
+
+// Preregistered classes are named by a number in a pointer ("#6"); classes
+// a program registers by their text.
+std::string ClassKey(PCSZ name) {
+  uintptr_t value = reinterpret_cast<uintptr_t>(name);
+  if ((value >> 16) == 0xFFFF) return "#" + std::to_string(value & 0xFFFF);
+  return name;
+}
+
+void InsertChildLocked(Window* parent, Window* w, HWND behind) {
+  auto& siblings = parent->children;
+  auto at = siblings.begin();
+  if (behind == HWND_BOTTOM) {
+    at = siblings.end();
+  } else if (behind != HWND_TOP) {
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](Window* s) { return s->handle == behind; });
+    if (it != siblings.end()) at = it + 1;
+  }
+  siblings.insert(at, w);
+}
+
+void ApplyPresParams(Window* w, const PRESPARAMS* params) {
+  if (!params) return;
+  const BYTE* p = reinterpret_cast<const BYTE*>(params->aparam);
+  const BYTE* end = p + params->cb;
+  constexpr size_t header = offsetof(PARAM, ab);
+  while (p + header <= end) {
+    PARAM param;
+    std::memcpy(&param, p, header);
+    if (p + header + param.cb > end) break;
+    w->presParams[param.id].assign(p + header, p + header + param.cb);
+    p += header + param.cb;
+  }
+}
+
+// A value from the class's window words at a byte offset; 0 outside them.
+template <class T>
+T ReadWindowWord(HWND hwnd, LONG index) {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  Window* w = wm.FindLocked(hwnd);
+  if (!w || index < 0 || size_t(index) + sizeof(T) > w->words.size()) return 0;
+  T value;
+  std::memcpy(&value, w->words.data() + index, sizeof value);
+  return value;
+}
+
+// Forgets the window everywhere the window manager remembers it.
+void UnlinkLocked(Window* w) {
+  WindowManager& wm = Wm();
+  Window* parent = w->parent;
+  if (parent) {
+    if (wm.ShowingLocked(w))
+      wm.InvalidateLocked(parent, Rect{w->x, w->y, w->x + w->cx, w->y + w->cy}, true);
+    std::erase(parent->children, w);
+  }
+  ClearInvalidLocked(w);
+  if (wm.focus == w->handle) wm.focus = NULLHANDLE;
+  if (wm.capture == w->handle) wm.capture = NULLHANDLE;
+  if (wm.active == w->handle) wm.active = NULLHANDLE;
+  if (w->queue) AbandonMessagesLocked(w->queue, w->handle);
+}
+
+// Owned windows and children go first, each getting WM_DESTROY before it
+// disappears; the window itself gets its WM_DESTROY last.
+void DestroyTree(HWND hwnd) {
+  WindowManager& wm = Wm();
+  std::vector<HWND> first;
+  {
+    std::lock_guard<std::mutex> guard(wm.lock);
+    Window* w = wm.windows.Find(hwnd);
+    if (!w || w->destroying) return;
+    w->destroying = true;
+    wm.windows.ForEach([&](Window& other) {
+      if (other.owner == hwnd && !other.destroying) first.push_back(other.handle);
+    });
+    for (Window* c : w->children) first.push_back(c->handle);
+  }
+  for (HWND h : first) DestroyTree(h);
+  WinSendMsg(hwnd, WM_DESTROY, nullptr, nullptr);
+  for (;;) {
+    // Children made during WM_DESTROY go the same way.
+    HWND late = NULLHANDLE;
+    {
+      std::lock_guard<std::mutex> guard(wm.lock);
+      Window* w = wm.windows.Find(hwnd);
+      if (!w) return;
+      for (Window* c : w->children)
+        if (!c->destroying) {
+          late = c->handle;
+          break;
+        }
+      if (!late) {
+        // What is left is being destroyed further out, reached through an
+        // owner that leads back here: it waits on the desktop meanwhile.
+        for (Window* c : w->children) {
+          c->parent = &wm.desktop;
+          wm.desktop.children.insert(wm.desktop.children.begin(), c);
+        }
+        w->children.clear();
+        UnlinkLocked(w);
+        wm.windows.Remove(hwnd);
+        return;
+      }
+    }
+    DestroyTree(late);
+  }
+}
+
+}  // namespace
+
+const WindowClass* WindowManager::FindClassLocked(PCSZ name) const {
+  if (!name) return nullptr;
+  std::string key = ClassKey(name);
+  for (const WindowClass& c : classes)
+    if (c.name == key) return &c;
+  return nullptr;
+}
+
+void DestroyQueueWindows(Queue* q) {
+  WindowManager& wm = Wm();
+  for (;;) {
+    HWND top = NULLHANDLE;
+    {
+      std::lock_guard<std::mutex> guard(wm.lock);
+      wm.windows.ForEach([&](Window& w) {
+        if (!top && w.queue == q && !w.destroying && (!w.parent || w.parent->queue != q)) top = w.handle;
+      });
+    }
+    if (!top) return;
+    DestroyTree(top);
+  }
+}
+
+}  // namespace pm
+
+using namespace pm;
+
+extern "C" {
+
+BOOL WinRegisterClass(HAB, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle, ULONG cbWindowData) {
+  if (!pszClassName || !pfnWndProc) return FALSE;
+  std::string key = ClassKey(pszClassName);
+  if (key.empty()) return FALSE;
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  // Registering a class again replaces it for windows created from now on.
+  for (WindowClass& c : wm.classes)
+    if (c.name == key) {
+      c = {key, pfnWndProc, flStyle, cbWindowData};
+      return TRUE;
+    }
+  wm.classes.push_back({key, pfnWndProc, flStyle, cbWindowData});
+  return TRUE;
+}
+
+HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle, LONG x, LONG y, LONG cx,
+                     LONG cy, HWND hwndOwner, HWND hwndInsertBehind, ULONG id, PVOID pCtlData,
+                     PVOID pPresParams) {
+  Queue* q = CurrentQueue();
+  if (!q) return NULLHANDLE;
+  WindowManager& wm = Wm();
+  HWND hwnd;
+  {
+    std::lock_guard<std::mutex> guard(wm.lock);
+    Window* parent = wm.FindLocked(hwndParent);
+    const WindowClass* cls = wm.FindClassLocked(pszClass);
+    if (!parent || parent->destroying || !cls) return NULLHANDLE;
+    auto w = std::make_unique<Window>();
+    Window* raw = w.get();
+    raw->parent = parent;
+    raw->owner = wm.FindLocked(hwndOwner) ? hwndOwner : NULLHANDLE;
+    raw->queue = q;
+    raw->className = cls->name;
+    raw->classStyle = cls->style;
+    raw->proc = cls->proc;
+    raw->style = flStyle;
+    raw->id = id;
+    raw->x = x;
+    raw->y = y;
+    raw->cx = std::max<LONG>(cx, 0);
+    raw->cy = std::max<LONG>(cy, 0);
+    raw->text = pszName ? pszName : "";
+    raw->words.assign(cls->cbWindowData, 0);
+    ApplyPresParams(raw, static_cast<const PRESPARAMS*>(pPresParams));
+    hwnd = wm.windows.Add(std::move(w));
+    if (!hwnd) return NULLHANDLE;
+    raw->handle = hwnd;
+    InsertChildLocked(parent, raw, hwndInsertBehind);
+  }
+  CREATESTRUCT cs{hwndParent, hwndOwner, hwndInsertBehind, pszClass, pszName, flStyle, x, y, cx, cy,
+                  id, pCtlData, pPresParams};
+  // A procedure refuses its window by answering WM_CREATE with TRUE.
+  if (WinSendMsg(hwnd, WM_CREATE, pCtlData, &cs)) {
+    WinDestroyWindow(hwnd);
+    return NULLHANDLE;
+  }
+  std::lock_guard<std::mutex> guard(wm.lock);
+  Window* w = wm.windows.Find(hwnd);
+  if (!w) return NULLHANDLE;
+  wm.InvalidateLocked(w, w->Bounds(), true);
+  return hwnd;
+}
+
+BOOL WinDestroyWindow(HWND hwnd) {
+  WindowManager& wm = Wm();
+  {
+    std::lock_guard<std::mutex> guard(wm.lock);
+    Window* w = wm.windows.Find(hwnd);
+    // Only the thread a window belongs to may destroy it.
+    if (!w || w->destroying || w->queue != CurrentQueue()) return FALSE;
+  }
+  DestroyTree(hwnd);
+  return TRUE;
+}
+
+MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  DefaultProcScope scope;
+  WindowManager& wm = Wm();
+  switch (msg) {
+    case WM_SETWINDOWPARAMS: {
+      auto* params = static_cast<WNDPARAMS*>(mp1);
+      if (!params || !(params->fsStatus & WPM_TEXT)) return MRFROMLONG(FALSE);
+      std::lock_guard<std::mutex> guard(wm.lock);
+      Window* w = wm.FindLocked(hwnd);
+      if (!w) return MRFROMLONG(FALSE);
+      w->text = params->pszText ? std::string(params->pszText, strnlen(params->pszText, params->cchText))
+                                : std::string();
+      return MRFROMLONG(TRUE);
+    }
+    case WM_QUERYWINDOWPARAMS: {
+      auto* params = static_cast<WNDPARAMS*>(mp1);
+      if (!params) return MRFROMLONG(FALSE);
+      std::lock_guard<std::mutex> guard(wm.lock);
+      Window* w = wm.FindLocked(hwnd);
+      if (!w) return MRFROMLONG(FALSE);
+      if (params->fsStatus & WPM_TEXT) {
+        if (!params->pszText || params->cchText == 0) return MRFROMLONG(FALSE);
+        size_t n = std::min<size_t>(w->text.size(), params->cchText - 1);
+        std::memcpy(params->pszText, w->text.data(), n);
+        params->pszText[n] = '\0';
+        params->cchText = n;
+      } else if (params->fsStatus & WPM_CCHTEXT) {
+        params->cchText = w->text.size();
+      }
+      return MRFROMLONG(TRUE);
+    }
+    case WM_PAINT: {
+      HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
+      WinEndPaint(hps);
+      return nullptr;
+    }
+    case WM_CLOSE:
+      WinPostMsg(NULLHANDLE, WM_QUIT, nullptr, nullptr);
+      return nullptr;
+    case WM_CHAR: {
+      // Keys nobody took go up to the parent.
+      HWND parent = WinQueryWindow(hwnd, QW_PARENT);
+      if (parent == NULLHANDLE || parent == HWND_DESKTOP) return MRFROMLONG(FALSE);
+      return WinSendMsg(parent, msg, mp1, mp2);
+    }
+    case WM_MOUSEMOVE:
+      WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
+      return MRFROMLONG(TRUE);
+    default:
+      return nullptr;
+  }
+}
+
+BOOL WinIsWindow(HAB, HWND hwnd) {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  return wm.FindLocked(hwnd) != nullptr;
+}
+
+BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul) {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  Window* w = wm.windows.Find(hwnd);
+  if (!w) return FALSE;
+  if (index == QWL_STYLE) {
+    w->style = ul;
+    return TRUE;
+  }
+  if (index < 0 || size_t(index) + sizeof(ULONG) > w->words.size()) return FALSE;
+  std::memcpy(w->words.data() + index, &ul, sizeof ul);
+  return TRUE;
+}
+
+ULONG WinQueryWindowULong(HWND hwnd, LONG index) {
+  if (index == QWL_STYLE || index == QWS_ID) {
+    WindowManager& wm = Wm();
+    std::lock_guard<std::mutex> guard(wm.lock);
+    Window* w = wm.FindLocked(hwnd);
+    return !w ? 0 : index == QWL_STYLE ? w->style : w->id;
+  }
+  return ReadWindowWord<ULONG>(hwnd, index);
+}
+
+USHORT WinQueryWindowUShort(HWND hwnd, LONG index) {
+  if (index == QWS_ID) return static_cast<USHORT>(WinQueryWindowULong(hwnd, QWS_ID));
+  return ReadWindowWord<USHORT>(hwnd, index);
+}
+
+LONG WinQueryClassName(HWND hwnd, LONG cchMax, PCH pch) {
+  if (!pch || cchMax <= 0) return 0;
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  Window* w = wm.FindLocked(hwnd);
+  if (!w) return 0;
+  size_t n = std::min<size_t>(w->className.size(), cchMax - 1);
+  std::memcpy(pch, w->className.data(), n);
+  pch[n] = '\0';
+  return static_cast<LONG>(n);
+}
+
+HWND WinQueryWindow(HWND hwnd, LONG cmd) {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  Window* w = wm.FindLocked(hwnd);
+  if (!w) return NULLHANDLE;
+  auto sibling = [&](int step) -> HWND {
+    if (!w->parent) return NULLHANDLE;
+    auto& s = w->parent->children;
+    auto it = std::find(s.begin(), s.end(), w);
+    if (step < 0 && it == s.begin()) return NULLHANDLE;
+    if (step > 0 && it + 1 == s.end()) return NULLHANDLE;
+    return (*(it + step))->handle;
+  };
+  switch (cmd) {
+    case QW_NEXT: return sibling(1);
+    case QW_PREV: return sibling(-1);
+    case QW_TOP: return w->children.empty() ? NULLHANDLE : w->children.front()->handle;
+    case QW_BOTTOM: return w->children.empty() ? NULLHANDLE : w->children.back()->handle;
+    case QW_OWNER: return wm.FindLocked(w->owner) ? w->owner : NULLHANDLE;
+    case QW_PARENT: return w->parent ? w->parent->handle : NULLHANDLE;
+    default: return NULLHANDLE;
+  }
+}
+
+HWND WinWindowFromID(HWND hwndParent, ULONG id) {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  Window* parent = wm.FindLocked(hwndParent);
+  if (!parent) return NULLHANDLE;
+  for (Window* c : parent->children)
+    if (c->id == id) return c->handle;
+  return NULLHANDLE;
+}
+
+BOOL WinSetOwner(HWND hwnd, HWND hwndNewOwner) {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  Window* w = wm.windows.Find(hwnd);
+  if (!w || (hwndNewOwner && !wm.FindLocked(hwndNewOwner))) return FALSE;
+  w->owner = hwndNewOwner;
+  return TRUE;
+}
+
+BOOL WinIsChild(HWND hwnd, HWND hwndParent) {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  Window* w = wm.FindLocked(hwnd);
+  if (!w) return FALSE;
+  for (Window* p = w->parent; p; p = p->parent)
+    if (p->handle == hwndParent) return TRUE;
+  return FALSE;
+}
+
+BOOL WinSetWindowText(HWND hwnd, PCSZ pszText) {
+  WNDPARAMS params{WPM_TEXT, static_cast<ULONG>(pszText ? std::strlen(pszText) : 0), const_cast<PSZ>(pszText)};
+  return WinSendMsg(hwnd, WM_SETWINDOWPARAMS, &params, nullptr) ? TRUE : FALSE;
+}
+
+LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCH pchBuffer) {
+  if (!pchBuffer || cchBufferMax <= 0) return 0;
+  pchBuffer[0] = '\0';
+  WNDPARAMS params{WPM_TEXT, static_cast<ULONG>(cchBufferMax), pchBuffer};
+  if (!WinSendMsg(hwnd, WM_QUERYWINDOWPARAMS, &params, nullptr)) return 0;
+  return static_cast<LONG>(params.cchText);
+}
+
+LONG WinQueryWindowTextLength(HWND hwnd) {
+  WNDPARAMS params{WPM_CCHTEXT, 0, nullptr};
+  if (!WinSendMsg(hwnd, WM_QUERYWINDOWPARAMS, &params, nullptr)) return 0;
+  return static_cast<LONG>(params.cchText);
+}
+
+BOOL WinEnableWindow(HWND hwnd, BOOL fEnable) {
+  WindowManager& wm = Wm();
+  bool changed;
+  {
+    std::lock_guard<std::mutex> guard(wm.lock);
+    Window* w = wm.windows.Find(hwnd);
+    if (!w) return FALSE;
+    ULONG style = fEnable ? w->style & ~WS_DISABLED : w->style | WS_DISABLED;
+    changed = style != w->style;
+    w->style = style;
+  }
+  if (changed) WinSendMsg(hwnd, WM_ENABLE, MPFROMLONG(fEnable ? TRUE : FALSE), nullptr);
+  return TRUE;
+}
+
+BOOL WinIsWindowEnabled(HWND hwnd) {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  Window* w = wm.windows.Find(hwnd);
+  return w && !(w->style & WS_DISABLED);
+}
+
+}  // extern "C"

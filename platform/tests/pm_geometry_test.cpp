@@ -1,0 +1,167 @@
+// Position, size, z-order, visibility, focus and system values.
+#include "pm_fixture.h"
+
+#include <cstdlib>
+
+namespace {
+
+using Geometry = PmTest;
+
+TEST_F(Geometry, SetWindowPosChangesOnlyWhatTheFlagsSay) {
+  struct Case {
+    const char* what;
+    ULONG fl;
+    LONG x, y, cx, cy;
+    SWP expected;  // fl is whether WM_SIZE came
+  } const cases[] = {
+      {"move", SWP_MOVE, 5, 6, 70, 80, {0, 5, 6, 40, 30, 0, 0}},
+      {"size", SWP_SIZE, 5, 6, 70, 80, {1, 10, 20, 70, 80, 0, 0}},
+      {"both", SWP_MOVE | SWP_SIZE, 5, 6, 70, 80, {1, 5, 6, 70, 80, 0, 0}},
+      {"same size", SWP_SIZE, 0, 0, 40, 30, {0, 10, 20, 40, 30, 0, 0}},
+      {"neither", SWP_ZORDER, 5, 6, 70, 80, {0, 10, 20, 40, 30, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    HWND w = Create(HWND_DESKTOP, 10, 20, 40, 30);
+    std::vector<std::pair<ULONG, ULONG>> sizes;
+    Handle(w, [&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+      if (msg == WM_SIZE) sizes.push_back({LONGFROMMP(mp1), LONGFROMMP(mp2)});
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    });
+    ASSERT_TRUE(WinSetWindowPos(w, HWND_TOP, c.x, c.y, c.cx, c.cy, c.fl)) << c.what;
+    SWP swp;
+    ASSERT_TRUE(WinQueryWindowPos(w, &swp));
+    EXPECT_EQ(swp.x, c.expected.x) << c.what;
+    EXPECT_EQ(swp.y, c.expected.y) << c.what;
+    EXPECT_EQ(swp.cx, c.expected.cx) << c.what;
+    EXPECT_EQ(swp.cy, c.expected.cy) << c.what;
+    EXPECT_EQ(swp.hwnd, w);
+    ASSERT_EQ(sizes.size(), c.expected.fl) << c.what;
+    if (!sizes.empty()) {
+      EXPECT_EQ(sizes[0].first, LONGFROMMP(MPFROM2SHORT(40, 30))) << c.what;
+      EXPECT_EQ(sizes[0].second, LONGFROMMP(MPFROM2SHORT(USHORT(c.cx), USHORT(c.cy)))) << c.what;
+    }
+    RECTL r;
+    WinQueryWindowRect(w, &r);
+    EXPECT_EQ(r.xLeft, 0);
+    EXPECT_EQ(r.xRight, swp.cx);
+    EXPECT_EQ(r.yTop, swp.cy);
+    WinDestroyWindow(w);
+  }
+}
+
+TEST_F(Geometry, ZOrderMovesAmongSiblings) {
+  HWND parent = Create(HWND_DESKTOP, 0, 0, 100, 100);
+  HWND a = Create(parent, 0, 0, 10, 10);
+  HWND b = Create(parent, 0, 0, 10, 10);
+  HWND c = Create(parent, 0, 0, 10, 10);  // order from the top: c b a
+  auto order = [&] {
+    std::vector<HWND> out;
+    for (HWND h = WinQueryWindow(parent, QW_TOP); h; h = WinQueryWindow(h, QW_NEXT)) out.push_back(h);
+    return out;
+  };
+  ASSERT_EQ(order(), (std::vector<HWND>{c, b, a}));
+  WinSetWindowPos(c, HWND_BOTTOM, 0, 0, 0, 0, SWP_ZORDER);
+  EXPECT_EQ(order(), (std::vector<HWND>{b, a, c}));
+  WinSetWindowPos(b, a, 0, 0, 0, 0, SWP_ZORDER);  // behind a
+  EXPECT_EQ(order(), (std::vector<HWND>{a, b, c}));
+  WinSetWindowPos(c, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
+  EXPECT_EQ(order(), (std::vector<HWND>{c, a, b}));
+  WinSetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, SWP_MOVE);  // no SWP_ZORDER: stays
+  EXPECT_EQ(order(), (std::vector<HWND>{c, a, b}));
+}
+
+TEST_F(Geometry, VisibleNeedsEveryAncestorShown) {
+  HWND parent = Create(HWND_DESKTOP, 0, 0, 100, 100, 0);
+  HWND child = Create(parent, 0, 0, 10, 10, WS_VISIBLE);
+  std::vector<ULONG> shows;
+  Handle(parent, [&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg == WM_SHOW) shows.push_back(LONGFROMMP(mp1));
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  });
+  EXPECT_FALSE(WinIsWindowVisible(child));
+  WinShowWindow(parent, TRUE);
+  EXPECT_TRUE(WinIsWindowVisible(child));
+  WinShowWindow(parent, TRUE);  // no change, no message
+  WinSetWindowPos(parent, NULLHANDLE, 0, 0, 0, 0, SWP_HIDE);
+  EXPECT_FALSE(WinIsWindowVisible(parent));
+  EXPECT_EQ(shows, (std::vector<ULONG>{TRUE, FALSE}));
+  SWP swp;
+  WinQueryWindowPos(parent, &swp);
+  EXPECT_EQ(swp.fl & (SWP_SHOW | SWP_HIDE), SWP_HIDE);
+}
+
+TEST_F(Geometry, PointsMapBetweenWindowsAndFindTheWindowUnderThem) {
+  HWND parent = Create(HWND_DESKTOP, 100, 200, 300, 300);
+  HWND child = Create(parent, 10, 20, 50, 50);
+  HWND hidden = Create(parent, 0, 0, 300, 300, 0);
+  POINTL p{5, 5};
+  ASSERT_TRUE(WinMapWindowPoints(child, HWND_DESKTOP, &p, 1));
+  EXPECT_EQ(p.x, 115);
+  EXPECT_EQ(p.y, 225);
+  POINTL inChild{15, 25}, outside{5, 5}, away{400, 0};
+  EXPECT_EQ(WinWindowFromPoint(parent, &inChild, TRUE), child);
+  EXPECT_EQ(WinWindowFromPoint(parent, &outside, TRUE), parent);  // hidden ones are passed over
+  EXPECT_EQ(WinWindowFromPoint(parent, &away, TRUE), NULLHANDLE);
+  (void)hidden;
+}
+
+TEST_F(Geometry, SystemValuesAndTheDesktop) {
+  LONG cx = 1024, cy = 768;
+  if (const char* screen = std::getenv("OS2_SCREEN")) std::sscanf(screen, "%ldx%ld", &cx, &cy);
+  RECTL desktop;
+  ASSERT_TRUE(WinQueryWindowRect(HWND_DESKTOP, &desktop));
+  EXPECT_EQ(desktop.xRight, cx);
+  EXPECT_EQ(desktop.yTop, cy);
+  EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), cx);
+  EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN), cy);
+  for (LONG sv : {SV_CYMENU, SV_CYTITLEBAR, SV_CYDLGFRAME}) EXPECT_GT(WinQuerySysValue(HWND_DESKTOP, sv), 0) << sv;
+}
+
+TEST_F(Geometry, FocusMovesWithMessagesToTheOldWindowFirst) {
+  HWND a = Create(HWND_DESKTOP, 0, 0, 10, 10);
+  HWND b = Create(HWND_DESKTOP, 0, 0, 10, 10);
+  struct Seen {
+    HWND to;
+    ULONG other;
+    ULONG gaining;
+  };
+  std::vector<Seen> seen;
+  Handler record = [&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg == WM_SETFOCUS) seen.push_back({hwnd, LONGFROMMP(mp1), LONGFROMMP(mp2)});
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  };
+  Handle(a, record);
+  Handle(b, record);
+  ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, a));
+  ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, b));
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), b);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].to, a);
+  EXPECT_EQ(seen[0].gaining, ULONG(TRUE));
+  EXPECT_EQ(seen[1].to, a);
+  EXPECT_EQ(seen[1].other, b);
+  EXPECT_EQ(seen[1].gaining, ULONG(FALSE));
+  EXPECT_EQ(seen[2].to, b);
+  EXPECT_EQ(seen[2].other, a);
+  EXPECT_EQ(seen[2].gaining, ULONG(TRUE));
+  WinDestroyWindow(b);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), NULLHANDLE);
+}
+
+TEST_F(Geometry, ActivationGoesToOneTopLevelWindowAtATime) {
+  HWND a = Create(HWND_DESKTOP, 0, 0, 10, 10);
+  HWND b = Create(HWND_DESKTOP, 0, 0, 10, 10);
+  std::vector<std::pair<HWND, ULONG>> seen;
+  Handler record = [&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg == WM_ACTIVATE) seen.push_back({hwnd, LONGFROMMP(mp1)});
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  };
+  Handle(a, record);
+  Handle(b, record);
+  WinSetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
+  WinSetWindowPos(b, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), b);
+  EXPECT_EQ(seen, (std::vector<std::pair<HWND, ULONG>>{{a, TRUE}, {a, FALSE}, {b, TRUE}}));
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// Mouse and keyboard driven through the test driver, routed like a
+// person's input.
+#include "pm_fixture.h"
+
+#include <thread>
+
+namespace {
+
+struct Input {
+  HWND hwnd;
+  ULONG msg;
+  SHORT x;
+  SHORT y;
+  bool operator==(const Input&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Input& i) {
+  return out << "{" << i.hwnd << ", 0x" << std::hex << i.msg << std::dec << ", " << i.x << ", " << i.y << "}";
+}
+
+class InputRouting : public PmTest {
+ protected:
+  // Mouse messages each window gets, with their points.
+  void Watch(HWND hwnd) {
+    Handle(hwnd, [this](HWND h, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+      if (msg >= WM_MOUSEMOVE && msg <= WM_BUTTON1UP) seen.push_back({h, msg, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)});
+      if (msg == WM_BUTTON1DOWN && h == grabber) WinSetCapture(HWND_DESKTOP, h);
+      if (msg == WM_BUTTON1UP && h == grabber) WinSetCapture(HWND_DESKTOP, NULLHANDLE);
+      return WinDefWindowProc(h, msg, mp1, mp2);
+    });
+  }
+  std::vector<Input> seen;
+  HWND grabber = NULLHANDLE;
+};
+
+TEST_F(InputRouting, MouseReachesTheWindowUnderThePointerInItsCoordinates) {
+  HWND frame = Create(HWND_DESKTOP, 100, 100, 200, 200);
+  HWND inner = Create(frame, 10, 10, 50, 50);
+  HWND hidden = Create(frame, 0, 0, 200, 200, 0);
+  for (HWND h : {frame, inner, hidden}) Watch(h);
+  pmtest::Click(frame, 20, 30);
+  pmtest::MoveMouse(frame, 150, 150);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(seen, (std::vector<Input>{{inner, WM_MOUSEMOVE, 10, 20},
+                                      {inner, WM_BUTTON1DOWN, 10, 20},
+                                      {inner, WM_BUTTON1UP, 10, 20},
+                                      {frame, WM_MOUSEMOVE, 150, 150}}));
+  POINTL pointer;
+  WinQueryPointerPos(HWND_DESKTOP, &pointer);
+  EXPECT_EQ(pointer.x, 250);
+  EXPECT_EQ(pointer.y, 250);
+}
+
+TEST_F(InputRouting, CaptureTakesTheMouseWhereverThePointerGoes) {
+  HWND frame = Create(HWND_DESKTOP, 100, 100, 200, 200);
+  HWND slider = Create(frame, 10, 10, 50, 50);
+  HWND other = Create(HWND_DESKTOP, 400, 100, 50, 50);
+  for (HWND h : {frame, slider, other}) Watch(h);
+  grabber = slider;
+  pmtest::PressButton1(slider, 5, 5);
+  pmtest::MoveMouse(other, 10, 10);  // far outside the slider
+  ASSERT_TRUE(pmtest::WaitIdle());     // else it merges with the move to the release point
+  pmtest::ReleaseButton1(frame, 100, 0);
+  pmtest::MoveMouse(other, 20, 20);  // capture released with the button
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(seen, (std::vector<Input>{{slider, WM_MOUSEMOVE, 5, 5},
+                                      {slider, WM_BUTTON1DOWN, 5, 5},
+                                      {slider, WM_MOUSEMOVE, 300, 0},
+                                      {slider, WM_MOUSEMOVE, 90, -10},
+                                      {slider, WM_BUTTON1UP, 90, -10},
+                                      {other, WM_MOUSEMOVE, 20, 20}}));
+  EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
+}
+
+TEST_F(InputRouting, DisabledWindowsGetNoMouseInput) {
+  HWND w = Create(HWND_DESKTOP, 0, 0, 100, 100);
+  std::vector<ULONG> enables;
+  Handle(w, [&](HWND h, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg == WM_ENABLE) enables.push_back(LONGFROMMP(mp1));
+    if (msg == WM_BUTTON1DOWN) seen.push_back({h, msg, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)});
+    return WinDefWindowProc(h, msg, mp1, mp2);
+  });
+  WinEnableWindow(w, FALSE);
+  EXPECT_FALSE(WinIsWindowEnabled(w));
+  pmtest::Click(w, 10, 10);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_TRUE(seen.empty());
+  WinEnableWindow(w, TRUE);
+  pmtest::Click(w, 20, 20);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(seen, (std::vector<Input>{{w, WM_BUTTON1DOWN, 20, 20}}));
+  EXPECT_EQ(enables, (std::vector<ULONG>{FALSE, TRUE}));
+}
+
+TEST_F(InputRouting, MovesInARowArriveAsTheLastOne) {
+  HWND w = Create(HWND_DESKTOP, 0, 0, 100, 100);
+  Watch(w);
+  for (LONG x = 1; x <= 5; ++x) pmtest::MoveMouse(w, x, x);
+  pmtest::Click(w, 50, 50);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(seen, (std::vector<Input>{{w, WM_MOUSEMOVE, 50, 50},
+                                      {w, WM_BUTTON1DOWN, 50, 50},
+                                      {w, WM_BUTTON1UP, 50, 50}}));
+}
+
+using CrossThreadInput = InputRouting;
+
+TEST_F(CrossThreadInput, MouseOverAnotherThreadsWindowIsHandledOnThatThread) {
+  QueueThread other;
+  HWND remote = NULLHANDLE;
+  std::thread::id handledOn;
+  ULONG clicks = 0;
+  Handler handler = [&](HWND h, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg == WM_BUTTON1UP) {
+      ++clicks;
+      handledOn = std::this_thread::get_id();
+    }
+    return WinDefWindowProc(h, msg, mp1, mp2);
+  };
+  std::thread::id otherThread;
+  other.Run([&] {
+    otherThread = std::this_thread::get_id();
+    remote = Create(HWND_DESKTOP, 600, 0, 50, 50);
+    WinSetWindowULong(remote, kHandlerWord, reinterpret_cast<ULONG>(&handler));
+  });
+  pmtest::Click(remote, 10, 10);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(clicks, 1u);
+  EXPECT_EQ(handledOn, otherThread);
+  other.Run([&] { WinDestroyWindow(remote); });
+}
+
+TEST_F(InputRouting, KeysGoToTheFocusThenUpToItsParent) {
+  HWND parent = Create(HWND_DESKTOP, 0, 0, 100, 100);
+  HWND field = Create(parent, 0, 0, 50, 20);
+  // The field takes letters; everything else it leaves to the default.
+  Handle(field, [](HWND h, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg == WM_CHAR && (SHORT1FROMMP(mp1) & KC_CHAR) && SHORT1FROMMP(mp2) >= 'a') return MRFROMLONG(TRUE);
+    return WinDefWindowProc(h, msg, mp1, mp2);
+  });
+  WinSetFocus(HWND_DESKTOP, field);
+  pmtest::StartRecording();
+  pmtest::TypeText("ab");
+  pmtest::PressKey(VK_ENTER);
+  pmtest::PressKey(VK_LEFT);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  std::vector<pmtest::RecordedMessage> record = pmtest::StopRecording();
+  std::erase_if(record, [](const pmtest::RecordedMessage& r) { return r.msg != WM_CHAR; });
+  constexpr unsigned kAll = pmtest::MF_HWND | pmtest::MF_MP1 | pmtest::MF_MP2 | pmtest::MF_DEFAULT;
+  auto key = [](USHORT flags, USHORT character, USHORT vk) {
+    return std::pair{MPFROM2SHORT(flags, 1), MPFROM2SHORT(character, vk)};
+  };
+  auto [a1, a2] = key(KC_CHAR, 'a', 0);
+  auto [b1, b2] = key(KC_CHAR, 'b', 0);
+  auto [enter1, enter2] = key(KC_CHAR | KC_VIRTUALKEY, '\r', VK_ENTER);
+  auto [left1, left2] = key(KC_VIRTUALKEY, 0, VK_LEFT);
+  EXPECT_EQ(pmtest::CompareMessages(record, {{WM_CHAR, kAll, field, a1, a2, true, false},
+                                             {WM_CHAR, kAll, field, b1, b2, true, false},
+                                             {WM_CHAR, kAll, field, enter1, enter2, true, false},
+                                             {WM_CHAR, kAll, parent, enter1, enter2, false, true},
+                                             {WM_CHAR, kAll, field, left1, left2, true, false},
+                                             {WM_CHAR, kAll, parent, left1, left2, false, true}}),
+            "");
+}
+
+TEST_F(InputRouting, DriverFindsWindowsByIdClassAndText) {
+  HWND parent = Create(HWND_DESKTOP, 0, 0, 100, 100, WS_VISIBLE, 7);
+  HWND child = WinCreateWindow(parent, kTestClass, "OK", WS_VISIBLE, 0, 0, 10, 10, NULLHANDLE, HWND_TOP, 42,
+                               nullptr, nullptr);
+  EXPECT_EQ(pmtest::FindWindowById(HWND_DESKTOP, 42), child);
+  EXPECT_EQ(pmtest::FindWindowById(parent, 7), NULLHANDLE);  // only below the given window
+  EXPECT_EQ(pmtest::FindWindowByText(parent, "OK"), child);
+  EXPECT_EQ(pmtest::FindWindowByClass(parent, kTestClass), child);
+  EXPECT_EQ(pmtest::FindWindowByText(parent, "Cancel"), NULLHANDLE);
+}
+
+}  // namespace

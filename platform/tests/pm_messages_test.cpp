@@ -1,0 +1,328 @@
+// Queues and messages: order, cross-thread sends, WM_QUIT, window words.
+#include "pm_fixture.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <thread>
+
+namespace {
+
+constexpr ULONG kPing = WM_USER + 1;
+constexpr ULONG kA = WM_USER + 2;
+constexpr ULONG kB = WM_USER + 3;
+constexpr ULONG kSent = WM_USER + 4;
+
+using Messages = PmTest;
+using CrossThread = PmTest;
+
+TEST_F(CrossThread, QueueHandsOutSentThenPostedThenInputThenPaint) {
+  HWND w = Create(HWND_DESKTOP, 0, 0, 100, 100);
+  pmtest::WaitIdle();
+  QueueThread other;
+  WinPostMsg(w, kA, nullptr, nullptr);
+  WinPostMsg(w, kB, nullptr, nullptr);
+  pmtest::MoveMouse(w, 10, 10);
+  WinInvalidateRect(w, nullptr, FALSE);
+  other.Start([w] { WinSendMsg(w, kSent, nullptr, nullptr); });
+  ASSERT_TRUE(pmtest::WaitOtherThreadsIdle());
+
+  pmtest::StartRecording();
+  QMSG m;
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(WinGetMsg(hab, &m, NULLHANDLE, 0, 0));
+    WinDispatchMsg(hab, &m);
+  }
+  other.Finish();
+  std::vector<pmtest::RecordedMessage> record = pmtest::StopRecording();
+  std::erase_if(record, [](const pmtest::RecordedMessage& r) { return r.msg > WM_USER + 10; });
+  constexpr unsigned kFields = pmtest::MF_HWND | pmtest::MF_POSTED;
+  EXPECT_EQ(pmtest::CompareMessages(record, {{kSent, kFields, w, nullptr, nullptr, false},
+                                             {kA, kFields, w, nullptr, nullptr, true},
+                                             {kB, kFields, w, nullptr, nullptr, true},
+                                             {WM_MOUSEMOVE, kFields, w, nullptr, nullptr, true},
+                                             {WM_PAINT, kFields, w, nullptr, nullptr, true}}),
+            "");
+}
+
+TEST_F(Messages, PaintIsNotQueuedAndComesAgainUntilValidated) {
+  HWND w = Create(HWND_DESKTOP, 0, 0, 50, 50);
+  int paints = 0;
+  Handle(w, [&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg != WM_PAINT) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    // The first paint does not validate, the second does.
+    if (++paints == 2) WinEndPaint(WinBeginPaint(hwnd, NULLHANDLE, nullptr));
+    return nullptr;
+  });
+  WinInvalidateRect(w, nullptr, FALSE);
+  WinInvalidateRect(w, nullptr, FALSE);  // two invalidations, still one area
+  QMSG m;
+  while (WinPeekMsg(hab, &m, NULLHANDLE, 0, 0, PM_REMOVE)) WinDispatchMsg(hab, &m);
+  EXPECT_EQ(paints, 2);
+}
+
+TEST_F(Messages, FiltersLeaveTheOtherMessagesWaiting) {
+  HWND w = Create(HWND_DESKTOP, 0, 0, 50, 50);
+  HWND other = Create(HWND_DESKTOP, 100, 0, 50, 50);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  WinPostMsg(w, kA, nullptr, nullptr);
+  WinPostMsg(w, kB, nullptr, nullptr);
+  pmtest::MoveMouse(w, 5, 5);
+  QMSG m;
+  struct Case {
+    HWND hwnd;
+    ULONG first, last, fl;
+    ULONG expected;  // WM_NULL: nothing
+  } const cases[] = {
+      {NULLHANDLE, kB, kB, PM_REMOVE, kB},
+      {NULLHANDLE, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_NOREMOVE, WM_MOUSEMOVE},
+      {NULLHANDLE, WM_PAINT, WM_PAINT, PM_REMOVE, WM_NULL},
+      {other, 0, 0, PM_REMOVE, WM_NULL},
+      {w, 0, 0, PM_REMOVE, kA},
+      {NULLHANDLE, 0, 0, PM_REMOVE, WM_MOUSEMOVE},
+      {NULLHANDLE, 0, 0, PM_REMOVE, WM_NULL},
+  };
+  for (const Case& c : cases) {
+    BOOL got = WinPeekMsg(hab, &m, c.hwnd, c.first, c.last, c.fl);
+    EXPECT_EQ(got ? m.msg : WM_NULL, c.expected) << c.first << " " << c.fl;
+  }
+}
+
+TEST_F(Messages, QuitEndsGetMsgAfterWhatWasPostedBefore) {
+  HWND w = Create(HWND_DESKTOP, 0, 0, 10, 10, 0);
+  WinPostMsg(w, kA, nullptr, nullptr);
+  WinPostMsg(NULLHANDLE, WM_QUIT, nullptr, nullptr);
+  QMSG m;
+  ASSERT_TRUE(WinGetMsg(hab, &m, NULLHANDLE, 0, 0));
+  EXPECT_EQ(m.msg, kA);
+  EXPECT_EQ(m.hwnd, w);
+  EXPECT_FALSE(WinGetMsg(hab, &m, NULLHANDLE, 0, 0));
+  EXPECT_EQ(m.msg, WM_QUIT);
+}
+
+TEST_F(CrossThread, SendToAnotherThreadRunsThereAndReturnsItsResult) {
+  QueueThread other;
+  HWND target = NULLHANDLE;
+  std::thread::id procThread;
+  Handler handler = [&](HWND, ULONG msg, MPARAM mp1, MPARAM) -> MRESULT {
+    if (msg != kPing) return nullptr;
+    procThread = std::this_thread::get_id();
+    return MRFROMLONG(LONGFROMMP(mp1) * 2);
+  };
+  std::thread::id otherThread;
+  other.Run([&] {
+    otherThread = std::this_thread::get_id();
+    target = Create(HWND_DESKTOP, 0, 0, 10, 10, 0);
+    WinSetWindowULong(target, kHandlerWord, reinterpret_cast<ULONG>(&handler));
+  });
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(target, kPing, MPFROMLONG(21), nullptr)), 42u);
+  EXPECT_EQ(procThread, otherThread);
+  EXPECT_EQ(WinQueryAnchorBlock(target) == hab, false);
+  other.Run([&] { WinDestroyWindow(target); });
+}
+
+TEST_F(CrossThread, NestedSendsAcrossThreadsFinishInnermostFirst) {
+  constexpr ULONG kX = WM_USER + 20, kY = WM_USER + 21, kZ = WM_USER + 22;
+  QueueThread other;
+  HWND mine = Create(HWND_DESKTOP, 0, 0, 1, 1, 0);
+  HWND theirs = NULLHANDLE;
+  std::vector<ULONG> finished;  // touched by one thread at a time: each waits for the next
+  Handler there = [&](HWND, ULONG msg, MPARAM, MPARAM) -> MRESULT {
+    ULONG result = 0;
+    if (msg == kX) result = LONGFROMMR(WinSendMsg(mine, kY, nullptr, nullptr)) + 1;
+    if (msg == kZ) result = 3;
+    finished.push_back(msg);
+    return MRFROMLONG(result);
+  };
+  Handle(mine, [&](HWND, ULONG msg, MPARAM, MPARAM) -> MRESULT {
+    if (msg != kY) return nullptr;
+    ULONG result = LONGFROMMR(WinSendMsg(theirs, kZ, nullptr, nullptr)) + 1;
+    finished.push_back(msg);
+    return MRFROMLONG(result);
+  });
+  other.Run([&] {
+    theirs = Create(HWND_DESKTOP, 0, 0, 1, 1, 0);
+    WinSetWindowULong(theirs, kHandlerWord, reinterpret_cast<ULONG>(&there));
+  });
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(theirs, kX, nullptr, nullptr)), 5u);
+  EXPECT_EQ(finished, (std::vector<ULONG>{kZ, kY, kX}));
+  other.Run([&] { WinDestroyWindow(theirs); });
+}
+
+// Both threads send to each other's window at the same moment, many times.
+// A waiting sender that did not run what is sent to it would hang here; the
+// watchdog turns that into a failure.
+TEST(CrossThreadSend, TwoThreadsSendingToEachOtherNeverDeadlock) {
+  constexpr int kRounds = 300;
+  std::atomic<HWND> windows[2] = {NULLHANDLE, NULLHANDLE};
+  std::atomic<int> arrived{0};
+  std::atomic<long> answered[2] = {0, 0};
+  Handler answer = [](HWND, ULONG msg, MPARAM mp1, MPARAM) -> MRESULT {
+    return msg == kPing ? MRFROMLONG(LONGFROMMP(mp1) + 1) : nullptr;
+  };
+  auto side = [&](int me) {
+    HAB hab = WinInitialize(0);
+    HMQ hmq = WinCreateMsgQueue(hab, 0);
+    RegisterTestClass(hab);
+    HWND mine = WinCreateWindow(HWND_DESKTOP, kTestClass, "", 0, 0, 0, 1, 1, NULLHANDLE, HWND_TOP, 0,
+                                nullptr, nullptr);
+    WinSetWindowULong(mine, kHandlerWord, reinterpret_cast<ULONG>(&answer));
+    windows[me] = mine;
+    while (!windows[1 - me]) std::this_thread::yield();
+    // Waiting for the other side runs the queue: its last send may still
+    // be waiting for our answer.
+    auto meet = [&](int count) {
+      arrived.fetch_add(1);
+      QMSG m;
+      while (arrived.load() < count)
+        if (WinPeekMsg(hab, &m, NULLHANDLE, 0, 0, PM_REMOVE)) WinDispatchMsg(hab, &m);
+    };
+    for (int i = 0; i < kRounds; ++i) {
+      meet(2 * (i + 1));
+      answered[me] += LONGFROMMR(WinSendMsg(windows[1 - me], kPing, MPFROMLONG(i), nullptr)) == ULONG(i + 1);
+    }
+    meet(2 * kRounds + 2);
+    WinDestroyMsgQueue(hmq);
+    WinTerminate(hab);
+  };
+  auto done = std::async(std::launch::async, [&] {
+    std::thread a(side, 0), b(side, 1);
+    a.join();
+    b.join();
+  });
+  if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    ADD_FAILURE() << "threads sending to each other deadlocked";
+    std::_Exit(1);
+  }
+  EXPECT_EQ(answered[0].load(), kRounds);
+  EXPECT_EQ(answered[1].load(), kRounds);
+}
+
+TEST_F(CrossThread, SendGivesZeroWithoutQueueOrWindow) {
+  int calls = 0;
+  HWND w = Create(HWND_DESKTOP, 0, 0, 10, 10, 0);
+  Handle(w, [&](HWND, ULONG, MPARAM, MPARAM) -> MRESULT {
+    ++calls;
+    return MRFROMLONG(7);
+  });
+  ASSERT_EQ(LONGFROMMR(WinSendMsg(w, kPing, nullptr, nullptr)), 7u);
+
+  MRESULT fromQueueless = MRFROMLONG(1);
+  std::thread([&] { fromQueueless = WinSendMsg(w, kPing, nullptr, nullptr); }).join();
+  EXPECT_EQ(fromQueueless, nullptr);
+
+  WinDestroyWindow(w);
+  calls = 0;
+  EXPECT_EQ(WinSendMsg(w, kPing, nullptr, nullptr), nullptr);
+  EXPECT_EQ(WinPostMsg(w, kPing, nullptr, nullptr), FALSE);
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(CrossThread, SendWaitingForAWindowThatDiesIsAnsweredWithZero) {
+  int calls = 0;
+  HWND w = Create(HWND_DESKTOP, 0, 0, 10, 10, 0);
+  Handle(w, [&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg == kPing) ++calls;
+    return msg == kPing ? MRFROMLONG(5) : WinDefWindowProc(hwnd, msg, mp1, mp2);
+  });
+  QueueThread other;
+  MRESULT result = MRFROMLONG(1);
+  other.Start([&] { result = WinSendMsg(w, kPing, nullptr, nullptr); });
+  ASSERT_TRUE(pmtest::WaitOtherThreadsIdle());
+  WinDestroyWindow(w);
+  other.Finish();
+  EXPECT_EQ(result, nullptr);
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(CrossThread, ThreadEndingWithoutCleanUpTakesItsWindows) {
+  HWND left = NULLHANDLE;
+  std::thread::id destroyedOn, workerId;
+  Handler handler = [&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg == WM_DESTROY) destroyedOn = std::this_thread::get_id();
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  };
+  std::thread([&] {
+    workerId = std::this_thread::get_id();
+    WinCreateMsgQueue(WinInitialize(0), 0);
+    left = Create(HWND_DESKTOP, 0, 0, 10, 10);
+    WinSetWindowULong(left, kHandlerWord, reinterpret_cast<ULONG>(&handler));
+  }).join();
+  EXPECT_EQ(destroyedOn, workerId);
+  EXPECT_FALSE(WinIsWindow(hab, left));
+  EXPECT_EQ(WinSendMsg(left, kPing, nullptr, nullptr), nullptr);
+}
+
+TEST_F(CrossThread, WindowWordsHoldPointersWithinTheClassWords) {
+  HWND w = Create(HWND_DESKTOP, 0, 0, 10, 10, 0);
+  int object = 0;
+  ULONG pointer = reinterpret_cast<ULONG>(&object);
+  EXPECT_TRUE(WinSetWindowULong(w, 8, pointer));
+  EXPECT_EQ(reinterpret_cast<int*>(WinQueryWindowULong(w, 8)), &object);
+  // 16 bytes of words: a word starting at 9 would reach past them.
+  EXPECT_FALSE(WinSetWindowULong(w, 9, 1));
+  EXPECT_FALSE(WinSetWindowULong(w, 16, 1));
+  EXPECT_EQ(WinQueryWindowULong(w, 16), 0u);
+  ULONG fromOtherThread = 0;
+  std::thread([&] { fromOtherThread = WinQueryWindowULong(w, 8); }).join();
+  EXPECT_EQ(fromOtherThread, pointer);
+}
+
+TEST(CrossThreadQueues, OneQueuePerThread) {
+  HAB hab = WinInitialize(0);
+  HMQ hmq = WinCreateMsgQueue(hab, 0);
+  ASSERT_NE(hmq, NULLHANDLE);
+  EXPECT_EQ(WinCreateMsgQueue(hab, 0), NULLHANDLE);
+  HMQ otherQueue = NULLHANDLE;
+  std::thread([&] {
+    HAB mine = WinInitialize(0);
+    otherQueue = WinCreateMsgQueue(mine, 0);
+    WinDestroyMsgQueue(otherQueue);
+    WinTerminate(mine);
+  }).join();
+  EXPECT_NE(otherQueue, NULLHANDLE);
+  EXPECT_NE(otherQueue, hmq);
+  EXPECT_TRUE(WinDestroyMsgQueue(hmq));
+  EXPECT_FALSE(WinDestroyMsgQueue(hmq));
+  EXPECT_TRUE(WinTerminate(hab));
+}
+
+}  // namespace
+
+namespace {
+
+using Recording = PmTest;
+
+TEST_F(Recording, RecordsNestingAndComparesRowsWithOptionalOnes) {
+  HWND outer = Create(HWND_DESKTOP, 0, 0, 10, 10, 0);
+  HWND inner = Create(HWND_DESKTOP, 0, 0, 10, 10, 0);
+  Handle(outer, [&](HWND, ULONG msg, MPARAM, MPARAM) -> MRESULT {
+    if (msg == kA) WinSendMsg(inner, kB, MPFROMLONG(7), nullptr);
+    return nullptr;
+  });
+  pmtest::StartRecording();
+  WinSendMsg(outer, kA, nullptr, nullptr);
+  std::vector<pmtest::RecordedMessage> record = pmtest::StopRecording();
+  ASSERT_EQ(record.size(), 2u);
+  EXPECT_EQ(record[0].depth, 0);
+  EXPECT_EQ(record[1].depth, 1);
+
+  using pmtest::MF_HWND, pmtest::MF_MP1, pmtest::MF_OPTIONAL;
+  struct Case {
+    const char* what;
+    std::vector<pmtest::ExpectedMessage> rows;
+    bool matches;
+  } const cases[] = {
+      {"exact", {{kA, MF_HWND, outer}, {kB, MF_HWND | MF_MP1, inner, MPFROMLONG(7)}}, true},
+      {"optional row absent", {{kA}, {kSent, MF_OPTIONAL}, {kB}}, true},
+      {"optional row present", {{kA, MF_OPTIONAL}, {kB}}, true},
+      {"wrong parameter", {{kA}, {kB, MF_MP1, NULLHANDLE, MPFROMLONG(8)}}, false},
+      {"wrong window", {{kA, MF_HWND, inner}, {kB}}, false},
+      {"row missing", {{kA}, {kB}, {kSent}}, false},
+      {"message unexpected", {{kA}}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(pmtest::CompareMessages(record, c.rows).empty(), c.matches) << c.what;
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// Window classes and windows: creation, destruction, the tree, text.
+#include "pm_fixture.h"
+
+#include <cstring>
+
+namespace {
+
+using Windows = PmTest;
+using CrossThreadWindows = PmTest;
+
+TEST_F(Windows, CreationNeedsAKnownClassAndAParent) {
+  EXPECT_EQ(WinCreateWindow(HWND_DESKTOP, "NoSuchClass", "", 0, 0, 0, 1, 1, NULLHANDLE, HWND_TOP, 0, nullptr,
+                            nullptr),
+            NULLHANDLE);
+  HWND w = Create(HWND_DESKTOP, 0, 0, 1, 1);
+  WinDestroyWindow(w);
+  EXPECT_EQ(Create(w, 0, 0, 1, 1), NULLHANDLE);
+  EXPECT_FALSE(WinIsWindow(hab, w));
+  // The slot is used again, but the old handle does not come back to life.
+  HWND again = Create(HWND_DESKTOP, 0, 0, 1, 1);
+  EXPECT_NE(again, w);
+  EXPECT_FALSE(WinIsWindow(hab, w));
+}
+
+MRESULT RefusingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_CREATE) return MRFROMLONG(TRUE);
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(Windows, ProcedureRefusingWmCreateLeavesNoWindow) {
+  ASSERT_TRUE(WinRegisterClass(hab, "PmRefusing", RefusingProc, 0, 0));
+  HWND parent = Create(HWND_DESKTOP, 0, 0, 10, 10);
+  EXPECT_EQ(WinCreateWindow(parent, "PmRefusing", "", 0, 0, 0, 1, 1, NULLHANDLE, HWND_TOP, 5, nullptr, nullptr),
+            NULLHANDLE);
+  EXPECT_EQ(WinQueryWindow(parent, QW_TOP), NULLHANDLE);
+}
+
+TEST_F(Windows, DestroyTakesOwnedWindowsAndChildrenFirst) {
+  HWND parent = Create(HWND_DESKTOP, 0, 0, 100, 100);
+  HWND child = Create(parent, 0, 0, 50, 50);
+  HWND grandchild = Create(child, 0, 0, 10, 10);
+  HWND owned = Create(HWND_DESKTOP, 200, 0, 50, 50, WS_VISIBLE, 0, parent);
+  HWND bystander = Create(HWND_DESKTOP, 300, 0, 50, 50);
+  std::vector<HWND> destroyed;
+  Handler record = [&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg == WM_DESTROY) destroyed.push_back(hwnd);
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  };
+  for (HWND h : {parent, child, grandchild, owned, bystander}) Handle(h, record);
+
+  ASSERT_TRUE(WinDestroyWindow(parent));
+  EXPECT_EQ(destroyed, (std::vector<HWND>{owned, grandchild, child, parent}));
+  for (HWND h : {parent, child, grandchild, owned}) EXPECT_FALSE(WinIsWindow(hab, h));
+  EXPECT_TRUE(WinIsWindow(hab, bystander));
+}
+
+TEST_F(Windows, DestroyEndsWhenOwnersLeadBackToTheWindow) {
+  HWND top = Create(HWND_DESKTOP, 0, 0, 100, 100);
+  HWND child = Create(top, 0, 0, 10, 10);
+  HWND ownedByChild = Create(HWND_DESKTOP, 0, 0, 10, 10, WS_VISIBLE, 0, child);
+  WinSetOwner(top, ownedByChild);
+  ASSERT_TRUE(WinDestroyWindow(child));
+  for (HWND h : {top, child, ownedByChild}) EXPECT_FALSE(WinIsWindow(hab, h));
+}
+
+TEST_F(CrossThreadWindows, OnlyTheOwningThreadDestroysAWindow) {
+  HWND w = Create(HWND_DESKTOP, 0, 0, 1, 1);
+  QueueThread other;
+  BOOL destroyed = TRUE;
+  other.Run([&] { destroyed = WinDestroyWindow(w); });
+  EXPECT_FALSE(destroyed);
+  EXPECT_TRUE(WinIsWindow(hab, w));
+}
+
+TEST_F(Windows, TreeQueriesFollowParentOwnerAndZOrder) {
+  HWND parent = Create(HWND_DESKTOP, 0, 0, 100, 100);
+  HWND first = Create(parent, 0, 0, 10, 10, WS_VISIBLE, 1);
+  HWND second = Create(parent, 0, 0, 10, 10, WS_VISIBLE, 2);  // on top of first
+  HWND owned = Create(HWND_DESKTOP, 0, 0, 10, 10, 0, 3, parent);
+  struct Case {
+    HWND hwnd;
+    LONG cmd;
+    HWND expected;
+  } const cases[] = {
+      {first, QW_PARENT, parent},   {parent, QW_PARENT, HWND_DESKTOP}, {parent, QW_TOP, second},
+      {parent, QW_BOTTOM, first},   {second, QW_NEXT, first},          {first, QW_PREV, second},
+      {first, QW_NEXT, NULLHANDLE}, {owned, QW_OWNER, parent},         {first, QW_OWNER, NULLHANDLE},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WinQueryWindow(c.hwnd, c.cmd), c.expected) << c.cmd;
+  EXPECT_EQ(WinWindowFromID(parent, 2), second);
+  EXPECT_EQ(WinWindowFromID(parent, 3), NULLHANDLE);  // owned, not a child
+  EXPECT_EQ(WinQueryWindowUShort(second, QWS_ID), 2);
+  EXPECT_TRUE(WinIsChild(first, parent));
+  EXPECT_FALSE(WinIsChild(parent, first));
+}
+
+TEST_F(Windows, TextIsCutToTheBuffer) {
+  HWND w = WinCreateWindow(HWND_DESKTOP, kTestClass, "first", 0, 0, 0, 1, 1, NULLHANDLE, HWND_TOP, 0, nullptr,
+                           nullptr);
+  char buffer[6];
+  EXPECT_EQ(WinQueryWindowText(w, sizeof buffer, buffer), 5);
+  EXPECT_STREQ(buffer, "first");
+  ASSERT_TRUE(WinSetWindowText(w, "a longer text"));
+  EXPECT_EQ(WinQueryWindowTextLength(w), 13);
+  EXPECT_EQ(WinQueryWindowText(w, sizeof buffer, buffer), 5);
+  EXPECT_STREQ(buffer, "a lon");
+  EXPECT_EQ(WinQueryWindowText(w, 1, buffer), 0);
+  EXPECT_STREQ(buffer, "");
+}
+
+TEST_F(Windows, TextGoesThroughTheWindowProcedure) {
+  HWND w = Create(HWND_DESKTOP, 0, 0, 1, 1);
+  std::string kept;
+  Handle(w, [&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg == WM_SETWINDOWPARAMS) kept = static_cast<WNDPARAMS*>(mp1)->pszText;
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  });
+  WinSetWindowText(w, "seen");
+  EXPECT_EQ(kept, "seen");
+  EXPECT_NE(pmtest::FindWindowByText(HWND_DESKTOP, "seen"), NULLHANDLE);
+}
+
+TEST_F(Windows, RegisteringAgainReplacesTheProcedure) {
+  ASSERT_TRUE(WinRegisterClass(hab, "PmTwice", RefusingProc, 0, 0));
+  ASSERT_TRUE(WinRegisterClass(hab, "PmTwice", WinDefWindowProc, 0, 8));
+  HWND w = WinCreateWindow(HWND_DESKTOP, "PmTwice", "", 0, 0, 0, 1, 1, NULLHANDLE, HWND_TOP, 0, nullptr, nullptr);
+  ASSERT_NE(w, NULLHANDLE);
+  EXPECT_TRUE(WinSetWindowULong(w, QWL_USER, 9));
+  EXPECT_EQ(pmtest::FindWindowByClass(HWND_DESKTOP, "PmTwice"), w);
+  EXPECT_FALSE(WinRegisterClass(hab, "PmNoProc", nullptr, 0, 0));
+}
+
+}  // namespace
