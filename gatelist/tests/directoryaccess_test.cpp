@@ -35,7 +35,12 @@ class DirectoryAccessTest : public ::testing::Test {
     ASSERT_EQ(setxattr(Dir().c_str(), name, value.data(), value.size(), 0), 0);
   }
 
-  std::vector<std::string> Names(HString* list, int count) const { return std::vector<std::string>(list, list + count); }
+  // The names of a list as ReadList or WriteList hands it out.
+  static std::vector<std::string> Names(HString* (DirectoryAccess::*list)(int&), DirectoryAccess& access) {
+    int count = 0;
+    HString* names = (access.*list)(count);
+    return std::vector<std::string>(names, names + count);
+  }
 
   TempDrives drives{"CD"};
 };
@@ -77,11 +82,8 @@ TEST_F(DirectoryAccessTest, ListsWrittenByAnotherProgramAreReadInOrder) {
   Set(ReadXattr, std::string("\xDE\xFF\x52\x03\x03\0", 6) + Entry("zed") + std::string("\0\0\1\0a", 5) + Entry("mo"));
   Set(WriteXattr, List({"mo"}));
   DirectoryAccess access(HPath("d:\\pub"), "mo", 0, 0);
-  int count = 0;
-  HString* list = access.ReadList(count);
-  EXPECT_EQ(Names(list, count), (std::vector<std::string>{"zed", "a", "mo"}));
-  list = access.WriteList(count);
-  EXPECT_EQ(Names(list, count), (std::vector<std::string>{"mo"}));
+  EXPECT_EQ(Names(&DirectoryAccess::ReadList, access), (std::vector<std::string>{"zed", "a", "mo"}));
+  EXPECT_EQ(Names(&DirectoryAccess::WriteList, access), (std::vector<std::string>{"mo"}));
   EXPECT_EQ(access.MayRead(), 1);
   EXPECT_EQ(access.MayWrite(), 1);
 }
@@ -109,8 +111,7 @@ TEST_F(DirectoryAccessTest, RevokingRemovesEveryOccurrenceAndAnEmptyListRemovesT
   DirectoryAccess access(HPath("d:\\pub"), "bob", 0, 0);
   EXPECT_EQ(access.RevokeWrite(), 1);
   EXPECT_EQ(Get(WriteXattr), List({"ann"}));
-  int count = 0;
-  EXPECT_EQ(Names(access.WriteList(count), count), (std::vector<std::string>{"ann"}));
+  EXPECT_EQ(Names(&DirectoryAccess::WriteList, access), (std::vector<std::string>{"ann"}));
   EXPECT_EQ(access.RevokeWrite(), 1) << "no longer listed";
 
   DirectoryAccess ann(HPath("d:\\pub"), "ann", 0, 0);
@@ -152,8 +153,7 @@ TEST_F(DirectoryAccessTest, AssignmentCopiesTheListsDeep) {
     DirectoryAccess original(HPath("d:\\pub"), "bob", 0, 0);
     copy = original;
   }
-  int count = 0;
-  EXPECT_EQ(Names(copy.ReadList(count), count), (std::vector<std::string>{"bob", "ann"}));
+  EXPECT_EQ(Names(&DirectoryAccess::ReadList, copy), (std::vector<std::string>{"bob", "ann"}));
   EXPECT_EQ(copy.MayRead(), 1);
   EXPECT_EQ(copy.RevokeRead(), 1);
   EXPECT_EQ(Get(ReadXattr), List({"ann"}));
