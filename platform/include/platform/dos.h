@@ -206,8 +206,9 @@ PLATFORM_EXPORT APIRET DosCreateDir(PCSZ path, void* eaop);
 PLATFORM_EXPORT APIRET DosDeleteDir(PCSZ path);
 
 // Searches the directory of spec for names matching its last component (*
-// and ?, without regard to case; "*.*" matches every name). Hidden, system
-// and directory entries are found only when attr includes their bits.
+// and ?, without regard to case; "*.*" matches every name; "dir\" finds the
+// directory itself, as "dir" does). Hidden, system and directory entries are
+// found only when attr includes their bits.
 // Levels FIL_STANDARD (FILEFINDBUF3) and FIL_QUERYEASIZE (FILEFINDBUF4).
 // *pcFound is the number of entries wanted on input, delivered on output.
 PLATFORM_EXPORT APIRET DosFindFirst(PCSZ spec, HDIR* phdir, ULONG attr, void* buf, ULONG cbBuf,
