@@ -3,6 +3,7 @@
 #include "cmdline.h"
 #include "layer.h"
 #include "programs.h"
+#include "textutil.h"
 
 #include <platform/crt.h>
 
@@ -23,21 +24,11 @@ using namespace dos;
 
 namespace {
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::string LastName(const std::string& word) {
-  size_t cut = word.find_last_of("\\/:");
-  return cut == std::string::npos ? word : word.substr(cut + 1);
-}
-
 bool IsCommandProcessor(const std::string& word) {
-  std::string name = Lower(LastName(word));
+  std::string name = LowerAscii(LastOs2Name(word));
   if (name == "cmd.exe" || name == "cmd") return true;
   const char* comspec = std::getenv("COMSPEC");
-  return comspec && *comspec && name == Lower(LastName(comspec));
+  return comspec && *comspec && name == LowerAscii(LastOs2Name(comspec));
 }
 
 int ExitCode(int status) {
@@ -96,7 +87,7 @@ int RunStart(const std::vector<CommandWord>& words, size_t i) {
     if (w.quoted && titleAllowed && i + 1 < words.size()) {
       titleAllowed = false;  // the session's title, which has no use here
     } else if (!w.quoted && !w.text.empty() && w.text[0] == '/') {
-      std::string option = Lower(w.text);
+      std::string option = LowerAscii(w.text);
       if (option == "/wait") wait = true;
       if (option == "/pgm") titleAllowed = false;
     } else {
@@ -110,11 +101,11 @@ int RunStart(const std::vector<CommandWord>& words, size_t i) {
 int RunWords(const std::vector<CommandWord>& words, size_t i) {
   if (i >= words.size()) return 0;
   if (IsCommandProcessor(words[i].text)) {
-    if (i + 1 < words.size() && (Lower(words[i + 1].text) == "/c" || Lower(words[i + 1].text) == "/k"))
+    if (i + 1 < words.size() && (LowerAscii(words[i + 1].text) == "/c" || LowerAscii(words[i + 1].text) == "/k"))
       return RunWords(words, i + 2);
     return Refuse(words[i].text, "only \"/c command\" is supported");
   }
-  if (!words[i].quoted && Lower(words[i].text) == "start") return RunStart(words, i + 1);
+  if (!words[i].quoted && LowerAscii(words[i].text) == "start") return RunStart(words, i + 1);
   return RunProgram(words, i, true);
 }
 

@@ -5,9 +5,6 @@
 #include "semname.h"
 
 #include <condition_variable>
-#include <map>
-#include <memory>
-#include <mutex>
 
 using namespace dos;
 
@@ -21,14 +18,7 @@ struct EventSem {
   ULONG postCount = 0;
 };
 
-std::mutex tableLock;
-std::map<HEV, std::shared_ptr<EventSem>> table;
-
-std::shared_ptr<EventSem> Get(HEV h) {
-  std::lock_guard lock(tableLock);
-  auto it = table.find(h);
-  return it == table.end() ? nullptr : it->second;
-}
+HandleTable<EventSem> events;
 
 }  // namespace
 
@@ -40,11 +30,10 @@ APIRET DosCreateEventSem(PCSZ name, HEV* phev, ULONG /*flAttr*/, BOOL32 fState) 
   if (name)
     if (APIRET rc = NormalSemName(name, sem->name)) return rc;
   sem->postCount = fState ? 1 : 0;
-  std::lock_guard lock(tableLock);
-  for (const auto& [h, other] : table)
+  std::lock_guard lock(events.lock);
+  for (const auto& [h, other] : events.items)
     if (!sem->name.empty() && other->name == sem->name) return ERROR_DUPLICATE_NAME;
-  *phev = NewHandle();
-  table[*phev] = std::move(sem);
+  *phev = events.Add(std::move(sem));
   return NO_ERROR;
 }
 
@@ -53,8 +42,8 @@ APIRET DosOpenEventSem(PCSZ name, HEV* phev) {
   std::string normal;
   if (name)
     if (APIRET rc = NormalSemName(name, normal)) return rc;
-  std::lock_guard lock(tableLock);
-  for (auto& [h, sem] : table) {
+  std::lock_guard lock(events.lock);
+  for (auto& [h, sem] : events.items) {
     if (name ? sem->name != normal : h != *phev) continue;
     ++sem->opens;
     *phev = h;
@@ -64,7 +53,7 @@ APIRET DosOpenEventSem(PCSZ name, HEV* phev) {
 }
 
 APIRET DosPostEventSem(HEV hev) {
-  auto sem = Get(hev);
+  auto sem = events.Get(hev);
   if (!sem) return ERROR_INVALID_HANDLE;
   std::lock_guard lock(sem->m);
   bool already = sem->postCount > 0;
@@ -74,7 +63,7 @@ APIRET DosPostEventSem(HEV hev) {
 }
 
 APIRET DosResetEventSem(HEV hev, ULONG* postCount) {
-  auto sem = Get(hev);
+  auto sem = events.Get(hev);
   if (!sem || !postCount) return sem ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE;
   std::lock_guard lock(sem->m);
   *postCount = sem->postCount;
@@ -84,7 +73,7 @@ APIRET DosResetEventSem(HEV hev, ULONG* postCount) {
 }
 
 APIRET DosWaitEventSem(HEV hev, ULONG timeoutMs) {
-  auto sem = Get(hev);
+  auto sem = events.Get(hev);
   if (!sem) return ERROR_INVALID_HANDLE;
   auto posted = [&] { return sem->postCount > 0; };
   std::unique_lock lock(sem->m);
@@ -96,10 +85,10 @@ APIRET DosWaitEventSem(HEV hev, ULONG timeoutMs) {
 }
 
 APIRET DosCloseEventSem(HEV hev) {
-  std::lock_guard lock(tableLock);
-  auto it = table.find(hev);
-  if (it == table.end()) return ERROR_INVALID_HANDLE;
-  if (--it->second->opens == 0) table.erase(it);
+  std::lock_guard lock(events.lock);
+  auto it = events.items.find(hev);
+  if (it == events.items.end()) return ERROR_INVALID_HANDLE;
+  if (--it->second->opens == 0) events.items.erase(it);
   return NO_ERROR;
 }
 

@@ -3,6 +3,7 @@
 #include "filecopy.h"
 #include "layer.h"
 #include "pathmap.h"
+#include "textutil.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -25,13 +26,6 @@ std::string Parent(const HostPath& path) {
   HostPath parent = path;
   if (!parent.names.empty()) parent.names.pop_back();
   return parent.Host();
-}
-
-// The last name of an OS/2 path as typed, in host form.
-std::string TypedLastName(std::string_view os2Path) {
-  size_t cut = os2Path.find_last_of("\\/:");
-  std::string_view last = cut == std::string_view::npos ? os2Path : os2Path.substr(cut + 1);
-  return Layer().codePage.ToHost(last);
 }
 
 // Writes the copy under a temporary name beside the target, so that an
@@ -130,7 +124,7 @@ APIRET DosMove(PCSZ from, PCSZ to) {
       return FromErrno(errno, &target);
     if (!SameFile(a, b)) return ERROR_FILE_EXISTS;
     // The same file under another case: rename it to the name as typed.
-    target.names.back() = TypedLastName(to);
+    target.names.back() = Layer().codePage.ToHost(LastOs2Name(to));
     if (target.Host() == sourceHost) return NO_ERROR;
     return rename(sourceHost.c_str(), target.Host().c_str()) == 0 ? NO_ERROR : FromErrno(errno);
   }

@@ -12,8 +12,6 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
-#include <map>
-#include <memory>
 #include <vector>
 
 using namespace dos;
@@ -34,8 +32,7 @@ struct Search {
   ULONG level = FIL_STANDARD;
 };
 
-std::mutex searchesLock;
-std::map<HDIR, std::shared_ptr<Search>> searches;
+HandleTable<Search> searches;
 
 bool Glob(std::u32string_view pattern, std::u32string_view name) {
   size_t p = 0, n = 0, starP = std::u32string_view::npos, starN = 0;
@@ -109,8 +106,9 @@ APIRET Deliver(Search& search, void* buf, ULONG cbBuf, ULONG* pcFound) {
   ULONG wanted = *pcFound;
   *pcFound = 0;
   auto* out = static_cast<char*>(buf);
-  size_t header =
-      search.level == FIL_STANDARD ? offsetof(FILEFINDBUF3, achName) : offsetof(FILEFINDBUF4, achName);
+  // The record follows the next-entry offset, the name its length byte.
+  size_t record = search.level == FIL_STANDARD ? sizeof(FILESTATUS3) : sizeof(FILESTATUS4);
+  size_t header = sizeof(FINDNEXTOFFSET) + record + 1;
   size_t offset = 0, previous = 0;
   while (*pcFound < wanted && search.next < search.entries.size()) {
     const Entry& e = search.entries[search.next];
@@ -119,14 +117,12 @@ APIRET Deliver(Search& search, void* buf, ULONG cbBuf, ULONG* pcFound) {
       if (*pcFound == 0) return ERROR_BUFFER_OVERFLOW;
       break;
     }
-    FILESTATUS3 facts = DescribeFile(e.st);
+    FILESTATUS4 facts{};
+    static_cast<FILESTATUS3&>(facts) = DescribeFile(e.st);
+    facts.cbList = 4;  // no attributes, unless the host can tell more
+    if (search.level == FIL_QUERYEASIZE) EaListSize(e.host, facts.cbList);
     std::memset(out + offset, 0, size);
-    std::memcpy(out + offset + 4, &facts, sizeof facts);
-    if (search.level == FIL_QUERYEASIZE) {
-      uint32_t cbList = 4;
-      EaListSize(e.host, cbList);
-      std::memcpy(out + offset + offsetof(FILEFINDBUF4, cbList), &cbList, 4);
-    }
+    std::memcpy(out + offset + sizeof(FINDNEXTOFFSET), &facts, record);
     out[offset + header - 1] = static_cast<char>(e.name.size());
     std::memcpy(out + offset + header, e.name.data(), e.name.size());
     if (*pcFound > 0) {
@@ -141,12 +137,6 @@ APIRET Deliver(Search& search, void* buf, ULONG cbBuf, ULONG* pcFound) {
   return *pcFound ? NO_ERROR : ERROR_NO_MORE_FILES;
 }
 
-std::shared_ptr<Search> Find(HDIR hdir) {
-  std::lock_guard lock(searchesLock);
-  auto it = searches.find(hdir);
-  return it == searches.end() ? nullptr : it->second;
-}
-
 }  // namespace
 
 extern "C" {
@@ -155,7 +145,7 @@ APIRET DosFindFirst(PCSZ spec, HDIR* phdir, ULONG attr, void* buf, ULONG cbBuf, 
                     ULONG level) {
   if (!spec || !phdir || !buf || !pcFound || *pcFound == 0) return ERROR_INVALID_PARAMETER;
   if (level != FIL_STANDARD && level != FIL_QUERYEASIZE) return ERROR_INVALID_LEVEL;
-  if (*phdir != HDIR_CREATE && !Find(*phdir)) return ERROR_INVALID_HANDLE;
+  if (*phdir != HDIR_CREATE && !searches.Get(*phdir)) return ERROR_INVALID_HANDLE;
   HostPath directory;
   std::string pattern;
   if (APIRET rc = TranslateSearch(spec, directory, pattern)) return rc;
@@ -167,22 +157,24 @@ APIRET DosFindFirst(PCSZ spec, HDIR* phdir, ULONG attr, void* buf, ULONG cbBuf, 
     if (*phdir != HDIR_CREATE) DosFindClose(*phdir);
     return rc;
   }
-  std::lock_guard lock(searchesLock);
-  if (*phdir == HDIR_CREATE) *phdir = NewHandle();
-  searches[*phdir] = std::move(search);
+  std::lock_guard lock(searches.lock);
+  if (*phdir == HDIR_CREATE)
+    *phdir = searches.Add(std::move(search));
+  else
+    searches.items[*phdir] = std::move(search);
   return NO_ERROR;
 }
 
 APIRET DosFindNext(HDIR hdir, void* buf, ULONG cbBuf, ULONG* pcFound) {
   if (!buf || !pcFound || *pcFound == 0) return ERROR_INVALID_PARAMETER;
-  auto search = Find(hdir);
+  auto search = searches.Get(hdir);
   if (!search) return ERROR_INVALID_HANDLE;
   return Deliver(*search, buf, cbBuf, pcFound);
 }
 
 APIRET DosFindClose(HDIR hdir) {
-  std::lock_guard lock(searchesLock);
-  return searches.erase(hdir) ? NO_ERROR : ERROR_INVALID_HANDLE;
+  std::lock_guard lock(searches.lock);
+  return searches.items.erase(hdir) ? NO_ERROR : ERROR_INVALID_HANDLE;
 }
 
 }  // extern "C"

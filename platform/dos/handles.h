@@ -1,11 +1,35 @@
 #pragma once
-// Handle values of the layer's tables (searches, semaphores). Values are
-// never reused, so a stale handle is refused instead of reaching another
-// object.
+// Tables of the layer's objects by handle (searches, semaphores). Handle
+// values are never reused, so a stale handle is refused instead of reaching
+// another object.
 #include <platform/types.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
 
 namespace dos {
 
 LHANDLE NewHandle();
+
+template <typename T>
+class HandleTable {
+ public:
+  std::mutex lock;  // guards items
+  std::map<LHANDLE, std::shared_ptr<T>> items;
+
+  std::shared_ptr<T> Get(LHANDLE handle) {
+    std::lock_guard guard(lock);
+    auto it = items.find(handle);
+    return it == items.end() ? nullptr : it->second;
+  }
+
+  // The caller holds lock.
+  LHANDLE Add(std::shared_ptr<T> item) {
+    LHANDLE handle = NewHandle();
+    items[handle] = std::move(item);
+    return handle;
+  }
+};
 
 }  // namespace dos

@@ -1,5 +1,7 @@
 #include "layer.h"
 
+#include "textutil.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,13 +23,8 @@ std::string Env(const char* name) {
 
 std::vector<std::string> SplitHost(std::string_view path) {
   std::vector<std::string> names;
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = path.find('/', start);
-    if (end == std::string_view::npos) end = path.size();
-    if (end > start) names.emplace_back(path.substr(start, end - start));
-    start = end + 1;
-  }
+  for (auto& name : SplitList(path, '/'))
+    if (!name.empty()) names.push_back(std::move(name));
   return names;
 }
 
@@ -53,12 +50,7 @@ void LoadDrives() {
     state.drives[25] = Drive{"/", {}};
     return;
   }
-  size_t start = 0;
-  while (start < map.size()) {
-    size_t end = map.find(';', start);
-    if (end == std::string::npos) end = map.size();
-    std::string entry = map.substr(start, end - start);
-    start = end + 1;
+  for (const std::string& entry : SplitList(map, ';')) {
     if (entry.empty()) continue;
     char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(entry[0])));
     if (entry.size() < 3 || entry[1] != '=' || letter < 'A' || letter > 'Z' || entry[2] != '/') {

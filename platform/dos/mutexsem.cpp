@@ -20,8 +20,6 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <map>
-#include <memory>
 #include <thread>
 
 using namespace dos;
@@ -39,8 +37,7 @@ struct MutexSem {
   ULONG count = 0;
 };
 
-std::mutex tableLock;
-std::map<HMTX, std::shared_ptr<MutexSem>> table;
+HandleTable<MutexSem> mutexes;
 
 constexpr char kHeld = 'H';
 constexpr char kFree = 'F';
@@ -87,14 +84,8 @@ int OpenLockFile(const std::string& normal, bool create) {
   return errno == EEXIST ? open(file.c_str(), O_RDWR | O_CLOEXEC) : -1;
 }
 
-std::shared_ptr<MutexSem> Get(HMTX h) {
-  std::lock_guard lock(tableLock);
-  auto it = table.find(h);
-  return it == table.end() ? nullptr : it->second;
-}
-
 std::shared_ptr<MutexSem> ByName(const std::string& normal, HMTX& handle) {
-  for (auto& [h, sem] : table)
+  for (auto& [h, sem] : mutexes.items)
     if (sem->name == normal) {
       handle = h;
       return sem;
@@ -128,7 +119,7 @@ APIRET DosCreateMutexSem(PCSZ name, HMTX* phmtx, ULONG /*flAttr*/, BOOL32 fState
   // whatever DC_SEM_SHARED says.
   if (!phmtx) return ERROR_INVALID_PARAMETER;
   auto sem = std::make_shared<MutexSem>();
-  std::lock_guard lock(tableLock);
+  std::lock_guard lock(mutexes.lock);
   if (name) {
     if (APIRET rc = NormalSemName(name, sem->name)) return rc;
     HMTX existing;
@@ -149,17 +140,16 @@ APIRET DosCreateMutexSem(PCSZ name, HMTX* phmtx, ULONG /*flAttr*/, BOOL32 fState
     sem->owner = std::this_thread::get_id();
     sem->count = 1;
   }
-  *phmtx = NewHandle();
-  table[*phmtx] = std::move(sem);
+  *phmtx = mutexes.Add(std::move(sem));
   return NO_ERROR;
 }
 
 APIRET DosOpenMutexSem(PCSZ name, HMTX* phmtx) {
   if (!phmtx) return ERROR_INVALID_PARAMETER;
-  std::lock_guard lock(tableLock);
+  std::lock_guard lock(mutexes.lock);
   if (!name) {
-    auto it = table.find(*phmtx);
-    if (it == table.end()) return ERROR_INVALID_HANDLE;
+    auto it = mutexes.items.find(*phmtx);
+    if (it == mutexes.items.end()) return ERROR_INVALID_HANDLE;
     ++it->second->opens;
     return NO_ERROR;
   }
@@ -180,13 +170,12 @@ APIRET DosOpenMutexSem(PCSZ name, HMTX* phmtx) {
   auto sem = std::make_shared<MutexSem>();
   sem->name = normal;
   sem->fd = fd;
-  *phmtx = NewHandle();
-  table[*phmtx] = std::move(sem);
+  *phmtx = mutexes.Add(std::move(sem));
   return NO_ERROR;
 }
 
 APIRET DosRequestMutexSem(HMTX hmtx, ULONG timeoutMs) {
-  auto sem = Get(hmtx);
+  auto sem = mutexes.Get(hmtx);
   if (!sem) return ERROR_INVALID_HANDLE;
   auto deadline = Deadline(timeoutMs);
   std::unique_lock lock(sem->m);
@@ -219,7 +208,7 @@ APIRET DosRequestMutexSem(HMTX hmtx, ULONG timeoutMs) {
 }
 
 APIRET DosReleaseMutexSem(HMTX hmtx) {
-  auto sem = Get(hmtx);
+  auto sem = mutexes.Get(hmtx);
   if (!sem) return ERROR_INVALID_HANDLE;
   std::lock_guard lock(sem->m);
   if (!sem->busy || sem->count == 0 || sem->owner != std::this_thread::get_id()) return ERROR_NOT_OWNER;
@@ -234,9 +223,9 @@ APIRET DosReleaseMutexSem(HMTX hmtx) {
 }
 
 APIRET DosCloseMutexSem(HMTX hmtx) {
-  std::lock_guard lock(tableLock);
-  auto it = table.find(hmtx);
-  if (it == table.end()) return ERROR_INVALID_HANDLE;
+  std::lock_guard lock(mutexes.lock);
+  auto it = mutexes.items.find(hmtx);
+  if (it == mutexes.items.end()) return ERROR_INVALID_HANDLE;
   auto sem = it->second;
   if (sem->opens > 1) {
     --sem->opens;
@@ -246,7 +235,7 @@ APIRET DosCloseMutexSem(HMTX hmtx) {
     std::lock_guard semLock(sem->m);
     if (sem->busy) return ERROR_SEM_BUSY;
   }
-  table.erase(it);
+  mutexes.items.erase(it);
   if (sem->fd >= 0) close(sem->fd);
   return NO_ERROR;
 }

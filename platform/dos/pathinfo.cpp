@@ -19,8 +19,12 @@ namespace {
 // pointers and a ULONG of four bytes each).
 constexpr ULONG kEaop2Size32 = 12;
 
-APIRET Existing(PCSZ path, HostPath& target, struct stat& st) {
-  if (!path) return ERROR_INVALID_PARAMETER;
+// The buffer size a level needs (0 for a level the call does not know),
+// then the translated path, which must exist.
+APIRET Prepare(PCSZ path, void* buf, ULONG cbBuf, ULONG needed, HostPath& target, struct stat& st) {
+  if (needed == 0) return ERROR_INVALID_LEVEL;
+  if (!path || !buf) return ERROR_INVALID_PARAMETER;
+  if (cbBuf < needed) return ERROR_BUFFER_OVERFLOW;
   if (APIRET rc = TranslatePath(path, target)) return rc;
   if (!target.exists) return target.NotFound();
   if (lstat(target.Host().c_str(), &st) != 0) return FromErrno(errno, &target);
@@ -48,61 +52,37 @@ APIRET SetStandard(const std::string& host, const struct stat& st, const FILESTA
 extern "C" {
 
 APIRET DosQueryPathInfo(PCSZ path, ULONG level, void* buf, ULONG cbBuf) {
-  if (!buf) return ERROR_INVALID_PARAMETER;
+  ULONG needed = level == FIL_STANDARD           ? sizeof(FILESTATUS3)
+                 : level == FIL_QUERYEASIZE      ? sizeof(FILESTATUS4)
+                 : level == FIL_QUERYEASFROMLIST ? kEaop2Size32
+                                                 : 0;
   HostPath target;
   struct stat st;
-  switch (level) {
-    case FIL_STANDARD: {
-      if (cbBuf < sizeof(FILESTATUS3)) return ERROR_BUFFER_OVERFLOW;
-      if (APIRET rc = Existing(path, target, st)) return rc;
-      FILESTATUS3 status = DescribeFile(st);
-      std::memcpy(buf, &status, sizeof status);
-      return NO_ERROR;
-    }
-    case FIL_QUERYEASIZE: {
-      if (cbBuf < sizeof(FILESTATUS4)) return ERROR_BUFFER_OVERFLOW;
-      if (APIRET rc = Existing(path, target, st)) return rc;
-      FILESTATUS3 status = DescribeFile(st);
-      uint32_t cbList = 4;
-      if (APIRET rc = EaListSize(target.Host(), cbList)) return rc;
-      std::memcpy(buf, &status, sizeof status);
-      std::memcpy(static_cast<char*>(buf) + offsetof(FILESTATUS4, cbList), &cbList, 4);
-      return NO_ERROR;
-    }
-    case FIL_QUERYEASFROMLIST: {
-      if (cbBuf < kEaop2Size32) return ERROR_BUFFER_OVERFLOW;
-      if (APIRET rc = Existing(path, target, st)) return rc;
-      return QueryEas(target.Host(), *static_cast<EAOP2*>(buf));
-    }
-    default:
-      return ERROR_INVALID_LEVEL;
-  }
+  if (APIRET rc = Prepare(path, buf, cbBuf, needed, target, st)) return rc;
+  if (level == FIL_QUERYEASFROMLIST) return QueryEas(target.Host(), *static_cast<EAOP2*>(buf));
+  FILESTATUS4 status{};
+  static_cast<FILESTATUS3&>(status) = DescribeFile(st);
+  if (level == FIL_QUERYEASIZE)
+    if (APIRET rc = EaListSize(target.Host(), status.cbList)) return rc;
+  std::memcpy(buf, &status, needed);
+  return NO_ERROR;
 }
 
 APIRET DosSetPathInfo(PCSZ path, ULONG level, void* buf, ULONG cbBuf, ULONG /*options*/) {
   // Every change is written before the call returns, so DSPI_WRTTHRU needs
   // nothing more.
-  if (!buf) return ERROR_INVALID_PARAMETER;
+  ULONG needed = level == FIL_STANDARD ? sizeof(FILESTATUS3) : level == FIL_QUERYEASIZE ? kEaop2Size32 : 0;
   HostPath target;
   struct stat st;
-  switch (level) {
-    case FIL_STANDARD: {
-      if (cbBuf < sizeof(FILESTATUS3)) return ERROR_BUFFER_OVERFLOW;
-      if (APIRET rc = Existing(path, target, st)) return rc;
-      FILESTATUS3 status;
-      std::memcpy(&status, buf, sizeof status);
-      return SetStandard(target.Host(), st, status);
-    }
-    case FIL_QUERYEASIZE: {
-      if (cbBuf < kEaop2Size32) return ERROR_BUFFER_OVERFLOW;
-      auto* eaop = static_cast<EAOP2*>(buf);
-      if (!eaop->fpFEA2List) return ERROR_INVALID_PARAMETER;
-      if (APIRET rc = Existing(path, target, st)) return rc;
-      return SetEas(target.Host(), *eaop->fpFEA2List, eaop->oError);
-    }
-    default:
-      return ERROR_INVALID_LEVEL;
+  if (APIRET rc = Prepare(path, buf, cbBuf, needed, target, st)) return rc;
+  if (level == FIL_QUERYEASIZE) {
+    auto* eaop = static_cast<EAOP2*>(buf);
+    if (!eaop->fpFEA2List) return ERROR_INVALID_PARAMETER;
+    return SetEas(target.Host(), *eaop->fpFEA2List, eaop->oError);
   }
+  FILESTATUS3 status;
+  std::memcpy(&status, buf, sizeof status);
+  return SetStandard(target.Host(), st, status);
 }
 
 }  // extern "C"

@@ -111,6 +111,9 @@ APIRET TranslatePath(std::string_view os2Path, HostPath& out) {
 
 APIRET TranslateSearch(std::string_view spec, HostPath& directory, std::string& pattern) {
   if (APIRET rc = StartPath(spec, directory)) return rc;
+  // "dir\" names the directory itself, as "dir" does; a reader of a
+  // directory's attributes must not take it for a directory without any.
+  while (spec.size() > 1 && IsSeparator(spec.back())) spec.remove_suffix(1);
   size_t cut = spec.find_last_of("\\/");
   std::string_view last = cut == std::string_view::npos ? spec : spec.substr(cut + 1);
   std::string_view head = cut == std::string_view::npos ? std::string_view{} : spec.substr(0, cut + 1);

@@ -2,6 +2,7 @@
 
 #include "layer.h"
 #include "pathmap.h"
+#include "textutil.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,11 +15,6 @@
 
 namespace dos {
 namespace {
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 bool HostProgram(const std::string& path) {
   struct stat st;
@@ -33,48 +29,31 @@ std::optional<std::string> OnHostPath(const std::string& name) {
   if (name.find('/') != std::string::npos)
     return HostProgram(name) ? std::optional(name) : std::nullopt;
   const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    std::string dir = end > start ? dirs.substr(start, end - start) : ".";
-    std::string candidate = dir + "/" + name;
+  for (const std::string& dir : SplitList(path ? path : "/usr/bin:/bin", ':')) {
+    std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
     if (HostProgram(candidate)) return candidate;
-    start = end + 1;
   }
   return std::nullopt;
 }
 
 // The host program that an OS/2 program name (without directory) maps to.
 std::optional<std::string> Mapped(const std::string& name) {
-  std::string key = Lower(name);
+  std::string key = LowerAscii(name);
   if (key.find('.') == std::string::npos) key += ".exe";
   std::string map = "unzip.exe=unzip";
   if (const char* extra = std::getenv("OS2_EXEMAP")) map = std::string(extra) + ";" + map;
-  size_t start = 0;
-  while (start < map.size()) {
-    size_t end = map.find(';', start);
-    if (end == std::string::npos) end = map.size();
-    std::string entry = map.substr(start, end - start);
-    start = end + 1;
+  for (const std::string& entry : SplitList(map, ';')) {
     size_t eq = entry.find('=');
-    if (eq == std::string::npos || Lower(entry.substr(0, eq)) != key) continue;
-    return OnHostPath(entry.substr(eq + 1));
+    if (eq != std::string::npos && LowerAscii(entry.substr(0, eq)) == key) return OnHostPath(entry.substr(eq + 1));
   }
   return std::nullopt;
-}
-
-std::string LastName(const std::string& word) {
-  size_t cut = word.find_last_of("\\/:");
-  return cut == std::string::npos ? word : word.substr(cut + 1);
 }
 
 // Looks for the program as an OS/2 path (relative ones in the current
 // directory); a file that is not a host program goes through the map.
 std::optional<std::string> AsOs2File(const std::string& word, bool& exists) {
   std::vector<std::string> candidates = {word};
-  if (LastName(word).find('.') == std::string::npos) candidates.push_back(word + ".exe");
+  if (LastOs2Name(word).find('.') == std::string::npos) candidates.push_back(word + ".exe");
   exists = false;
   for (const auto& candidate : candidates) {
     HostPath path;
@@ -84,7 +63,7 @@ std::optional<std::string> AsOs2File(const std::string& word, bool& exists) {
     if (stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     exists = true;
     if (HostProgram(host)) return host;
-    if (auto mapped = Mapped(LastName(candidate))) return mapped;
+    if (auto mapped = Mapped(LastOs2Name(candidate))) return mapped;
   }
   return std::nullopt;
 }
@@ -103,7 +82,7 @@ std::optional<std::string> ResolveProgram(const std::string& word, std::string& 
     if (auto mapped = Mapped(word)) return mapped;
     std::string host = Layer().codePage.ToHost(word);
     if (auto found = OnHostPath(host)) return found;
-    std::string lower = Lower(host);
+    std::string lower = LowerAscii(host);
     if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".exe") == 0)
       if (auto found = OnHostPath(host.substr(0, host.size() - 4))) return found;
   }

@@ -120,46 +120,20 @@ struct FILESTATUS3 {
   uint32_t attrFile;
 };
 
-struct FILESTATUS4 {
-  FDATE fdateCreation;
-  FTIME ftimeCreation;
-  FDATE fdateLastAccess;
-  FTIME ftimeLastAccess;
-  FDATE fdateLastWrite;
-  FTIME ftimeLastWrite;
-  uint32_t cbFile;
-  uint32_t cbFileAlloc;
-  uint32_t attrFile;
+struct FILESTATUS4 : FILESTATUS3 {
   uint32_t cbList;  // size of the FEA2LIST that holds all the attributes
 };
 
-struct FILEFINDBUF3 {
-  uint32_t oNextEntryOffset;  // 0 for the last entry
-  FDATE fdateCreation;
-  FTIME ftimeCreation;
-  FDATE fdateLastAccess;
-  FTIME ftimeLastAccess;
-  FDATE fdateLastWrite;
-  FTIME ftimeLastWrite;
-  uint32_t cbFile;
-  uint32_t cbFileAlloc;
-  uint32_t attrFile;
+// A search result: the offset of the next one in the buffer (0 for the last),
+// the file's record, then its name with its length in front.
+struct FINDNEXTOFFSET {
+  uint32_t oNextEntryOffset;
+};
+struct FILEFINDBUF3 : FINDNEXTOFFSET, FILESTATUS3 {
   uint8_t cchName;
   char achName[256];
 };
-
-struct FILEFINDBUF4 {
-  uint32_t oNextEntryOffset;
-  FDATE fdateCreation;
-  FTIME ftimeCreation;
-  FDATE fdateLastAccess;
-  FTIME ftimeLastAccess;
-  FDATE fdateLastWrite;
-  FTIME ftimeLastWrite;
-  uint32_t cbFile;
-  uint32_t cbFileAlloc;
-  uint32_t attrFile;
-  uint32_t cbList;
+struct FILEFINDBUF4 : FINDNEXTOFFSET, FILESTATUS4 {
   uint8_t cchName;
   char achName[256];
 };
@@ -232,8 +206,9 @@ PLATFORM_EXPORT APIRET DosCreateDir(PCSZ path, void* eaop);
 PLATFORM_EXPORT APIRET DosDeleteDir(PCSZ path);
 
 // Searches the directory of spec for names matching its last component (*
-// and ?, without regard to case; "*.*" matches every name). Hidden, system
-// and directory entries are found only when attr includes their bits.
+// and ?, without regard to case; "*.*" matches every name; "dir\" finds the
+// directory itself, as "dir" does). Hidden, system and directory entries are
+// found only when attr includes their bits.
 // Levels FIL_STANDARD (FILEFINDBUF3) and FIL_QUERYEASIZE (FILEFINDBUF4).
 // *pcFound is the number of entries wanted on input, delivered on output.
 PLATFORM_EXPORT APIRET DosFindFirst(PCSZ spec, HDIR* phdir, ULONG attr, void* buf, ULONG cbBuf,

@@ -7,6 +7,12 @@
 #include <testing/process.h>
 #include <testing/tempdrives.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -71,6 +77,53 @@ TEST_F(Crt, KeysComeFromInputWithoutATerminal) {
   auto result = testing_support::RunProgram(KEYECHO, {}, {}, "ab\r\ncd\ne\bf\r");
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.output, "ab|cd|e\bf|");
+}
+
+// Waits until the terminal's echo is off, that is until getch is reading.
+bool WaitForRawMode(int master) {
+  for (int i = 0; i < 10000; ++i) {
+    termios mode;
+    if (tcgetattr(master, &mode) == 0 && !(mode.c_lflag & ECHO)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+TEST_F(Crt, KeysComeFromTheTerminalWithoutEcho) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  std::string slave = ptsname(master);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // A new session whose first terminal becomes its controlling one; plain
+    // standard input and output, so that keys and characters must go through
+    // the terminal.
+    close(master);
+    setsid();
+    int tty = open(slave.c_str(), O_RDWR);
+    int null = open("/dev/null", O_RDWR);
+    if (tty < 0 || null < 0) _exit(100);
+    dup2(null, 0);
+    dup2(null, 1);
+    execl(KEYECHO, KEYECHO, static_cast<char*>(nullptr));
+    _exit(101);
+  }
+  std::string screen;
+  for (char key : std::string("ab\r")) {
+    ASSERT_TRUE(WaitForRawMode(master));
+    ASSERT_EQ(write(master, &key, 1), 1);
+    char shown = 0;
+    ASSERT_EQ(read(master, &shown, 1), 1);  // the program's putch, not an echo
+    screen += shown;
+  }
+  EXPECT_EQ(screen, "ab|");
+  pollfd more{master, POLLIN, 0};
+  EXPECT_EQ(poll(&more, 1, 100), 0);  // no echo of the keys besides
+  close(master);  // a hang-up of its terminal ends the program
+  waitpid(pid, nullptr, 0);
 }
 
 // Installs the argument recorder under an OS/2 path and reads what it got.

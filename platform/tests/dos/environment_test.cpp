@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -58,6 +60,32 @@ TEST(Environment, BeepsAreRecorded) {
   EXPECT_EQ(DosBeep(20, 1), ERROR_INVALID_FREQUENCY);
   EXPECT_EQ(DosBeep(880, 2), NO_ERROR);
   EXPECT_EQ(drives.Beeps(), "100 1\n880 2\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The fixture every module's tests stand on leaves nothing behind.
+TEST(TempDrivesFixture, RestoresTheEnvironmentAndRemovesItsDrives) {
+  setenv("OS2_DRIVES", "C=/nonexistent/c", 1);
+  std::string root, cwd = std::filesystem::current_path();
+  {
+    testing_support::TempDrives drives("CE", "2001-02-03 04:05:06.07");
+    root = drives.Root('E');
+    EXPECT_TRUE(std::filesystem::is_directory(root));
+    ULONG drive = 0, map = 0;
+    DosQueryCurrentDisk(&drive, &map);
+    EXPECT_EQ(map, (1ul << 2) | (1ul << 4));
+    std::filesystem::create_directories(root + "/deep/er");
+    std::filesystem::permissions(root + "/deep", std::filesystem::perms::owner_read |
+                                                     std::filesystem::perms::owner_exec);
+  }
+  EXPECT_FALSE(std::filesystem::exists(root));
+  EXPECT_STREQ(std::getenv("OS2_DRIVES"), "C=/nonexistent/c");
+  EXPECT_EQ(std::getenv("OS2_CLOCK"), nullptr);
+  EXPECT_EQ(std::filesystem::current_path(), cwd);
+  unsetenv("OS2_DRIVES");
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ TEST_F(Find, PatternsAndAttributeMasks) {
       {"C:\\Dir\\SUB", FILE_NORMAL, {}},
       {"C:\\Dir\\SUB", FILE_DIRECTORY, {"sub"}},
       {"C:\\DIR", 0x31, {"Dir"}},            // a directory itself
+      {"C:\\DIR\\", 0x31, {"Dir"}},
       {"C:\\*.*", all, {"Dir"}},             // a root has no "." and ".."
       {"C:\\Dir\\sub\\*.*", all, {".", ".."}},
       {"C:\\Dir\\*.doc", all, {}},

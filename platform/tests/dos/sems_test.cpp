@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -128,48 +129,49 @@ TEST_F(Sems, NamedEvents) {
 // Two processes as the password-file writers use the lock.
 class MutexBetweenProcesses : public Sems {
  protected:
-  static void Expect(testing_support::ChildProcess& child, const std::string& line) {
+  using Child = testing_support::ChildProcess;
+
+  static void Expect(Child& child, const std::string& line) {
     EXPECT_EQ(child.ReadLine(10000).value_or("nothing"), line);
   }
+
+  // The first takes the mutex; the second, started once the mutex exists so
+  // that it opens it, asks for it and waits.
+  void Contend() {
+    first = std::make_unique<Child>(std::vector<std::string>{SEMHOLDER, kLock});
+    Expect(*first, "ready 0");
+    first->Write("request\n");
+    Expect(*first, "got 0");
+    second = std::make_unique<Child>(std::vector<std::string>{SEMHOLDER, kLock});
+    Expect(*second, "ready 0");
+    second->Write("request\n");
+    EXPECT_EQ(second->ReadLine(300), std::nullopt);  // still waiting
+  }
+
+  std::unique_ptr<Child> first, second;
 };
 
 TEST_F(MutexBetweenProcesses, SecondWaitsUntilTheFirstReleases) {
-  // The second starts once the first has made the mutex, so that it opens it.
-  testing_support::ChildProcess first({SEMHOLDER, kLock});
-  Expect(first, "ready 0");
-  testing_support::ChildProcess second({SEMHOLDER, kLock});
-  Expect(second, "ready 0");
-  first.Write("request\n");
-  Expect(first, "got 0");
-  second.Write("request\n");
-  EXPECT_EQ(second.ReadLine(300), std::nullopt);  // still waiting
-  first.Write("release\n");
-  Expect(first, "released 0");
-  Expect(second, "got 0");
-  second.Write("release\nexit\n");
-  Expect(second, "released 0");
-  first.Write("exit\n");
-  EXPECT_EQ(first.Wait(), 0);
-  EXPECT_EQ(second.Wait(), 0);
+  Contend();
+  first->Write("release\n");
+  Expect(*first, "released 0");
+  Expect(*second, "got 0");
+  second->Write("release\nexit\n");
+  Expect(*second, "released 0");
+  first->Write("exit\n");
+  EXPECT_EQ(first->Wait(), 0);
+  EXPECT_EQ(second->Wait(), 0);
 }
 
 TEST_F(MutexBetweenProcesses, KilledOwnerPassesTheLockOnAtOnce) {
-  // The second starts once the first has made the mutex, so that it opens it.
-  testing_support::ChildProcess first({SEMHOLDER, kLock});
-  Expect(first, "ready 0");
-  testing_support::ChildProcess second({SEMHOLDER, kLock});
-  Expect(second, "ready 0");
-  first.Write("request\n");
-  Expect(first, "got 0");
-  second.Write("request\n");
-  EXPECT_EQ(second.ReadLine(300), std::nullopt);
-  first.Kill(SIGKILL);
-  EXPECT_EQ(first.Wait(), 128 + SIGKILL);
-  Expect(second, "got " + std::to_string(ERROR_SEM_OWNER_DIED));
+  Contend();
+  first->Kill(SIGKILL);
+  EXPECT_EQ(first->Wait(), 128 + SIGKILL);
+  Expect(*second, "got " + std::to_string(ERROR_SEM_OWNER_DIED));
   // Ownership was granted: an orderly release and the next request is clean.
-  second.Write("release\nrequest\n");
-  Expect(second, "released 0");
-  Expect(second, "got 0");
+  second->Write("release\nrequest\n");
+  Expect(*second, "released 0");
+  Expect(*second, "got 0");
 }
 
 TEST_F(MutexBetweenProcesses, ThisProcessContendsWithAChild) {
