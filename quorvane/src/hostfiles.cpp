@@ -1,0 +1,127 @@
+#include "hostfiles.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+namespace quorvane {
+namespace {
+
+// A host descriptor seen through text-mode translation. Reading goes through
+// raw so that a CR at the end of one read can be paired with an LF of the next.
+struct TextStream {
+  int descriptor;
+  char raw[4096] = {};
+  size_t start = 0;
+  size_t end = 0;
+  bool atEnd = false;
+};
+
+bool WriteRaw(int descriptor, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t written = ::write(descriptor, data, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    data += written;
+    size -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+ssize_t WriteText(void* cookie, const char* data, size_t size) {
+  auto* stream = static_cast<TextStream*>(cookie);
+  char out[8192];
+  size_t used = 0;
+  for (size_t i = 0; i < size; ++i) {
+    if (used + 2 > sizeof out) {
+      if (!WriteRaw(stream->descriptor, out, used)) return -1;
+      used = 0;
+    }
+    if (data[i] == '\n') out[used++] = '\r';
+    out[used++] = data[i];
+  }
+  return WriteRaw(stream->descriptor, out, used) ? static_cast<ssize_t>(size) : -1;
+}
+
+bool Refill(TextStream& stream) {
+  size_t left = stream.end - stream.start;
+  std::memmove(stream.raw, stream.raw + stream.start, left);
+  stream.start = 0;
+  stream.end = left;
+  ssize_t got;
+  do got = ::read(stream.descriptor, stream.raw + left, sizeof stream.raw - left);
+  while (got < 0 && errno == EINTR);
+  if (got < 0) return false;
+  stream.atEnd = got == 0;
+  stream.end += static_cast<size_t>(got);
+  return true;
+}
+
+ssize_t ReadText(void* cookie, char* data, size_t size) {
+  auto& stream = *static_cast<TextStream*>(cookie);
+  size_t kept = 0;
+  while (kept < size) {
+    bool empty = stream.start == stream.end;
+    bool loneLastCarriageReturn =
+        stream.end - stream.start == 1 && stream.raw[stream.start] == '\r' && !stream.atEnd;
+    if (empty || loneLastCarriageReturn) {
+      if (empty && stream.atEnd) break;
+      if (!Refill(stream)) return kept > 0 ? static_cast<ssize_t>(kept) : -1;
+      continue;
+    }
+    char c = stream.raw[stream.start++];
+    if (c == '\r' && stream.start < stream.end && stream.raw[stream.start] == '\n') continue;
+    data[kept++] = c;
+  }
+  return static_cast<ssize_t>(kept);
+}
+
+int SeekText(void* cookie, off64_t* position, int whence) {
+  auto& stream = *static_cast<TextStream*>(cookie);
+  off64_t offset = *position;
+  // The host position is ahead of the reader by what raw still holds.
+  if (whence == SEEK_CUR) offset -= static_cast<off64_t>(stream.end - stream.start);
+  off64_t at = ::lseek64(stream.descriptor, offset, whence);
+  if (at < 0) return -1;
+  stream.start = stream.end = 0;
+  stream.atEnd = false;
+  *position = at;
+  return 0;
+}
+
+int CloseText(void* cookie) {
+  auto* stream = static_cast<TextStream*>(cookie);
+  int result = ::close(stream->descriptor);
+  delete stream;
+  return result;
+}
+
+}  // namespace
+
+bool ForceDelete(const char* path) { return ::unlink(path) == 0; }
+
+std::FILE* OpenFile(const char* path, const char* mode) {
+  if (std::strchr(mode, 'b')) return std::fopen(path, mode);
+
+  // Text mode reads or writes; a stream that does both is not needed here.
+  int flags;
+  if (std::strcmp(mode, "r") == 0) flags = O_RDONLY;
+  else if (std::strcmp(mode, "w") == 0) flags = O_WRONLY | O_CREAT | O_TRUNC;
+  else if (std::strcmp(mode, "a") == 0) flags = O_WRONLY | O_CREAT | O_APPEND;
+  else return nullptr;
+  int descriptor = ::open(path, flags | O_CLOEXEC, 0666);
+  if (descriptor < 0) return nullptr;
+  auto* stream = new (std::nothrow) TextStream{descriptor};
+  std::FILE* file = nullptr;
+  if (stream) file = ::fopencookie(stream, mode, {ReadText, WriteText, SeekText, CloseText});
+  if (!file) {
+    ::close(descriptor);
+    delete stream;
+  }
+  return file;
+}
+
+}  // namespace quorvane
