@@ -50,7 +50,10 @@ int send(int handle, const char* data, int length, int flags) {
 int recv(int handle, char* data, int length, int flags) {
   int descriptor = DescriptorOf(handle);
   int result = -1;
-  if (descriptor >= 0 && length >= 0) {
+  // Nothing can be delivered into no room; hosts differ on whether such a
+  // receive waits for data, so it never reaches the host.
+  if (descriptor >= 0 && length == 0) result = 0;
+  if (descriptor >= 0 && length > 0) {
     ssize_t received;
     do received = ::recv(descriptor, data, static_cast<size_t>(length), flags);
     while (received < 0 && errno == EINTR);

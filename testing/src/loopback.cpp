@@ -16,9 +16,10 @@ LoopbackListener::LoopbackListener() {
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof address;
-  if (::bind(descriptor_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-      ::listen(descriptor_, 64) != 0 ||
-      ::getsockname(descriptor_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+  int descriptor = descriptor_;
+  if (::bind(descriptor, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+      ::listen(descriptor, 64) != 0 ||
+      ::getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     Close();
     return;
   }
@@ -35,8 +36,10 @@ int LoopbackListener::Accept() {
 }
 
 void LoopbackListener::Close() {
-  if (descriptor_ >= 0) ::close(descriptor_);
-  descriptor_ = -1;
+  int descriptor = descriptor_.exchange(-1);
+  if (descriptor < 0) return;
+  ::shutdown(descriptor, SHUT_RDWR);
+  ::close(descriptor);
 }
 
 int UnusedLoopbackPort() {

@@ -72,6 +72,7 @@ TEST(SockStream, RoundTripAndShutdown) {
   char back[8] = {};
   EXPECT_EQ(sock::recv(handle, back, sizeof back, 0), 4);
   EXPECT_STREQ(back, "pong");
+  EXPECT_EQ(sock::recv(handle, back, 0, 0), 0) << "no room: returns at once";
 
   EXPECT_EQ(sock::shutdown(handle, sock::SHUTDOWN_BOTH), 0);
   EXPECT_EQ(::read(peer, got, sizeof got), 0) << "the peer sees the end of the stream";

@@ -2,6 +2,8 @@
 // A TCP listener on a free port of 127.0.0.1, built on plain POSIX sockets, for
 // tests that need a real peer for the code under test to connect to.
 
+#include <atomic>
+
 namespace testing_support {
 
 class LoopbackListener {
@@ -14,11 +16,12 @@ class LoopbackListener {
   int port() const { return port_; }
   // Waits for the next connection and returns its descriptor, or -1.
   int Accept();
-  // Stops listening, so that connecting to port() is refused from then on.
+  // Stops listening, so that connecting to port() is refused from then on;
+  // an Accept waiting in another thread returns -1.
   void Close();
 
  private:
-  int descriptor_ = -1;
+  std::atomic<int> descriptor_{-1};
   int port_ = 0;
 };
 
