@@ -1,0 +1,66 @@
+#include "hostfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class TextModeTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quorvane-text-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    directory = pattern;
+    path = (directory / "text.txt").string();
+  }
+  void TearDown() override { std::filesystem::remove_all(directory); }
+
+  std::filesystem::path directory;
+  std::string path;
+};
+
+TEST_F(TextModeTest, WritesLineFeedsAsCrLf) {
+  std::FILE* out = quorvane::OpenFile(path.c_str(), "w");
+  ASSERT_NE(out, nullptr);
+  std::string lines = std::string(5000, 'w') + "\nshort\n\nend";
+  std::fputs(lines.c_str(), out);
+  ASSERT_EQ(std::fclose(out), 0);
+
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_EQ(bytes.str(), std::string(5000, 'w') + "\r\nshort\r\n\r\nend");
+}
+
+TEST_F(TextModeTest, ReadsCrLfAsLineFeedAcrossReadBoundaries) {
+  // A CR LF pair split between two host reads, a lone CR and a CR at the end.
+  std::string raw = std::string(4095, 'r') + "\r\nnext\r\nlone\rcr\r\n\r";
+  std::ofstream(path, std::ios::binary) << raw;
+
+  std::FILE* in = quorvane::OpenFile(path.c_str(), "r");
+  ASSERT_NE(in, nullptr);
+  ASSERT_EQ(std::fseek(in, 0, SEEK_END), 0);
+  EXPECT_EQ(std::ftell(in), static_cast<long>(raw.size())) << "positions count file bytes";
+  ASSERT_EQ(std::fseek(in, 0, SEEK_SET), 0);
+  std::string text(raw.size(), '\0');
+  text.resize(std::fread(text.data(), 1, text.size(), in));
+  std::fclose(in);
+  EXPECT_EQ(text, std::string(4095, 'r') + "\nnext\nlone\rcr\n\r");
+}
+
+TEST_F(TextModeTest, MissingFileAndForceDelete) {
+  EXPECT_EQ(quorvane::OpenFile(path.c_str(), "r"), nullptr);
+  EXPECT_FALSE(quorvane::ForceDelete(path.c_str()));
+  std::ofstream(path) << "x";
+  EXPECT_TRUE(quorvane::ForceDelete(path.c_str()));
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+}  // namespace
