@@ -1,5 +1,4 @@
 #include <quorvane/connect.h>
-#include <quorvane/fileutil.h>
 
 #include <platform/sock.h>
 
@@ -13,7 +12,33 @@
 
 namespace {
 
-constexpr int LINE_MAX_LENGTH = 1023;  // callers pass 1024-byte line buffers
+constexpr size_t LINE_MAX_LENGTH = 1023;  // callers pass 1024-byte line buffers
+
+bool Holds(const char* text, size_t length, char c) { return std::memchr(text, c, length) != nullptr; }
+
+bool HoldsLineEnd(const char* text, size_t length) {
+  return Holds(text, length, '\r') || Holds(text, length, '\n');
+}
+
+// The line that starts the text ends before its first CR or LF, and after
+// LINE_MAX_LENGTH characters at most.
+size_t LineLength(const char* text, size_t length) {
+  size_t limit = std::min(length, LINE_MAX_LENGTH);
+  if (const void* lineFeed = std::memchr(text, '\n', limit))
+    limit = static_cast<size_t>(static_cast<const char*>(lineFeed) - text);
+  if (const void* carriageReturn = std::memchr(text, '\r', limit))
+    limit = static_cast<size_t>(static_cast<const char*>(carriageReturn) - text);
+  return limit;
+}
+
+// One CR LF, a lone CR or a lone LF ends a line; an LF CR pair leaves its CR
+// for the next line.
+size_t LineEndLength(const char* rest, size_t length) {
+  size_t end = 0;
+  if (end < length && rest[end] == '\r') ++end;
+  if (end < length && rest[end] == '\n') ++end;
+  return end;
+}
 
 }  // namespace
 
@@ -79,46 +104,42 @@ int C_CONNECT::Send(const char* text) {
 
 int C_CONNECT::ReceiveBuffer(char* buffer, int size) { return sock::recv(socket, buffer, size, 0); }
 
-char* C_CONNECT::Receive(char* line) {
-  std::memset(line, 0, LINE_MAX_LENGTH + 1);
+size_t C_CONNECT::PendingLength() {
   if (pending == nullptr) {
     std::memset(buffer, 0, sizeof buffer);
     pending = buffer;
   }
+  return std::strlen(pending);
+}
 
-  size_t length = std::strlen(pending);
-  auto holds = [&](char c) { return std::memchr(pending, c, length) != nullptr; };
-
-  // Only a CR makes the pending text worth cutting without receiving first.
-  if (!holds('\r')) {
-    for (;;) {
-      int got = ReceiveBuffer(pending + length, PENDING_MAX - static_cast<int>(length));
-      if (got <= 0) break;
-      // A NUL in the stream ends the text; what came behind it is dropped so
-      // that the buffer stays zero behind the pending text.
-      size_t added = strnlen(pending + length, static_cast<size_t>(got));
-      std::memset(pending + length + added, 0, static_cast<size_t>(got) - added);
-      length += added;
-      if (holds('\r') && holds('\n')) break;
-    }
+size_t C_CONNECT::ReceiveMore(size_t length) {
+  for (;;) {
+    int got = ReceiveBuffer(pending + length, PENDING_MAX - static_cast<int>(length));
+    if (got <= 0) return length;
+    // A NUL in the stream ends the text; what came behind it is dropped so
+    // that the buffer stays zero behind the pending text.
+    size_t added = strnlen(pending + length, static_cast<size_t>(got));
+    std::memset(pending + length + added, 0, static_cast<size_t>(got) - added);
+    length += added;
+    if (Holds(pending, length, '\r') && Holds(pending, length, '\n')) return length;
   }
-  if (!holds('\r') && !holds('\n')) return nullptr;
+}
 
-  char cut[LINE_MAX_LENGTH + 1];
-  size_t copied = std::min<size_t>(length, LINE_MAX_LENGTH);
-  std::memcpy(cut, pending, copied);
-  cut[copied] = '\0';
-  ToastCR_LF(cut);
-  size_t taken = std::strlen(cut);
+void C_CONNECT::DropFront(size_t count, size_t length) {
+  std::memmove(pending, pending + count, length - count);
+  std::memset(pending + length - count, 0, count);
+}
 
-  // One CR LF, a lone CR or a lone LF ends the line; an LF CR pair leaves its
-  // CR for the next line.
-  if (taken < length && pending[taken] == '\r') ++taken;
-  if (taken < length && pending[taken] == '\n') ++taken;
-  std::memmove(pending, pending + taken, length - taken);
-  std::memset(pending + length - taken, 0, taken);
+char* C_CONNECT::Receive(char* line) {
+  std::memset(line, 0, LINE_MAX_LENGTH + 1);
+  size_t length = PendingLength();
+  // Only a CR makes the pending text worth cutting without receiving first.
+  if (!Holds(pending, length, '\r')) length = ReceiveMore(length);
+  if (!HoldsLineEnd(pending, length)) return nullptr;
 
-  std::memcpy(line, cut, std::strlen(cut) + 1);
+  size_t lineLength = LineLength(pending, length);
+  std::memcpy(line, pending, lineLength);
+  DropFront(lineLength + LineEndLength(pending + lineLength, length - lineLength), length);
   return line;
 }
 
@@ -126,19 +147,51 @@ void C_CONNECT::LoadFile(const char* file) {
   quorvane::ForceDelete(file);
   std::FILE* out = quorvane::OpenFile(file, "w");
   if (out == nullptr) return;
-  std::unique_ptr<char[]> line(new (std::nothrow) char[2048]);
-  if (line) {
-    bool ended = false;
-    while (!ended && Receive(line.get()) != nullptr) {
-      ended = std::strcmp(line.get(), ".") == 0;
-      if (!ended) std::fprintf(out, "%s\n", line.get());
+  std::setvbuf(out, nullptr, _IOFBF, 1 << 16);
+
+  // Cuts the lines as Receive would, one after another, but moves what is
+  // left to the front of the buffer only when it has to receive.
+  size_t length = PendingLength();
+  size_t taken = 0;
+  bool ended = false;
+  // A line ended in a CR that was the last byte received so far: an LF that
+  // arrives next is the rest of that CR LF, not an empty line.
+  bool lineFeedMayFollow = false;
+  while (!ended) {
+    const char* text = pending + taken;
+    size_t left = length - taken;
+    if (!Holds(text, left, '\r')) {
+      DropFront(taken, length);
+      length = ReceiveMore(left);
+      taken = 0;
+      text = pending;
+      left = length;
     }
-    // The connection ended before the "." line: keep the last, unfinished
-    // line too, as it arrived.
-    if (!ended && pending != nullptr && *pending != '\0') {
-      std::fputs(pending, out);
-      std::memset(buffer, 0, PENDING_MAX);
+    if (lineFeedMayFollow && left > 0) {
+      lineFeedMayFollow = false;
+      if (text[0] == '\n') {
+        ++taken;
+        continue;
+      }
     }
+    if (!HoldsLineEnd(text, left)) break;
+    size_t lineLength = LineLength(text, left);
+    ended = lineLength == 1 && text[0] == '.';
+    if (!ended) {
+      // The stream is this function's alone, so it need not be locked.
+      fwrite_unlocked(text, 1, lineLength, out);
+      putc_unlocked('\n', out);
+    }
+    size_t endLength = LineEndLength(text + lineLength, left - lineLength);
+    lineFeedMayFollow = endLength == 1 && text[lineLength] == '\r' && lineLength + 1 == left;
+    taken += lineLength + endLength;
+  }
+  DropFront(taken, length);
+  // The connection ended before the "." line: keep the last, unfinished line
+  // too, as it arrived.
+  if (!ended) {
+    std::fputs(pending, out);
+    std::memset(buffer, 0, PENDING_MAX);
   }
   std::fclose(out);
 }

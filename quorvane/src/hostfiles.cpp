@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -33,17 +34,27 @@ bool WriteRaw(int descriptor, const char* data, size_t size) {
 
 ssize_t WriteText(void* cookie, const char* data, size_t size) {
   auto* stream = static_cast<TextStream*>(cookie);
-  char out[8192];
+  char out[1 << 16];
   size_t used = 0;
-  for (size_t i = 0; i < size; ++i) {
-    if (used + 2 > sizeof out) {
+  const char* end = data + size;
+  while (data < end) {
+    const char* lineFeed = static_cast<const char*>(std::memchr(data, '\n', end - data));
+    size_t plain = (lineFeed ? lineFeed : end) - data;
+    size_t piece = std::min(plain, sizeof out - 2 - used);
+    std::memcpy(out + used, data, piece);
+    used += piece;
+    data += piece;
+    if (piece == plain && lineFeed) {
+      out[used++] = '\r';
+      out[used++] = '\n';
+      ++data;
+    }
+    if (used + 2 > sizeof out - 2 || data == end) {
       if (!WriteRaw(stream->descriptor, out, used)) return -1;
       used = 0;
     }
-    if (data[i] == '\n') out[used++] = '\r';
-    out[used++] = data[i];
   }
-  return WriteRaw(stream->descriptor, out, used) ? static_cast<ssize_t>(size) : -1;
+  return static_cast<ssize_t>(size);
 }
 
 bool Refill(TextStream& stream) {

@@ -72,15 +72,19 @@ int C_SMTP_CONNECT::NOOP() { return Exchange(*this, "NOOP"); }
 int C_SMTP_CONNECT::QUIT() { return Exchange(*this, "QUIT"); }
 
 int C_SMTP_CONNECT::DATA(const char* text) {
-  std::unique_ptr<char[]> data(new (std::nothrow) char[quorvane::DataTextLength(text) + 1]);
+  // The terminator's CR LF also ends the text's last line. It goes out with
+  // the text: a small second send would wait for the acknowledgement of the
+  // first, which the server may hold back for a while.
+  static constexpr char TERMINATOR[] = "\r\n.\r\n";
+  size_t length = quorvane::DataTextLength(text);
+  std::unique_ptr<char[]> data(new (std::nothrow) char[length + sizeof TERMINATOR]);
   if (!data) return 0;
   quorvane::WriteDataText(text, data.get());
+  std::memcpy(data.get() + length, TERMINATOR, sizeof TERMINATOR);
 
   int code = Exchange(*this, "DATA");
   if (code != CODE_START_DATA) return code;
   Send(data.get());
-  // The terminator's CR LF also ends the text's last line.
-  Send("\r\n.\r\n");
   return ReadReply(*this);
 }
 

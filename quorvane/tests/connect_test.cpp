@@ -227,6 +227,14 @@ TEST_F(LoadFileTest, StoresLinesUpToTheDotLine) {
   EXPECT_STREQ(connected.client.Receive(line), "after");
 }
 
+TEST_F(LoadFileTest, CrLfSplitBetweenReceivesEndsOneLine) {
+  PiecePeer peer({"one\r", "\ntwo\r\r", "\nthree\r", "\r\n.\r\n"}, End::KeepOpen);
+  Connected connected(peer.port());
+  ASSERT_EQ(connected.opened, 0);
+  connected.client.LoadFile(file.c_str());
+  EXPECT_EQ(FileText(), "one\r\ntwo\r\n\r\nthree\r\n\r\n");
+}
+
 TEST_F(LoadFileTest, EndsWithTheConnectionKeepingWhatArrived) {
   PiecePeer peer({"a\r\nb\r\n", "unfinished"}, End::Close);
   Connected connected(peer.port());

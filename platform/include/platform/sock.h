@@ -51,7 +51,8 @@ PLATFORM_SOCK_EXPORT int connect(int handle, const sockaddr* address, int length
 // Bytes sent or -1. A peer that has gone away gives -1, never a signal.
 PLATFORM_SOCK_EXPORT int send(int handle, const char* data, int length, int flags);
 // Bytes received, 0 when the peer has closed, -1 on error. A receive of 0
-// bytes returns 0 at once.
+// bytes returns 0 at once. Flags must be 0. Bytes are taken from the host in
+// large blocks and handed out from there, so small receives are cheap.
 PLATFORM_SOCK_EXPORT int recv(int handle, char* data, int length, int flags);
 PLATFORM_SOCK_EXPORT int shutdown(int handle, int how);
 // Releases the handle; 0, or -1 for a handle that is not an open socket.

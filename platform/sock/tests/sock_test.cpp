@@ -96,6 +96,32 @@ TEST(SockStream, PeerGoneGivesEndThenFailure) {
   EXPECT_EQ(sock::soclose(handle), 0);
 }
 
+TEST(SockStream, ReceivesOfAnySizeKeepTheStreamInOrder) {
+  LoopbackListener listener;
+  int handle = OpenTo(listener.port());
+  ASSERT_GT(handle, 0);
+  int peer = listener.Accept();
+  ASSERT_GE(peer, 0);
+  std::string sent;
+  for (int i = 0; sent.size() < 300000; ++i) sent += std::to_string(i) + ",";
+  ASSERT_TRUE(testing_support::WriteAll(peer, sent.data(), sent.size()));
+  ::close(peer);
+
+  char flagged[4];
+  EXPECT_EQ(sock::recv(handle, flagged, sizeof flagged, 1), -1) << "flags must be 0";
+  std::string received;
+  std::string piece(70000, '\0');
+  const int sizes[] = {1, 7, 4096, 70000, 65535, 3};
+  int got = 1;
+  for (size_t i = 0; got > 0; ++i) {
+    got = sock::recv(handle, piece.data(), sizes[i % std::size(sizes)], 0);
+    if (got > 0) received.append(piece.data(), static_cast<size_t>(got));
+  }
+  EXPECT_EQ(got, 0);
+  EXPECT_TRUE(received == sent) << received.size() << " of " << sent.size() << " bytes";
+  sock::soclose(handle);
+}
+
 TEST(SockHandles, ClosedOrForeignHandlesAreRefused) {
   LoopbackListener listener;
   int handle = OpenTo(listener.port());

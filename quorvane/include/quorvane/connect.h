@@ -3,6 +3,7 @@
 // text, receive the peer's replies one line at a time.
 #include <quorvane/export.h>
 
+#include <cstddef>
 #include <cstdint>
 
 class C_CONNECT {
@@ -40,4 +41,13 @@ class C_CONNECT {
   // byte behind it is 0 and the last byte is never written.
   char buffer[PENDING_MAX + 1];
   char* pending;  // buffer once initialised, null before
+
+ private:
+  // Makes sure pending is set; the length of the pending text.
+  size_t PendingLength();
+  // Receives behind the pending text of the given length until it holds both
+  // a CR and an LF, the peer ends, or the buffer is full; the new length.
+  size_t ReceiveMore(size_t length);
+  // Removes count characters from the front of the pending text.
+  void DropFront(size_t count, size_t length);
 };
