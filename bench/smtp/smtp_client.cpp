@@ -1,6 +1,6 @@
 // bench-smtp-client send PORT MESSAGE COUNT each|one
-//   sends the file MESSAGE COUNT times to the SMTP server on 127.0.0.1:PORT,
-//   with a connection for each message or all over one connection.
+//   reads the file MESSAGE and sends it COUNT times to the SMTP server on
+//   127.0.0.1:PORT, with a connection for each message or all over one.
 // bench-smtp-client load PORT FILE
 //   receives the multi-line reply of the server on 127.0.0.1:PORT into FILE.
 #include <quorvane/quorvane.h>
@@ -8,20 +8,31 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace {
 
 constexpr const char* FROM = "<bench@example.org>";
 constexpr const char* TO = "<sink@example.org>";
 
-bool SendOne(C_SMTP_CONNECT& client, const char* message) {
-  int code = client.SendMailFile(FROM, TO, message);
+bool SendOne(C_SMTP_CONNECT& client, const std::string& message) {
+  int code = client.SendMailBuf(FROM, TO, message.c_str());
   if (code == 250) return true;
   std::fprintf(stderr, "bench-smtp-client: message refused with %d\n", code);
   return false;
 }
 
-int Send(int port, const char* message, int count, bool connectionEach) {
+int Send(int port, const char* file, int count, bool connectionEach) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string message = text.str();
+  if (!in || message.empty()) {
+    std::fprintf(stderr, "bench-smtp-client: cannot read %s\n", file);
+    return 1;
+  }
   C_SMTP_CONNECT client("127.0.0.1");
   client.port = port;
   for (int i = 0; i < count; ++i) {
