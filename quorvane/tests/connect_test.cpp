@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <testing/loopback.h>
+#include <testing/tempdir.h>
 
 #include "piecepeer.h"
 
@@ -197,13 +198,7 @@ TEST(ConnectSend, FailsWhenThePeerHasGone) {
 
 class LoadFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quorvane-loadfile-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    directory = pattern;
-    file = directory / "reply.txt";
-  }
-  void TearDown() override { std::filesystem::remove_all(directory); }
+  void SetUp() override { ASSERT_FALSE(directory.path().empty()); }
 
   std::string FileText() const {
     std::ifstream in(file, std::ios::binary);
@@ -212,8 +207,8 @@ class LoadFileTest : public testing::Test {
     return text.str();
   }
 
-  std::filesystem::path directory;
-  std::filesystem::path file;
+  testing_support::TemporaryDirectory directory;
+  std::filesystem::path file = directory.path() / "reply.txt";
 };
 
 TEST_F(LoadFileTest, StoresLinesUpToTheDotLine) {
@@ -248,7 +243,7 @@ TEST_F(LoadFileTest, ReceivesNothingWhenTheFileCannotBeCreated) {
   PiecePeer peer({"x\r\n.\r\n"}, End::KeepOpen);
   Connected connected(peer.port());
   ASSERT_EQ(connected.opened, 0);
-  connected.client.LoadFile((directory / "missing" / "reply.txt").c_str());
+  connected.client.LoadFile((directory.path() / "missing" / "reply.txt").c_str());
   EXPECT_EQ(peer.ClientReceives(), 0u);
   char line[1024];
   EXPECT_STREQ(connected.client.Receive(line), "x");

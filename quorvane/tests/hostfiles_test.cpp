@@ -1,6 +1,7 @@
 #include "hostfiles.h"
 
 #include <gtest/gtest.h>
+#include <testing/tempdir.h>
 
 #include <unistd.h>
 
@@ -14,16 +15,10 @@ namespace {
 
 class TextModeTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quorvane-text-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    directory = pattern;
-    path = (directory / "text.txt").string();
-  }
-  void TearDown() override { std::filesystem::remove_all(directory); }
+  void SetUp() override { ASSERT_FALSE(directory.path().empty()); }
 
-  std::filesystem::path directory;
-  std::string path;
+  testing_support::TemporaryDirectory directory;
+  std::string path = (directory.path() / "text.txt").string();
 };
 
 TEST_F(TextModeTest, WritesLineFeedsAsCrLf) {

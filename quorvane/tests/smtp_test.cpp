@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <testing/loopback.h>
+#include <testing/tempdir.h>
 
 #include "piecepeer.h"
 #include "smtpserver.h"
@@ -90,21 +91,13 @@ INSTANTIATE_TEST_SUITE_P(Texts, SmtpDelivery, testing::ValuesIn(deliveries),
 
 class SmtpFileTest : public SmtpTest {
  protected:
-  void SetUp() override {
-    SmtpTest::SetUp();
-    char pattern[] = "/tmp/quorvane-mail-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    directory = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(directory); }
-
   std::string Write(const char* name, const std::string& content) {
-    std::filesystem::path path = directory / name;
+    std::filesystem::path path = directory.path() / name;
     std::ofstream(path, std::ios::binary) << content;
     return path.string();
   }
 
-  std::filesystem::path directory;
+  testing_support::TemporaryDirectory directory;
 };
 
 TEST_F(SmtpFileTest, JoinedTextsArriveInOrderOverOneConnection) {
@@ -125,7 +118,7 @@ TEST_F(SmtpFileTest, JoinedTextsArriveInOrderOverOneConnection) {
 
 TEST_F(SmtpFileTest, MissingFileSendsNothing) {
   unsigned long sends = sock::CallCount(sock::Service::Send);
-  std::string missing = (directory / "missing.txt").string();
+  std::string missing = (directory.path() / "missing.txt").string();
   EXPECT_EQ(client.SendMailFile(FROM, TO, missing.c_str()), -1);
   EXPECT_EQ(client.SendMailFile(FROM, TO, "Subject: x", missing.c_str()), -1);
   EXPECT_EQ(sock::CallCount(sock::Service::Send), sends);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -26,17 +27,14 @@ std::string ReadAll(const std::filesystem::path& path) {
 }  // namespace
 
 SmtpServer::SmtpServer() {
-  char pattern[] = "/tmp/quorvane-smtp-XXXXXX";
-  if (::mkdtemp(pattern) == nullptr) return;
-  store_ = pattern;
-
+  if (store_.path().empty()) return;
   int output[2];
   if (::pipe2(output, O_CLOEXEC) != 0) return;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
   std::string script = SMTP_SERVER_SCRIPT;
-  std::string store = store_.string();
+  std::string store = store_.path().string();
   char* argv[] = {const_cast<char*>("/usr/bin/python3"), script.data(),
                   const_cast<char*>("--store"), store.data(), nullptr};
   if (posix_spawn(&child_, argv[0], &actions, nullptr, argv, environ) != 0) child_ = -1;
@@ -58,12 +56,11 @@ SmtpServer::~SmtpServer() {
     ::kill(child_, SIGTERM);
     ::waitpid(child_, nullptr, 0);
   }
-  if (!store_.empty()) std::filesystem::remove_all(store_);
 }
 
 std::vector<SmtpServer::Message> SmtpServer::Messages() const {
   std::set<std::filesystem::path> names;
-  for (const auto& entry : std::filesystem::directory_iterator(store_))
+  for (const auto& entry : std::filesystem::directory_iterator(store_.path()))
     if (entry.path().extension() == ".eml") names.insert(entry.path());
   std::vector<Message> messages;
   for (const auto& name : names) {

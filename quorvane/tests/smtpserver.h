@@ -1,9 +1,10 @@
 #pragma once
 // The local SMTP server of testing/smtpd, run as a child process for the
 // length of a test suite, keeping every message it accepts.
+#include <testing/tempdir.h>
+
 #include <sys/types.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,5 +24,5 @@ class SmtpServer {
  private:
   pid_t child_ = -1;
   int port_ = 0;
-  std::filesystem::path store_;
+  testing_support::TemporaryDirectory store_;
 };

@@ -56,13 +56,26 @@ TEST(SockHostName, FitsOrFails) {
   EXPECT_EQ(sock::gethostname(tiny, sizeof tiny), -1);
 }
 
-TEST(SockStream, RoundTripAndShutdown) {
-  LoopbackListener listener;
-  int handle = OpenTo(listener.port());
-  ASSERT_GT(handle, 0);
-  int peer = listener.Accept();
-  ASSERT_GE(peer, 0);
+// A handle of this layer connected to a plain socket of the test.
+class SockStream : public testing::Test {
+ protected:
+  void SetUp() override {
+    handle = OpenTo(listener.port());
+    ASSERT_GT(handle, 0);
+    peer = listener.Accept();
+    ASSERT_GE(peer, 0);
+  }
+  void TearDown() override {
+    sock::soclose(handle);
+    if (peer >= 0) ::close(peer);
+  }
 
+  LoopbackListener listener;
+  int handle = -1;
+  int peer = -1;
+};
+
+TEST_F(SockStream, RoundTripAndShutdown) {
   EXPECT_EQ(sock::send(handle, "ping", 4, 0), 4);
   char got[8] = {};
   ASSERT_EQ(::read(peer, got, sizeof got), 4);
@@ -77,14 +90,12 @@ TEST(SockStream, RoundTripAndShutdown) {
   EXPECT_EQ(sock::shutdown(handle, sock::SHUTDOWN_BOTH), 0);
   EXPECT_EQ(::read(peer, got, sizeof got), 0) << "the peer sees the end of the stream";
   EXPECT_EQ(sock::soclose(handle), 0);
-  ::close(peer);
+  EXPECT_EQ(sock::soclose(handle), -1) << "closed once only";
 }
 
-TEST(SockStream, PeerGoneGivesEndThenFailure) {
-  LoopbackListener listener;
-  int handle = OpenTo(listener.port());
-  ASSERT_GT(handle, 0);
-  ::close(listener.Accept());
+TEST_F(SockStream, PeerGoneGivesEndThenFailure) {
+  ::close(peer);
+  peer = -1;
 
   char buffer[8];
   EXPECT_EQ(sock::recv(handle, buffer, sizeof buffer, 0), 0);
@@ -93,19 +104,14 @@ TEST(SockStream, PeerGoneGivesEndThenFailure) {
   int result = 0;
   for (int i = 0; i < 100 && result >= 0; ++i) result = sock::send(handle, "x", 1, 0);
   EXPECT_EQ(result, -1);
-  EXPECT_EQ(sock::soclose(handle), 0);
 }
 
-TEST(SockStream, ReceivesOfAnySizeKeepTheStreamInOrder) {
-  LoopbackListener listener;
-  int handle = OpenTo(listener.port());
-  ASSERT_GT(handle, 0);
-  int peer = listener.Accept();
-  ASSERT_GE(peer, 0);
+TEST_F(SockStream, ReceivesOfAnySizeKeepTheStreamInOrder) {
   std::string sent;
   for (int i = 0; sent.size() < 300000; ++i) sent += std::to_string(i) + ",";
   ASSERT_TRUE(testing_support::WriteAll(peer, sent.data(), sent.size()));
   ::close(peer);
+  peer = -1;
 
   char flagged[4];
   EXPECT_EQ(sock::recv(handle, flagged, sizeof flagged, 1), -1) << "flags must be 0";
@@ -119,7 +125,6 @@ TEST(SockStream, ReceivesOfAnySizeKeepTheStreamInOrder) {
   }
   EXPECT_EQ(got, 0);
   EXPECT_TRUE(received == sent) << received.size() << " of " << sent.size() << " bytes";
-  sock::soclose(handle);
 }
 
 TEST(SockHandles, ClosedOrForeignHandlesAreRefused) {
@@ -141,7 +146,7 @@ TEST(SockHandles, ClosedOrForeignHandlesAreRefused) {
   sock::soclose(next);
 }
 
-TEST(SockStream, ConnectWithoutListenerFails) {
+TEST(SockConnect, WithoutListenerFails) {
   EXPECT_EQ(OpenTo(testing_support::UnusedLoopbackPort()), -1);
   EXPECT_EQ(sock::socket(sock::FAMILY_INET + 1, sock::TYPE_STREAM, 0), -1);
 }
