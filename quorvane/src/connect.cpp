@@ -45,8 +45,12 @@ size_t LineEndLength(const char* rest, size_t length) {
 C_CONNECT::C_CONNECT(const char* host, int port) { Initialize(host, port); }
 
 void C_CONNECT::Initialize(const char* host, int port) {
-  std::strncpy(this->host, host, sizeof this->host - 1);
-  this->host[sizeof this->host - 1] = '\0';
+  // A name cut to fit could be another host's; a name that does not fit is
+  // kept as none, so Open reports it as not resolvable.
+  size_t length = strnlen(host, sizeof this->host);
+  if (length == sizeof this->host) length = 0;
+  std::memcpy(this->host, host, length);
+  this->host[length] = '\0';
   this->port = port;
   std::memset(buffer, 0, sizeof buffer);
   pending = buffer;

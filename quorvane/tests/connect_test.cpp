@@ -8,6 +8,7 @@
 
 #include "piecepeer.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -138,9 +139,35 @@ TEST(ConnectOpen, ResultsAndTheSocketField) {
   EXPECT_EQ(unknown.Open(), -1);
   EXPECT_EQ(unknown.socket, 0);
 
+  std::string tooLong = std::string(250, 'h') + ".local";
+  C_CONNECT cut(tooLong.c_str(), listener.port());
+  EXPECT_STREQ(cut.host, "");
+  EXPECT_EQ(cut.Open(), -1);
+
   C_CONNECT nobody("127.0.0.1", testing_support::UnusedLoopbackPort());
   EXPECT_EQ(nobody.Open(7), -3);
   EXPECT_EQ(nobody.socket, 0);
+}
+
+TEST(ConnectOpen, NoSocketLeftGivesMinusTwo) {
+  testing_support::LoopbackListener listener;
+  rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  // Every descriptor below the lowest free one is in use, so with that as
+  // the limit no socket can be made.
+  int lowestFree = ::dup(STDIN_FILENO);
+  ASSERT_GE(lowestFree, 0);
+  ::close(lowestFree);
+  rlimit tight = saved;
+  tight.rlim_cur = static_cast<rlim_t>(lowestFree);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+
+  C_CONNECT client("127.0.0.1", listener.port());
+  client.socket = 5;
+  int opened = client.Open();
+  ::setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_EQ(opened, -2);
+  EXPECT_EQ(client.socket, 0);
 }
 
 TEST(ConnectState, PendingTextOutlivesCloseAndInitializeClearsIt) {

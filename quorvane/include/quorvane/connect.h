@@ -11,7 +11,8 @@ class C_CONNECT {
   QUORVANE_EXPORT C_CONNECT(const char* host, int port);
 
   // Aims the object at host and port and forgets any pending text; an open
-  // socket is left as it is.
+  // socket is left as it is. A host of 256 characters or more is taken as
+  // none: Open then returns -1.
   QUORVANE_EXPORT void Initialize(const char* host, int port);
   // 0 when connected; -1 host not resolvable, -2 no socket, -3 connect failed.
   QUORVANE_EXPORT int Open();
