@@ -148,8 +148,9 @@ char* C_CONNECT::Receive(char* line) {
 }
 
 void C_CONNECT::LoadFile(const char* file) {
-  quorvane::ForceDelete(file);
-  std::FILE* out = quorvane::OpenFile(file, "w");
+  // The reply takes the old file's place only once it is all written.
+  quorvane::ReplacementFile replacement(file);
+  std::FILE* out = replacement.file();
   if (out == nullptr) return;
   std::setvbuf(out, nullptr, _IOFBF, 1 << 16);
 
@@ -197,5 +198,5 @@ void C_CONNECT::LoadFile(const char* file) {
     std::fputs(pending, out);
     std::memset(buffer, 0, PENDING_MAX);
   }
-  std::fclose(out);
+  replacement.Commit();
 }

@@ -110,19 +110,7 @@ int CloseText(void* cookie) {
   return result;
 }
 
-}  // namespace
-
-bool ForceDelete(const char* path) { return ::unlink(path) == 0; }
-
-std::FILE* OpenFile(const char* path, const char* mode) {
-  if (std::strchr(mode, 'b')) return std::fopen(path, mode);
-
-  // Text mode reads or writes; a stream that does both is not needed here.
-  int flags;
-  if (std::strcmp(mode, "r") == 0) flags = O_RDONLY;
-  else if (std::strcmp(mode, "w") == 0) flags = O_WRONLY | O_CREAT | O_TRUNC;
-  else if (std::strcmp(mode, "a") == 0) flags = O_WRONLY | O_CREAT | O_APPEND;
-  else return nullptr;
+std::FILE* OpenText(const char* path, int flags, const char* mode) {
   int descriptor = ::open(path, flags | O_CLOEXEC, 0666);
   if (descriptor < 0) return nullptr;
   auto* stream = new (std::nothrow) TextStream{descriptor};
@@ -133,6 +121,39 @@ std::FILE* OpenFile(const char* path, const char* mode) {
     delete stream;
   }
   return file;
+}
+
+}  // namespace
+
+std::FILE* OpenFile(const char* path, const char* mode) {
+  if (std::strchr(mode, 'b')) return std::fopen(path, mode);
+
+  // Text mode reads or writes; a stream that does both is not needed here.
+  int flags;
+  if (std::strcmp(mode, "r") == 0) flags = O_RDONLY;
+  else if (std::strcmp(mode, "w") == 0) flags = O_WRONLY | O_CREAT | O_TRUNC;
+  else if (std::strcmp(mode, "a") == 0) flags = O_WRONLY | O_CREAT | O_APPEND;
+  else return nullptr;
+  return OpenText(path, flags, mode);
+}
+
+ReplacementFile::ReplacementFile(const char* path) : path_(path), temporary_(path_ + ".part") {
+  file_ = OpenText(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, "w");
+}
+
+ReplacementFile::~ReplacementFile() {
+  if (file_ == nullptr) return;
+  std::fclose(file_);
+  ::unlink(temporary_.c_str());
+}
+
+bool ReplacementFile::Commit() {
+  if (file_ == nullptr) return false;
+  bool written = std::fclose(file_) == 0;
+  file_ = nullptr;
+  if (written && std::rename(temporary_.c_str(), path_.c_str()) == 0) return true;
+  ::unlink(temporary_.c_str());
+  return false;
 }
 
 }  // namespace quorvane

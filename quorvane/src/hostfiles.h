@@ -1,17 +1,36 @@
 #pragma once
 // The few file services the connection classes need, in one place so that
-// they can move onto the Control Program layer. Paths are passed through to
-// the host unchanged.
+// they can move onto the Control Program layer.
+// FIXME: paths go to the host unchanged; the Control Program layer will take
+// them as OS/2 paths (drive letters, backslashes) and translate them.
 #include <cstdio>
+#include <string>
 
 namespace quorvane {
 
-// Deletes a file at once; false when there was none or it could not go.
-bool ForceDelete(const char* path);
-
-// fopen with the system's text mode: for "r", "w" and "a" a written LF
-// becomes CR LF and a CR LF read becomes LF. Positions are those of the bytes
-// in the file. Null when the file cannot be opened.
+// fopen with the system's text mode for "r", "w" and "a": a written LF
+// becomes CR LF and a CR LF read becomes LF; positions count the bytes in the
+// file. A mode with "b" opens without translation. Null when the file cannot
+// be opened or the mode is none of these.
 std::FILE* OpenFile(const char* path, const char* mode);
+
+// A text file being written in place of another: path keeps its old content
+// until Commit, so a write cut short by a crash or a kill loses nothing.
+class ReplacementFile {
+ public:
+  explicit ReplacementFile(const char* path);  // file() is null when it cannot be made
+  ~ReplacementFile();                          // without Commit: path stays as it was
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+  std::FILE* file() const { return file_; }
+  // Closes the file and puts it in place of path; false when that failed.
+  bool Commit();
+
+ private:
+  std::string path_;
+  std::string temporary_;
+  std::FILE* file_ = nullptr;
+};
 
 }  // namespace quorvane

@@ -245,6 +245,7 @@ TEST_F(LoadFileTest, StoresLinesUpToTheDotLine) {
   ASSERT_EQ(connected.opened, 0);
   connected.client.LoadFile(file.c_str());
   EXPECT_EQ(FileText(), "first\r\n..\r\n.kept\r\n\r\nlast\r\nline\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()), {}), 1);
   char line[1024];
   EXPECT_STREQ(connected.client.Receive(line), "after");
 }

@@ -13,6 +13,13 @@
 
 namespace {
 
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
 class TextModeTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_FALSE(directory.path().empty()); }
@@ -28,10 +35,7 @@ TEST_F(TextModeTest, WritesLineFeedsAsCrLf) {
   std::fputs(lines.c_str(), out);
   ASSERT_EQ(std::fclose(out), 0);
 
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  EXPECT_EQ(bytes.str(), std::string(5000, 'w') + "\r\nshort\r\n\r\nend");
+  EXPECT_EQ(Bytes(path), std::string(5000, 'w') + "\r\nshort\r\n\r\nend");
 }
 
 TEST_F(TextModeTest, ReadsCrLfAsLineFeedAcrossReadBoundaries) {
@@ -50,12 +54,30 @@ TEST_F(TextModeTest, ReadsCrLfAsLineFeedAcrossReadBoundaries) {
   EXPECT_EQ(text, std::string(4095, 'r') + "\nnext\nlone\rcr\n\r");
 }
 
-TEST_F(TextModeTest, MissingFileAndForceDelete) {
-  EXPECT_EQ(quorvane::OpenFile(path.c_str(), "r"), nullptr);
-  EXPECT_FALSE(quorvane::ForceDelete(path.c_str()));
-  std::ofstream(path) << "x";
-  EXPECT_TRUE(quorvane::ForceDelete(path.c_str()));
-  EXPECT_FALSE(std::filesystem::exists(path));
+TEST_F(TextModeTest, ReplacementTakesThePlaceOnlyWhenCommitted) {
+  std::ofstream(path) << "stored before";
+  {
+    quorvane::ReplacementFile unfinished(path.c_str());
+    ASSERT_NE(unfinished.file(), nullptr);
+    std::fputs("half of the new\n", unfinished.file());
+    std::fflush(unfinished.file());
+    EXPECT_EQ(Bytes(path), "stored before");
+  }
+  EXPECT_EQ(Bytes(path), "stored before");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()), {}), 1)
+      << "nothing left behind";
+
+  quorvane::ReplacementFile finished(path.c_str());
+  ASSERT_NE(finished.file(), nullptr);
+  std::fputs("new\n", finished.file());
+  EXPECT_TRUE(finished.Commit());
+  EXPECT_EQ(Bytes(path), "new\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()), {}), 1);
+
+  quorvane::ReplacementFile nowhere((directory.path() / "no" / "file").c_str());
+  EXPECT_EQ(nowhere.file(), nullptr);
+  EXPECT_FALSE(nowhere.Commit());
+  EXPECT_EQ(quorvane::OpenFile((directory.path() / "none").c_str(), "r"), nullptr);
 }
 
 }  // namespace
