@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -227,12 +226,7 @@ class LoadFileTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_FALSE(directory.path().empty()); }
 
-  std::string FileText() const {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string FileText() const { return testing_support::FileBytes(file); }
 
   testing_support::TemporaryDirectory directory;
   std::filesystem::path file = directory.path() / "reply.txt";

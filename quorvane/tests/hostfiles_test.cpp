@@ -8,17 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
-
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 class TextModeTest : public testing::Test {
  protected:
@@ -35,7 +27,7 @@ TEST_F(TextModeTest, WritesLineFeedsAsCrLf) {
   std::fputs(lines.c_str(), out);
   ASSERT_EQ(std::fclose(out), 0);
 
-  EXPECT_EQ(Bytes(path), std::string(5000, 'w') + "\r\nshort\r\n\r\nend");
+  EXPECT_EQ(testing_support::FileBytes(path), std::string(5000, 'w') + "\r\nshort\r\n\r\nend");
 }
 
 TEST_F(TextModeTest, ReadsCrLfAsLineFeedAcrossReadBoundaries) {
@@ -61,9 +53,9 @@ TEST_F(TextModeTest, ReplacementTakesThePlaceOnlyWhenCommitted) {
     ASSERT_NE(unfinished.file(), nullptr);
     std::fputs("half of the new\n", unfinished.file());
     std::fflush(unfinished.file());
-    EXPECT_EQ(Bytes(path), "stored before");
+    EXPECT_EQ(testing_support::FileBytes(path), "stored before");
   }
-  EXPECT_EQ(Bytes(path), "stored before");
+  EXPECT_EQ(testing_support::FileBytes(path), "stored before");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()), {}), 1)
       << "nothing left behind";
 
@@ -71,7 +63,7 @@ TEST_F(TextModeTest, ReplacementTakesThePlaceOnlyWhenCommitted) {
   ASSERT_NE(finished.file(), nullptr);
   std::fputs("new\n", finished.file());
   EXPECT_TRUE(finished.Commit());
-  EXPECT_EQ(Bytes(path), "new\r\n");
+  EXPECT_EQ(testing_support::FileBytes(path), "new\r\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()), {}), 1);
 
   quorvane::ReplacementFile nowhere((directory.path() / "no" / "file").c_str());

@@ -9,22 +9,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 extern char** environ;
-
-namespace {
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
 
 SmtpServer::SmtpServer() {
   if (store_.path().empty()) return;
@@ -66,7 +53,7 @@ std::vector<SmtpServer::Message> SmtpServer::Messages() const {
   for (const auto& name : names) {
     std::filesystem::path envelope = name;
     envelope.replace_extension(".json");
-    messages.push_back({ReadAll(name), ReadAll(envelope)});
+    messages.push_back({testing_support::FileBytes(name), testing_support::FileBytes(envelope)});
   }
   return messages;
 }

@@ -2,7 +2,8 @@
 
 #include <stdlib.h>
 
-#include <string>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace testing_support {
@@ -16,6 +17,13 @@ TemporaryDirectory::TemporaryDirectory() {
 TemporaryDirectory::~TemporaryDirectory() {
   std::error_code ignored;
   if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 }  // namespace testing_support

@@ -1,10 +1,13 @@
 #pragma once
-// A fresh directory under the system's temporary directory, removed with all
-// its contents when the object goes.
+// Temporary directories and reading files back, for tests that work with
+// real files.
 #include <filesystem>
+#include <string>
 
 namespace testing_support {
 
+// A fresh directory under the system's temporary directory, removed with all
+// its contents when the object goes.
 class TemporaryDirectory {
  public:
   TemporaryDirectory();  // path() is empty when none could be made
@@ -17,5 +20,8 @@ class TemporaryDirectory {
  private:
   std::filesystem::path path_;
 };
+
+// The bytes of a file; empty when it cannot be read.
+std::string FileBytes(const std::filesystem::path& path);
 
 }  // namespace testing_support
