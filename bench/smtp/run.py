@@ -99,6 +99,11 @@ class ReplySender:
                 connection.sendall(self.payload)
 
 
+def remove_if_there(path):
+    if os.path.exists(path):
+        os.remove(path)
+
+
 def best_of(runs, run):
     return min(timed(run) for _ in range(runs))
 
@@ -107,6 +112,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=os.path.join(TOP, "build"))
     parser.add_argument("--messages", type=int, default=2000)
+    parser.add_argument("--runs", type=int, default=3, help="best of this many runs")
     arguments = parser.parse_args()
     client = os.path.join(arguments.build, "bin", "bench-smtp-client")
     count = arguments.messages
@@ -117,7 +123,8 @@ def main():
         message_file = os.path.join(work, "message.txt")
         with open(message_file, "wb") as out:
             out.write(message)
-        print("SMTP: %d messages of %d bytes to one local server" % (count, len(message)))
+        print("SMTP: %d messages of %d bytes to one local server, best of %d" %
+              (count, len(message), arguments.runs))
         for mode, runs in (("each", {
                 "C_SMTP_CONNECT": lambda: ours(client, port, message_file, count, "each"),
                 "smtplib": lambda: smtplib_each(port, message, count),
@@ -125,7 +132,7 @@ def main():
                 "C_SMTP_CONNECT": lambda: ours(client, port, message_file, count, "one"),
                 "smtplib": lambda: smtplib_one(port, message, count),
                 "curl": lambda: curl_one(port, message_file, count, work)})):
-            rates = {name: count / timed(run) for name, run in runs.items()}
+            rates = {name: count / best_of(arguments.runs, run) for name, run in runs.items()}
             label = "connection each" if mode == "each" else "one connection"
             for name, rate in rates.items():
                 print("  %-16s %-15s %8.0f messages/s" % (label, name, rate))
@@ -138,17 +145,28 @@ def main():
         ours_file = os.path.join(work, "loadfile.txt")
         nc_file = os.path.join(work, "nc.txt")
 
+        # Each run writes a new file: replacing a large file has costs of its
+        # own on some file systems, which are not what is measured here.
+        def with_ours():
+            remove_if_there(ours_file)
+            start = time.perf_counter()
+            subprocess.run([client, "load", str(sender.port), ours_file], check=True)
+            return time.perf_counter() - start
+
         def with_nc():
+            remove_if_there(nc_file)
+            start = time.perf_counter()
             with open(nc_file, "wb") as out:
                 subprocess.run(["nc", "-d", "127.0.0.1", str(sender.port)], stdout=out, check=True)
+            return time.perf_counter() - start
 
-        ours_time = best_of(3, lambda: subprocess.run(
-            [client, "load", str(sender.port), ours_file], check=True))
-        nc_time = best_of(3, with_nc)
-        if os.path.getsize(ours_file) != len(sender.payload) - 3:
-            sys.exit("LoadFile stored %d bytes, expected %d" %
-                     (os.path.getsize(ours_file), len(sender.payload) - 3))
-        print("LoadFile: %.0f MB multi-line reply on loopback, best of 3" % size_mb)
+        runs = max(arguments.runs, 5)
+        ours_time = min(with_ours() for _ in range(runs))
+        nc_time = min(with_nc() for _ in range(runs))
+        with open(ours_file, "rb") as stored:
+            if stored.read() != sender.payload[:-3]:
+                sys.exit("LoadFile did not store the reply as it was sent")
+        print("LoadFile: %.0f MB multi-line reply on loopback, best of %d" % (size_mb, runs))
         print("  %-15s %8.0f MB/s" % ("LoadFile", size_mb / ours_time))
         print("  %-15s %8.0f MB/s" % ("nc", size_mb / nc_time))
         print("  LoadFile / nc: %.2f" % (nc_time / ours_time))
