@@ -29,7 +29,10 @@ class C_CONNECT {
   // bytes) and returns line; null when no line could be had. Lines longer than
   // 1023 characters are handed out in pieces of 1023.
   QUORVANE_EXPORT char* Receive(char* line);
-  // Receives a multi-line reply up to its "." line into a text file.
+  // Receives a multi-line reply up to its "." line (not stored; other lines
+  // as they came) into a text file, or up to the end of the connection. The
+  // file takes the place of an older one once complete; when it cannot be
+  // made, nothing is received.
   QUORVANE_EXPORT void LoadFile(const char* file);
 
   static constexpr int PENDING_MAX = 4096;
