@@ -21,9 +21,9 @@ bool HoldsLineEnd(const char* text, size_t length) {
 }
 
 // The line that starts the text ends before its first CR or LF, and after
-// LINE_MAX_LENGTH characters at most.
-size_t LineLength(const char* text, size_t length) {
-  size_t limit = std::min(length, LINE_MAX_LENGTH);
+// limit characters at most.
+size_t LineLength(const char* text, size_t length, size_t limit) {
+  limit = std::min(length, limit);
   if (const void* lineFeed = std::memchr(text, '\n', limit))
     limit = static_cast<size_t>(static_cast<const char*>(lineFeed) - text);
   if (const void* carriageReturn = std::memchr(text, '\r', limit))
@@ -141,7 +141,7 @@ char* C_CONNECT::Receive(char* line) {
   if (!Holds(pending, length, '\r')) length = ReceiveMore(length);
   if (!HoldsLineEnd(pending, length)) return nullptr;
 
-  size_t lineLength = LineLength(pending, length);
+  size_t lineLength = LineLength(pending, length, LINE_MAX_LENGTH);
   std::memcpy(line, pending, lineLength);
   DropFront(lineLength + LineEndLength(pending + lineLength, length - lineLength), length);
   return line;
@@ -155,42 +155,66 @@ void C_CONNECT::LoadFile(const char* file) {
   std::setvbuf(out, nullptr, _IOFBF, 1 << 16);
 
   // Cuts the lines as Receive would, one after another, but moves what is
-  // left to the front of the buffer only when it has to receive.
+  // left to the front of the buffer only when it has to receive. Text files
+  // end their lines with CR LF, so a run of lines that arrived with CR LF goes
+  // out as it stands; the stream is this function's alone and needs no lock.
   size_t length = PendingLength();
   size_t taken = 0;
+  size_t runStart = 0;
+  auto writeRun = [&] {
+    fwrite_unlocked(pending + runStart, 1, taken - runStart, out);
+    runStart = taken;
+  };
   bool ended = false;
   // A line ended in a CR that was the last byte received so far: an LF that
   // arrives next is the rest of that CR LF, not an empty line.
   bool lineFeedMayFollow = false;
+  // The line under way began before the pending text: it is longer than the
+  // buffer, and what was received of it is already written.
+  bool continuing = false;
   while (!ended) {
     const char* text = pending + taken;
     size_t left = length - taken;
     if (!Holds(text, left, '\r')) {
+      writeRun();
       DropFront(taken, length);
       length = ReceiveMore(left);
-      taken = 0;
+      taken = runStart = 0;
       text = pending;
       left = length;
     }
     if (lineFeedMayFollow && left > 0) {
       lineFeedMayFollow = false;
       if (text[0] == '\n') {
-        ++taken;
+        runStart = ++taken;
         continue;
       }
     }
-    if (!HoldsLineEnd(text, left)) break;
-    size_t lineLength = LineLength(text, left);
-    ended = lineLength == 1 && text[0] == '.';
-    if (!ended) {
-      // The stream is this function's alone, so it need not be locked.
-      fwrite_unlocked(text, 1, lineLength, out);
-      putc_unlocked('\n', out);
+    if (!HoldsLineEnd(text, left)) {
+      if (left < PENDING_MAX) break;  // the connection has ended
+      // Stored lines are never cut, however long.
+      fwrite_unlocked(text, 1, left, out);
+      runStart = taken += left;
+      continuing = true;
+      continue;
     }
+    size_t lineLength = LineLength(text, left, left);
     size_t endLength = LineEndLength(text + lineLength, left - lineLength);
+    ended = !continuing && lineLength == 1 && text[0] == '.';
+    continuing = false;
+    bool asItStands = endLength == 2 && !ended;
+    if (!asItStands) {
+      writeRun();
+      if (!ended) {
+        fwrite_unlocked(text, 1, lineLength, out);
+        fwrite_unlocked("\r\n", 1, 2, out);
+      }
+    }
     lineFeedMayFollow = endLength == 1 && text[lineLength] == '\r' && lineLength + 1 == left;
     taken += lineLength + endLength;
+    if (!asItStands) runStart = taken;
   }
+  writeRun();
   DropFront(taken, length);
   // The connection ended before the "." line: keep the last, unfinished line
   // too, as it arrived.

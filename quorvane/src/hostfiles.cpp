@@ -11,8 +11,8 @@
 namespace quorvane {
 namespace {
 
-// A host descriptor seen through text-mode translation. Reading goes through
-// raw so that a CR at the end of one read can be paired with an LF of the next.
+// A host descriptor read through text-mode translation, by way of raw so that
+// a CR at the end of one read can be paired with an LF of the next.
 struct TextStream {
   int descriptor;
   char raw[4096] = {};
@@ -20,42 +20,6 @@ struct TextStream {
   size_t end = 0;
   bool atEnd = false;
 };
-
-bool WriteRaw(int descriptor, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t written = ::write(descriptor, data, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data += written;
-    size -= static_cast<size_t>(written);
-  }
-  return true;
-}
-
-ssize_t WriteText(void* cookie, const char* data, size_t size) {
-  auto* stream = static_cast<TextStream*>(cookie);
-  char out[1 << 16];
-  size_t used = 0;
-  const char* end = data + size;
-  while (data < end) {
-    const char* lineFeed = static_cast<const char*>(std::memchr(data, '\n', end - data));
-    size_t plain = (lineFeed ? lineFeed : end) - data;
-    size_t piece = std::min(plain, sizeof out - 2 - used);
-    std::memcpy(out + used, data, piece);
-    used += piece;
-    data += piece;
-    if (piece == plain && lineFeed) {
-      out[used++] = '\r';
-      out[used++] = '\n';
-      ++data;
-    }
-    if (used + 2 > sizeof out - 2 || data == end) {
-      if (!WriteRaw(stream->descriptor, out, used)) return -1;
-      used = 0;
-    }
-  }
-  return static_cast<ssize_t>(size);
-}
 
 bool Refill(TextStream& stream) {
   size_t left = stream.end - stream.start;
@@ -110,12 +74,14 @@ int CloseText(void* cookie) {
   return result;
 }
 
-std::FILE* OpenText(const char* path, int flags, const char* mode) {
-  int descriptor = ::open(path, flags | O_CLOEXEC, 0666);
+}  // namespace
+
+std::FILE* OpenTextFile(const char* path) {
+  int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return nullptr;
   auto* stream = new (std::nothrow) TextStream{descriptor};
   std::FILE* file = nullptr;
-  if (stream) file = ::fopencookie(stream, mode, {ReadText, WriteText, SeekText, CloseText});
+  if (stream) file = ::fopencookie(stream, "r", {ReadText, nullptr, SeekText, CloseText});
   if (!file) {
     ::close(descriptor);
     delete stream;
@@ -123,22 +89,15 @@ std::FILE* OpenText(const char* path, int flags, const char* mode) {
   return file;
 }
 
-}  // namespace
-
-std::FILE* OpenFile(const char* path, const char* mode) {
-  if (std::strchr(mode, 'b')) return std::fopen(path, mode);
-
-  // Text mode reads or writes; a stream that does both is not needed here.
-  int flags;
-  if (std::strcmp(mode, "r") == 0) flags = O_RDONLY;
-  else if (std::strcmp(mode, "w") == 0) flags = O_WRONLY | O_CREAT | O_TRUNC;
-  else if (std::strcmp(mode, "a") == 0) flags = O_WRONLY | O_CREAT | O_APPEND;
-  else return nullptr;
-  return OpenText(path, flags, mode);
-}
-
 ReplacementFile::ReplacementFile(const char* path) : path_(path), temporary_(path_ + ".part") {
-  file_ = OpenText(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, "w");
+  int descriptor =
+      ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (descriptor < 0) return;
+  file_ = ::fdopen(descriptor, "w");
+  if (file_ == nullptr) {
+    ::close(descriptor);
+    ::unlink(temporary_.c_str());
+  }
 }
 
 ReplacementFile::~ReplacementFile() {

@@ -8,14 +8,12 @@
 
 namespace quorvane {
 
-// fopen with the system's text mode for "r", "w" and "a": a written LF
-// becomes CR LF and a CR LF read becomes LF; positions count the bytes in the
-// file. A mode with "b" opens without translation. Null when the file cannot
-// be opened or the mode is none of these.
-std::FILE* OpenFile(const char* path, const char* mode);
+// Opens a file for reading in the system's text mode: a CR LF read becomes
+// LF; positions count the bytes in the file. Null when it cannot be opened.
+std::FILE* OpenTextFile(const char* path);
 
-// A text file being written in place of another: path keeps its old content
-// until Commit, so a write cut short by a crash or a kill loses nothing.
+// A file being written, without translation, in place of another: path keeps
+// its old content until Commit, so a write cut short by a kill loses nothing.
 class ReplacementFile {
  public:
   explicit ReplacementFile(const char* path);  // file() is null when it cannot be made

@@ -112,7 +112,7 @@ int C_SMTP_CONNECT::SendMailFile(const char* from, const char* to, const char* f
 
 int C_SMTP_CONNECT::SendMailFile(const char* from, const char* to, const char* head,
                                  const char* file) {
-  std::FILE* in = quorvane::OpenFile(file, "r");
+  std::FILE* in = quorvane::OpenTextFile(file);
   if (in == nullptr) return -1;
   long length = -1;
   if (std::fseek(in, 0, SEEK_END) == 0) length = std::ftell(in);

@@ -252,6 +252,19 @@ TEST_F(LoadFileTest, CrLfSplitBetweenReceivesEndsOneLine) {
   EXPECT_EQ(FileText(), "one\r\ntwo\r\n\r\nthree\r\n\r\n");
 }
 
+TEST_F(LoadFileTest, LongLinesAreStoredWhole) {
+  std::string longer(1500, 'l');
+  std::string longest(10000, 'x');
+  // The longest line ends in "." where a piece of the buffer would begin.
+  std::string dotted = std::string(C_CONNECT::PENDING_MAX, 'd') + ".";
+  PiecePeer peer({longer + "\r\n" + longest + "\r\n" + dotted + "\r\nend\r\n.\r\n"},
+                 End::KeepOpen);
+  Connected connected(peer.port());
+  ASSERT_EQ(connected.opened, 0);
+  connected.client.LoadFile(file.c_str());
+  EXPECT_TRUE(FileText() == longer + "\r\n" + longest + "\r\n" + dotted + "\r\nend\r\n");
+}
+
 TEST_F(LoadFileTest, EndsWithTheConnectionKeepingWhatArrived) {
   PiecePeer peer({"a\r\nb\r\n", "unfinished"}, End::Close);
   Connected connected(peer.port());

@@ -12,7 +12,7 @@
 
 namespace {
 
-class TextModeTest : public testing::Test {
+class HostFileTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_FALSE(directory.path().empty()); }
 
@@ -20,22 +20,12 @@ class TextModeTest : public testing::Test {
   std::string path = (directory.path() / "text.txt").string();
 };
 
-TEST_F(TextModeTest, WritesLineFeedsAsCrLf) {
-  std::FILE* out = quorvane::OpenFile(path.c_str(), "w");
-  ASSERT_NE(out, nullptr);
-  std::string lines = std::string(5000, 'w') + "\nshort\n\nend";
-  std::fputs(lines.c_str(), out);
-  ASSERT_EQ(std::fclose(out), 0);
-
-  EXPECT_EQ(testing_support::FileBytes(path), std::string(5000, 'w') + "\r\nshort\r\n\r\nend");
-}
-
-TEST_F(TextModeTest, ReadsCrLfAsLineFeedAcrossReadBoundaries) {
+TEST_F(HostFileTest, TextModeReadsCrLfAsLineFeedAcrossReadBoundaries) {
   // A CR LF pair split between two host reads, a lone CR and a CR at the end.
   std::string raw = std::string(4095, 'r') + "\r\nnext\r\nlone\rcr\r\n\r";
   std::ofstream(path, std::ios::binary) << raw;
 
-  std::FILE* in = quorvane::OpenFile(path.c_str(), "r");
+  std::FILE* in = quorvane::OpenTextFile(path.c_str());
   ASSERT_NE(in, nullptr);
   ASSERT_EQ(std::fseek(in, 0, SEEK_END), 0);
   EXPECT_EQ(std::ftell(in), static_cast<long>(raw.size())) << "positions count file bytes";
@@ -46,12 +36,12 @@ TEST_F(TextModeTest, ReadsCrLfAsLineFeedAcrossReadBoundaries) {
   EXPECT_EQ(text, std::string(4095, 'r') + "\nnext\nlone\rcr\n\r");
 }
 
-TEST_F(TextModeTest, ReplacementTakesThePlaceOnlyWhenCommitted) {
+TEST_F(HostFileTest, ReplacementTakesThePlaceOnlyWhenCommitted) {
   std::ofstream(path) << "stored before";
   {
     quorvane::ReplacementFile unfinished(path.c_str());
     ASSERT_NE(unfinished.file(), nullptr);
-    std::fputs("half of the new\n", unfinished.file());
+    std::fputs("half of the new\r\n", unfinished.file());
     std::fflush(unfinished.file());
     EXPECT_EQ(testing_support::FileBytes(path), "stored before");
   }
@@ -61,15 +51,15 @@ TEST_F(TextModeTest, ReplacementTakesThePlaceOnlyWhenCommitted) {
 
   quorvane::ReplacementFile finished(path.c_str());
   ASSERT_NE(finished.file(), nullptr);
-  std::fputs("new\n", finished.file());
+  std::fputs("new\r\nlines\n", finished.file());
   EXPECT_TRUE(finished.Commit());
-  EXPECT_EQ(testing_support::FileBytes(path), "new\r\n");
+  EXPECT_EQ(testing_support::FileBytes(path), "new\r\nlines\n") << "written as given";
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()), {}), 1);
 
   quorvane::ReplacementFile nowhere((directory.path() / "no" / "file").c_str());
   EXPECT_EQ(nowhere.file(), nullptr);
   EXPECT_FALSE(nowhere.Commit());
-  EXPECT_EQ(quorvane::OpenFile((directory.path() / "none").c_str(), "r"), nullptr);
+  EXPECT_EQ(quorvane::OpenTextFile((directory.path() / "none").c_str()), nullptr);
 }
 
 }  // namespace
