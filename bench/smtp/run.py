@@ -1,12 +1,13 @@
 """Benchmark of the SMTP client and of LoadFile, next to public tools.
 
-  /usr/bin/python3 bench/smtp/run.py [--build build] [--messages 2000]
+  /usr/bin/python3 bench/smtp/run.py [--build build] [--messages 2000] [--runs 3]
 
 Sends the same 1 KB message to one local SMTP server (testing/smtpd) with
 C_SMTP_CONNECT, Python's smtplib and curl, once with a connection for each
 message and once over one connection, and prints messages per second. Then
 receives a 100 MB multi-line reply on loopback with C_CONNECT::LoadFile and
-with nc, and prints the throughput of each.
+with nc, and prints the throughput of each. Every figure is the best of
+several runs, the tools taking turns.
 """
 import argparse
 import os
@@ -104,10 +105,6 @@ def remove_if_there(path):
         os.remove(path)
 
 
-def best_of(runs, run):
-    return min(timed(run) for _ in range(runs))
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=os.path.join(TOP, "build"))
@@ -132,7 +129,13 @@ def main():
                 "C_SMTP_CONNECT": lambda: ours(client, port, message_file, count, "one"),
                 "smtplib": lambda: smtplib_one(port, message, count),
                 "curl": lambda: curl_one(port, message_file, count, work)})):
-            rates = {name: count / best_of(arguments.runs, run) for name, run in runs.items()}
+            # The tools take turns, so that a change in the machine's load
+            # falls on all of them alike.
+            best = {name: float("inf") for name in runs}
+            for _ in range(arguments.runs):
+                for name, run in runs.items():
+                    best[name] = min(best[name], timed(run))
+            rates = {name: count / seconds for name, seconds in best.items()}
             label = "connection each" if mode == "each" else "one connection"
             for name, rate in rates.items():
                 print("  %-16s %-15s %8.0f messages/s" % (label, name, rate))
@@ -161,8 +164,10 @@ def main():
             return time.perf_counter() - start
 
         runs = max(arguments.runs, 5)
-        ours_time = min(with_ours() for _ in range(runs))
-        nc_time = min(with_nc() for _ in range(runs))
+        ours_time = nc_time = float("inf")
+        for _ in range(runs):
+            ours_time = min(ours_time, with_ours())
+            nc_time = min(nc_time, with_nc())
         with open(ours_file, "rb") as stored:
             if stored.read() != sender.payload[:-3]:
                 sys.exit("LoadFile did not store the reply as it was sent")
