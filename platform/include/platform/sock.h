@@ -1,0 +1,76 @@
+#pragma once
+// TCP/IP socket services: the stream-socket subset the suite's programs use,
+// on POSIX sockets. Everything lives in namespace sock, since most names are
+// also those of the host C library.
+//
+// Socket handles are numbers of this layer, never 0 and never reused within a
+// process, so a closed or foreign handle is refused instead of reaching some
+// other descriptor.
+#include <cstdint>
+
+#define PLATFORM_SOCK_EXPORT __attribute__((visibility("default")))
+
+namespace sock {
+
+constexpr int FAMILY_INET = 2;   // address family of IPv4
+constexpr int TYPE_STREAM = 1;   // stream (TCP) socket
+constexpr int SHUTDOWN_BOTH = 2; // shutdown: no more sends nor receives
+constexpr uint32_t ADDR_NONE = 0xFFFFFFFFu;  // inet_addr: not dotted decimal
+
+struct in_addr {
+  uint32_t s_addr;  // network byte order
+};
+
+struct sockaddr {
+  uint16_t sa_family;
+  char sa_data[14];
+};
+
+struct sockaddr_in {
+  uint16_t sin_family;
+  uint16_t sin_port;  // network byte order
+  in_addr sin_addr;
+  char sin_zero[8];
+};
+static_assert(sizeof(sockaddr_in) == 16 && sizeof(sockaddr) == 16);
+
+struct hostent {
+  char* h_name;         // official (canonical) name
+  char** h_aliases;     // null-terminated, may be empty
+  int h_addrtype;       // FAMILY_INET
+  int h_length;         // bytes per address: 4
+  char** h_addr_list;   // null-terminated list of addresses, network order
+};
+
+// Always 0; kept because callers call it before their first socket.
+PLATFORM_SOCK_EXPORT int sock_init();
+// A new handle, or -1.
+PLATFORM_SOCK_EXPORT int socket(int family, int type, int protocol);
+// 0, or -1 on failure (the address family must be FAMILY_INET).
+PLATFORM_SOCK_EXPORT int connect(int handle, const sockaddr* address, int length);
+// Bytes sent or -1. A peer that has gone away gives -1, never a signal.
+PLATFORM_SOCK_EXPORT int send(int handle, const char* data, int length, int flags);
+// Bytes received, 0 when the peer has closed, -1 on error. A receive of 0
+// bytes returns 0 at once. Flags must be 0. Bytes are taken from the host in
+// large blocks and handed out from there, so small receives are cheap.
+PLATFORM_SOCK_EXPORT int recv(int handle, char* data, int length, int flags);
+PLATFORM_SOCK_EXPORT int shutdown(int handle, int how);
+// Releases the handle; 0, or -1 for a handle that is not an open socket.
+PLATFORM_SOCK_EXPORT int soclose(int handle);
+
+// The IPv4 address of a dotted-decimal text in network byte order, or ADDR_NONE.
+PLATFORM_SOCK_EXPORT uint32_t inet_addr(const char* text);
+// The IPv4 addresses of a host name, or null when it cannot be resolved. The
+// entry belongs to the calling thread and is overwritten by its next call.
+PLATFORM_SOCK_EXPORT hostent* gethostbyname(const char* name);
+// This machine's host name; 0, or -1 when it does not fit in size bytes.
+PLATFORM_SOCK_EXPORT int gethostname(char* name, int size);
+// Swaps the two bytes of a 16-bit value (host to network order for ports).
+PLATFORM_SOCK_EXPORT uint16_t bswap(uint16_t value);
+
+// How often each service has run in this process, so that tests and
+// diagnostics can tell whether a caller went to the network.
+enum class Service { Recv, Send, GetHostByName };
+PLATFORM_SOCK_EXPORT unsigned long CallCount(Service service);
+
+}  // namespace sock

@@ -1,0 +1,140 @@
+#include <quorvane/smtpconnect.h>
+
+#include "datatext.h"
+#include "heloname.h"
+#include "hostfiles.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr int SMTP_PORT = 25;
+constexpr int COMMAND_SIZE = 256;
+constexpr int REPLY_SIZE = 1024;
+constexpr int CODE_START_DATA = 354;
+
+// The code of one reply line: its first three characters as a number,
+// negated when a "-" says that more lines of the reply follow.
+int ReplyCode(const char* line) {
+  char digits[4] = {};
+  std::memcpy(digits, line, strnlen(line, 3));
+  int code = std::atoi(digits);
+  return std::strlen(line) > 3 && line[3] == '-' ? -code : code;
+}
+
+int ReadReply(C_CONNECT& connection) {
+  char reply[REPLY_SIZE];
+  connection.Receive(reply);
+  return ReplyCode(reply);
+}
+
+// Sends verb followed by argument as one command line and reads one reply
+// line. An argument that would add a line or not fit the command line is
+// refused unsent: it could only be a different command or a cut one.
+int Exchange(C_CONNECT& connection, const char* verb, const char* argument = "") {
+  if (argument == nullptr || std::strpbrk(argument, "\r\n") != nullptr) return 0;
+  char command[COMMAND_SIZE];
+  int length = std::snprintf(command, sizeof command, "%s%s\r\n", verb, argument);
+  if (length < 0 || length >= COMMAND_SIZE) return 0;
+  connection.Send(command);
+  return ReadReply(connection);
+}
+
+}  // namespace
+
+C_SMTP_CONNECT::C_SMTP_CONNECT(const char* host) : C_CONNECT(host, SMTP_PORT) {}
+
+C_SMTP_CONNECT::~C_SMTP_CONNECT() = default;
+
+int C_SMTP_CONNECT::Open() {
+  if (C_CONNECT::Open() != 0) return 1;
+  int code;
+  do code = ReadReply(*this);
+  while (code < 0);
+  return code;
+}
+
+int C_SMTP_CONNECT::Close() {
+  int code = QUIT();
+  C_CONNECT::Close();
+  return code;
+}
+
+int C_SMTP_CONNECT::HELO() { return Exchange(*this, "HELO ", quorvane::HeloName()); }
+int C_SMTP_CONNECT::MAIL(const char* from) { return Exchange(*this, "MAIL FROM: ", from); }
+int C_SMTP_CONNECT::RCPT(const char* to) { return Exchange(*this, "RCPT TO: ", to); }
+int C_SMTP_CONNECT::RSET() { return Exchange(*this, "RSET"); }
+int C_SMTP_CONNECT::NOOP() { return Exchange(*this, "NOOP"); }
+int C_SMTP_CONNECT::QUIT() { return Exchange(*this, "QUIT"); }
+
+int C_SMTP_CONNECT::DATA(const char* text) {
+  // The terminator's CR LF also ends the text's last line. It goes out with
+  // the text: a small second send would wait for the acknowledgement of the
+  // first, which the server may hold back for a while.
+  static constexpr char TERMINATOR[] = "\r\n.\r\n";
+  size_t length = quorvane::DataTextLength(text);
+  std::unique_ptr<char[]> data(new (std::nothrow) char[length + sizeof TERMINATOR]);
+  if (!data) return 0;
+  quorvane::WriteDataText(text, data.get());
+  std::memcpy(data.get() + length, TERMINATOR, sizeof TERMINATOR);
+
+  int code = Exchange(*this, "DATA");
+  if (code != CODE_START_DATA) return code;
+  Send(data.get());
+  return ReadReply(*this);
+}
+
+int C_SMTP_CONNECT::SendMailBuf(const char* from, const char* to, const char* text) {
+  HELO();
+  MAIL(from);
+  RCPT(to);
+  return DATA(text);
+}
+
+int C_SMTP_CONNECT::SendMailBuf(const char* from, const char* to, const char* head,
+                                const char* body) {
+  size_t headLength = std::strlen(head);
+  size_t bodyLength = std::strlen(body);
+  std::unique_ptr<char[]> text(new (std::nothrow) char[headLength + bodyLength + 1]);
+  if (!text) return 0;
+  std::memcpy(text.get(), head, headLength);
+  std::memcpy(text.get() + headLength, body, bodyLength + 1);
+  return SendMailBuf(from, to, text.get());
+}
+
+int C_SMTP_CONNECT::SendMailFile(const char* from, const char* to, const char* file) {
+  return SendMailFile(from, to, nullptr, file);
+}
+
+int C_SMTP_CONNECT::SendMailFile(const char* from, const char* to, const char* head,
+                                 const char* file) {
+  std::FILE* in = quorvane::OpenTextFile(file);
+  if (in == nullptr) return -1;
+  long length = -1;
+  if (std::fseek(in, 0, SEEK_END) == 0) length = std::ftell(in);
+  if (length < 0 || std::fseek(in, 0, SEEK_SET) != 0) {
+    std::fclose(in);
+    return -1;
+  }
+
+  size_t headLength = head ? std::strlen(head) + 2 : 0;
+  size_t size = headLength + static_cast<size_t>(length) + 1;
+  std::unique_ptr<char[]> text(new (std::nothrow) char[size]);
+  if (!text) {
+    std::fclose(in);
+    return -1;
+  }
+  if (head) {
+    std::memcpy(text.get(), head, headLength - 2);
+    std::memcpy(text.get() + headLength - 2, "\r\n", 2);
+  }
+  // Text mode may deliver fewer characters than the file has bytes.
+  size_t read = std::fread(text.get() + headLength, 1, static_cast<size_t>(length), in);
+  text[headLength + read] = '\0';
+  std::fclose(in);
+  return SendMailBuf(from, to, text.get());
+}
