@@ -1,8 +1,6 @@
 #pragma once
-// The few file services the connection classes need, in one place so that
-// they can move onto the Control Program layer.
-// FIXME: paths go to the host unchanged; the Control Program layer will take
-// them as OS/2 paths (drive letters, backslashes) and translate them.
+// The file services the connection classes need, on the Control Program
+// layer: paths are OS/2 paths, translated by the layer.
 #include <cstdio>
 #include <string>
 
@@ -26,8 +24,8 @@ class ReplacementFile {
   bool Commit();
 
  private:
-  std::string path_;
-  std::string temporary_;
+  std::string path_;       // on the host
+  std::string temporary_;  // on the host
   std::FILE* file_ = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <testing/loopback.h>
 #include <testing/tempdir.h>
+#include <testing/tempdrives.h>
 
 #include "piecepeer.h"
 
@@ -224,12 +225,11 @@ TEST(ConnectSend, FailsWhenThePeerHasGone) {
 
 class LoadFileTest : public testing::Test {
  protected:
-  void SetUp() override { ASSERT_FALSE(directory.path().empty()); }
-
   std::string FileText() const { return testing_support::FileBytes(file); }
 
-  testing_support::TemporaryDirectory directory;
-  std::filesystem::path file = directory.path() / "reply.txt";
+  testing_support::TempDrives drives{"C"};
+  const char* const os2File = "C:\\reply.txt";
+  std::string file = drives.Host('C', "reply.txt");
 };
 
 TEST_F(LoadFileTest, StoresLinesUpToTheDotLine) {
@@ -237,9 +237,9 @@ TEST_F(LoadFileTest, StoresLinesUpToTheDotLine) {
   PiecePeer peer({"first\r\n..\r\n.kept\r\n", "\r\nlast\nline\r\n.\r\nafter\r\n"}, End::KeepOpen);
   Connected connected(peer.port());
   ASSERT_EQ(connected.opened, 0);
-  connected.client.LoadFile(file.c_str());
+  connected.client.LoadFile(os2File);
   EXPECT_EQ(FileText(), "first\r\n..\r\n.kept\r\n\r\nlast\r\nline\r\n");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()), {}), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drives.Root('C')), {}), 1);
   char line[1024];
   EXPECT_STREQ(connected.client.Receive(line), "after");
 }
@@ -248,7 +248,7 @@ TEST_F(LoadFileTest, CrLfSplitBetweenReceivesEndsOneLine) {
   PiecePeer peer({"one\r", "\ntwo\r\r", "\nthree\r", "\r\n.\r\n"}, End::KeepOpen);
   Connected connected(peer.port());
   ASSERT_EQ(connected.opened, 0);
-  connected.client.LoadFile(file.c_str());
+  connected.client.LoadFile(os2File);
   EXPECT_EQ(FileText(), "one\r\ntwo\r\n\r\nthree\r\n\r\n");
 }
 
@@ -261,7 +261,7 @@ TEST_F(LoadFileTest, LongLinesAreStoredWhole) {
                  End::KeepOpen);
   Connected connected(peer.port());
   ASSERT_EQ(connected.opened, 0);
-  connected.client.LoadFile(file.c_str());
+  connected.client.LoadFile(os2File);
   EXPECT_TRUE(FileText() == longer + "\r\n" + longest + "\r\n" + dotted + "\r\nend\r\n");
 }
 
@@ -269,7 +269,7 @@ TEST_F(LoadFileTest, EndsWithTheConnectionKeepingWhatArrived) {
   PiecePeer peer({"a\r\nb\r\n", "unfinished"}, End::Close);
   Connected connected(peer.port());
   ASSERT_EQ(connected.opened, 0);
-  connected.client.LoadFile(file.c_str());
+  connected.client.LoadFile(os2File);
   EXPECT_EQ(FileText(), "a\r\nb\r\nunfinished");
   EXPECT_STREQ(connected.client.pending, "");
 }
@@ -278,7 +278,7 @@ TEST_F(LoadFileTest, ReceivesNothingWhenTheFileCannotBeCreated) {
   PiecePeer peer({"x\r\n.\r\n"}, End::KeepOpen);
   Connected connected(peer.port());
   ASSERT_EQ(connected.opened, 0);
-  connected.client.LoadFile((directory.path() / "missing" / "reply.txt").c_str());
+  connected.client.LoadFile("C:\\missing\\reply.txt");
   EXPECT_EQ(peer.ClientReceives(), 0u);
   char line[1024];
   EXPECT_STREQ(connected.client.Receive(line), "x");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <testing/tempdir.h>
+#include <testing/tempdrives.h>
 
 #include <unistd.h>
 
@@ -14,10 +15,10 @@ namespace {
 
 class HostFileTest : public testing::Test {
  protected:
-  void SetUp() override { ASSERT_FALSE(directory.path().empty()); }
-
-  testing_support::TemporaryDirectory directory;
-  std::string path = (directory.path() / "text.txt").string();
+  testing_support::TempDrives drives{"C"};
+  std::filesystem::path directory = drives.Root('C');
+  std::string path = drives.Host('C', "text.txt");  // on the host
+  const char* const os2Path = "C:\\TEXT.TXT";      // the same file, as programs name it
 };
 
 TEST_F(HostFileTest, TextModeReadsCrLfAsLineFeedAcrossReadBoundaries) {
@@ -25,7 +26,7 @@ TEST_F(HostFileTest, TextModeReadsCrLfAsLineFeedAcrossReadBoundaries) {
   std::string raw = std::string(4095, 'r') + "\r\nnext\r\nlone\rcr\r\n\r";
   std::ofstream(path, std::ios::binary) << raw;
 
-  std::FILE* in = quorvane::OpenTextFile(path.c_str());
+  std::FILE* in = quorvane::OpenTextFile(os2Path);
   ASSERT_NE(in, nullptr);
   ASSERT_EQ(std::fseek(in, 0, SEEK_END), 0);
   EXPECT_EQ(std::ftell(in), static_cast<long>(raw.size())) << "positions count file bytes";
@@ -39,27 +40,27 @@ TEST_F(HostFileTest, TextModeReadsCrLfAsLineFeedAcrossReadBoundaries) {
 TEST_F(HostFileTest, ReplacementTakesThePlaceOnlyWhenCommitted) {
   std::ofstream(path) << "stored before";
   {
-    quorvane::ReplacementFile unfinished(path.c_str());
+    quorvane::ReplacementFile unfinished(os2Path);
     ASSERT_NE(unfinished.file(), nullptr);
     std::fputs("half of the new\r\n", unfinished.file());
     std::fflush(unfinished.file());
     EXPECT_EQ(testing_support::FileBytes(path), "stored before");
   }
   EXPECT_EQ(testing_support::FileBytes(path), "stored before");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()), {}), 1)
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory), {}), 1)
       << "nothing left behind";
 
-  quorvane::ReplacementFile finished(path.c_str());
+  quorvane::ReplacementFile finished(os2Path);
   ASSERT_NE(finished.file(), nullptr);
   std::fputs("new\r\nlines\n", finished.file());
   EXPECT_TRUE(finished.Commit());
   EXPECT_EQ(testing_support::FileBytes(path), "new\r\nlines\n") << "written as given";
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()), {}), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory), {}), 1);
 
-  quorvane::ReplacementFile nowhere((directory.path() / "no" / "file").c_str());
+  quorvane::ReplacementFile nowhere("C:\\no\\file");
   EXPECT_EQ(nowhere.file(), nullptr);
   EXPECT_FALSE(nowhere.Commit());
-  EXPECT_EQ(quorvane::OpenTextFile((directory.path() / "none").c_str()), nullptr);
+  EXPECT_EQ(quorvane::OpenTextFile("C:\\none"), nullptr);
 }
 
 }  // namespace

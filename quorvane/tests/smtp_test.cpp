@@ -3,6 +3,7 @@
 #include <platform/sock.h>
 
 #include <gtest/gtest.h>
+#include <testing/tempdrives.h>
 #include <testing/loopback.h>
 #include <testing/tempdir.h>
 
@@ -91,13 +92,13 @@ INSTANTIATE_TEST_SUITE_P(Texts, SmtpDelivery, testing::ValuesIn(deliveries),
 
 class SmtpFileTest : public SmtpTest {
  protected:
+  // Writes the file on drive C: and returns its OS/2 path.
   std::string Write(const char* name, const std::string& content) {
-    std::filesystem::path path = directory.path() / name;
-    std::ofstream(path, std::ios::binary) << content;
-    return path.string();
+    std::ofstream(drives.Host('C', name), std::ios::binary) << content;
+    return std::string("C:\\") + name;
   }
 
-  testing_support::TemporaryDirectory directory;
+  testing_support::TempDrives drives{"C"};
 };
 
 TEST_F(SmtpFileTest, JoinedTextsArriveInOrderOverOneConnection) {
@@ -118,7 +119,7 @@ TEST_F(SmtpFileTest, JoinedTextsArriveInOrderOverOneConnection) {
 
 TEST_F(SmtpFileTest, MissingFileSendsNothing) {
   unsigned long sends = sock::CallCount(sock::Service::Send);
-  std::string missing = (directory.path() / "missing.txt").string();
+  std::string missing = "C:\\missing.txt";
   EXPECT_EQ(client.SendMailFile(FROM, TO, missing.c_str()), -1);
   EXPECT_EQ(client.SendMailFile(FROM, TO, "Subject: x", missing.c_str()), -1);
   EXPECT_EQ(sock::CallCount(sock::Service::Send), sends);
