@@ -76,10 +76,7 @@ std::string Crypt(const std::string& password, const std::string& setting) {
 
 // Read with a tool of its own, not through the platform layer.
 std::string XattrHex(const fs::path& path, const std::string& name) {
-  ProgramResult r = RunProgram("/usr/bin/python3",
-                               {"-c", "import os,sys; print(os.getxattr(sys.argv[1], sys.argv[2]).hex())",
-                                path.string(), "user." + name});
-  return r.exitCode == 0 ? r.output.substr(0, r.output.find('\n')) : "absent";
+  return testing_support::XattrHex(path.string(), "user." + name);
 }
 
 std::string Hex(const std::string& bytes) {

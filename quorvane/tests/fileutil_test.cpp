@@ -43,15 +43,8 @@ class FileUtilTest : public testing::Test {
     std::ofstream(drives.Host('C', below), std::ios::binary) << bytes;
   }
 
-  // The attribute as the host's own tools see it, in hex.
   std::string XattrHex(const std::string& below, const std::string& name) {
-    auto result = testing_support::RunProgram(
-        "/usr/bin/python3", {"-c",
-                             "import os, sys\n"
-                             "try: sys.stdout.write(os.getxattr(sys.argv[1], sys.argv[2]).hex())\n"
-                             "except OSError: sys.stdout.write('missing')",
-                             drives.Host('C', below), "user." + name});
-    return result.output;
+    return testing_support::XattrHex(drives.Host('C', below), "user." + name);
   }
 
   testing_support::TempDrives drives{"C", "2032-03-07 14:05:59.99"};

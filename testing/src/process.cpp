@@ -123,6 +123,16 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   return result;
 }
 
+std::string XattrHex(const std::string& hostPath, const std::string& name) {
+  ProgramResult r = RunProgram("/usr/bin/python3",
+                               {"-c",
+                                "import os, sys\n"
+                                "try: sys.stdout.write(os.getxattr(sys.argv[1], sys.argv[2]).hex())\n"
+                                "except OSError: sys.stdout.write('missing')",
+                                hostPath, name});
+  return r.exitCode == 0 ? r.output : "python failed: " + r.output;
+}
+
 PtySession::PtySession(const std::string& program, const std::vector<std::string>& args,
                        const std::vector<std::string>& environment) {
   Argv argv(Command(program, args));

@@ -91,17 +91,6 @@ std::pair<APIRET, std::vector<Bytes>> ReadEas(const char* path, const std::vecto
   return {rc, values};
 }
 
-// The attribute as the host's own tools see it, in hex.
-std::string PythonGetXattrHex(const std::string& path, const std::string& name) {
-  auto result = testing_support::RunProgram(
-      "/usr/bin/python3", {"-c",
-                           "import os, sys\n"
-                           "try: sys.stdout.write(os.getxattr(sys.argv[1], sys.argv[2]).hex())\n"
-                           "except OSError: sys.stdout.write('missing')",
-                           path, name});
-  return result.exitCode == 0 ? result.output : "python failed";
-}
-
 std::string Hex(const Bytes& bytes) {
   static const char digits[] = "0123456789abcdef";
   std::string hex;
@@ -123,8 +112,8 @@ class Eas : public ::testing::Test {
 TEST_F(Eas, WrittenBytesAreTheStoredBytes) {
   const Bytes binary("\x00\xff\x01\r\n\x00", 6);
   ASSERT_EQ(WriteEas("C:\\FTP\\bob", {{"TORVELD.FTPDC.READ", kReadList}, {"RAW", binary}}), NO_ERROR);
-  EXPECT_EQ(PythonGetXattrHex(BobHost(), "user.TORVELD.FTPDC.READ"), Hex(kReadList));
-  EXPECT_EQ(PythonGetXattrHex(BobHost(), "user.RAW"), Hex(binary));
+  EXPECT_EQ(testing_support::XattrHex(BobHost(), "user.TORVELD.FTPDC.READ"), Hex(kReadList));
+  EXPECT_EQ(testing_support::XattrHex(BobHost(), "user.RAW"), Hex(binary));
 }
 
 TEST_F(Eas, ReadBackWhatTheHostStored) {
@@ -138,8 +127,8 @@ TEST_F(Eas, ReadBackWhatTheHostStored) {
 TEST_F(Eas, EmptyValueRemovesTheAttribute) {
   ASSERT_EQ(WriteEas("C:\\ftp\\bob", {{"KEEP", "k"}, {"DROP", "d"}}), NO_ERROR);
   ASSERT_EQ(WriteEas("C:\\ftp\\bob", {{"drop", ""}}), NO_ERROR);
-  EXPECT_EQ(PythonGetXattrHex(BobHost(), "user.DROP"), "missing");
-  EXPECT_EQ(PythonGetXattrHex(BobHost(), "user.KEEP"), Hex("k"));
+  EXPECT_EQ(testing_support::XattrHex(BobHost(), "user.DROP"), "missing");
+  EXPECT_EQ(testing_support::XattrHex(BobHost(), "user.KEEP"), Hex("k"));
   EXPECT_EQ(WriteEas("C:\\ftp\\bob", {{"NEVER.THERE", ""}}), NO_ERROR);
 }
 
@@ -181,7 +170,7 @@ TEST_F(Eas, InconsistentListsWriteNothing) {
   EAOP2 eaop{nullptr, reinterpret_cast<FEA2LIST*>(fea.data()), 0};
   EXPECT_EQ(DosSetPathInfo("C:\\ftp\\bob", FIL_QUERYEASIZE, &eaop, sizeof eaop, 0), ERROR_EA_LIST_INCONSISTENT);
   EXPECT_EQ(eaop.oError, 4u);
-  EXPECT_EQ(PythonGetXattrHex(BobHost(), "user.NAME"), "missing");
+  EXPECT_EQ(testing_support::XattrHex(BobHost(), "user.NAME"), "missing");
 }
 
 TEST_F(Eas, MissingPathsAndRefusingFileSystemsFail) {

@@ -26,6 +26,10 @@ pid_t StartProgram(const std::string& program, const std::vector<std::string>& a
 // Waits for a started program; its exit code, -1 if it did not exit normally.
 int WaitProgram(pid_t pid);
 
+// The host extended attribute (full name, "user.X") of a file in hex, read by
+// Debian's Python rather than by our own code; "missing" when it is absent.
+std::string XattrHex(const std::string& hostPath, const std::string& name);
+
 // A program on a pseudo-terminal, driven like a person at the keyboard:
 // wait for a text to appear, then type.
 class PtySession {
