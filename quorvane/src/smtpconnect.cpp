@@ -2,6 +2,7 @@
 
 #include "datatext.h"
 #include "heloname.h"
+#include "replycode.h"
 #include "hostfiles.h"
 
 #include <cstdio>
@@ -16,15 +17,6 @@ constexpr int SMTP_PORT = 25;
 constexpr int COMMAND_SIZE = 256;
 constexpr int REPLY_SIZE = 1024;
 constexpr int CODE_START_DATA = 354;
-
-// The code of one reply line: its first three characters as a number,
-// negated when a "-" says that more lines of the reply follow.
-int ReplyCode(const char* line) {
-  char digits[4] = {};
-  std::memcpy(digits, line, strnlen(line, 3));
-  int code = std::atoi(digits);
-  return std::strlen(line) > 3 && line[3] == '-' ? -code : code;
-}
 
 int ReadReply(C_CONNECT& connection) {
   char reply[REPLY_SIZE];
