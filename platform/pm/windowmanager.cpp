@@ -1,5 +1,7 @@
 #include "windowmanager.h"
 
+#include "controls/classes.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +60,7 @@ WindowManager::WindowManager() : WindowManager(ScreenSize()) {}
 
 WindowManager::WindowManager(std::pair<int, int> size)
     : screen(size.first, size.second), backend(display::CreateDisplay(std::getenv("OS2_DISPLAY"))) {
+  for (const WindowClass& c : PreregisteredClasses()) classes.push_back(c);
   desktop.handle = HWND_DESKTOP;
   desktop.className = "#desktop";
   desktop.style = WS_VISIBLE;

@@ -134,6 +134,9 @@ inline ULONG LONGFROMMR(MRESULT mr) { return static_cast<ULONG>(reinterpret_cast
 constexpr USHORT KC_CHAR = 0x0001;
 constexpr USHORT KC_VIRTUALKEY = 0x0002;
 constexpr USHORT KC_KEYUP = 0x0040;
+// Held with a key, and in the high half of mp2 of the mouse button messages.
+constexpr USHORT KC_SHIFT = 0x0008;
+constexpr USHORT KC_CTRL = 0x0010;
 
 constexpr USHORT VK_BACKSPACE = 0x05;
 constexpr USHORT VK_TAB = 0x06;
@@ -382,3 +385,174 @@ PM_EXPORT HPOINTER WinQueryPointer(HWND hwndDeskTop);
 PM_EXPORT BOOL WinDestroyPointer(HPOINTER hptr);
 
 }  // extern "C"
+
+// ----------------------------------------------------------- container
+//
+// WC_CONTAINER holds the program's records: a RECORDCORE header that the
+// container allocates, followed by the program's own fields. Records and
+// detail columns are named by pointer; the container checks every pointer
+// it is given against those it allocated, so a stray one is an error (-1 or
+// FALSE), never a crash.
+inline const PCSZ WC_CONTAINER = reinterpret_cast<PCSZ>(0xFFFF0025UL);
+
+struct SIZEL {
+  LONG cx;
+  LONG cy;
+};
+
+// Container styles
+constexpr ULONG CCS_EXTENDSEL = 0x0001;    // click, Shift+click range, Ctrl+click toggle
+constexpr ULONG CCS_MULTIPLESEL = 0x0002;  // a click toggles a record
+constexpr ULONG CCS_SINGLESEL = 0x0004;    // the default: one selected record
+constexpr ULONG CCS_AUTOPOSITION = 0x0008;
+constexpr ULONG CCS_VERIFYPOINTERS = 0x0010;  // pointers are always verified
+constexpr ULONG CCS_READONLY = 0x0020;        // records are never edited in place
+
+// Views and window attributes (CNRINFO flWindowAttr). Without CV_DETAIL or
+// CV_TREE, the records' pszIcon texts are listed one a row.
+constexpr ULONG CV_ICON = 0x00000004;
+constexpr ULONG CV_DETAIL = 0x00000008;
+constexpr ULONG CV_TREE = 0x00000040;
+constexpr ULONG CA_DETAILSVIEWTITLES = 0x00000400;
+constexpr ULONG CA_TITLESEPARATOR = 0x00008000;  // a line under the column titles
+constexpr ULONG CA_TREELINE = 0x00400000;
+
+// Record emphasis and state (RECORDCORE flRecordAttr)
+constexpr ULONG CRA_SELECTED = 0x0001;
+constexpr ULONG CRA_CURSORED = 0x0004;
+constexpr ULONG CRA_COLLAPSED = 0x2000;
+constexpr ULONG CRA_EXPANDED = 0x4000;
+
+// CM_QUERYRECORD and CM_QUERYDETAILFIELDINFO commands, with CMA_ITEMORDER
+// or CMA_ZORDER in the high half for records.
+constexpr USHORT CMA_PARENT = 0x0001;
+constexpr USHORT CMA_FIRSTCHILD = 0x0002;
+constexpr USHORT CMA_LASTCHILD = 0x0004;
+constexpr USHORT CMA_FIRST = 0x0010;
+constexpr USHORT CMA_LAST = 0x0020;
+constexpr USHORT CMA_END = 0x0040;  // RECORDINSERT / FIELDINFOINSERT: behind the others
+constexpr USHORT CMA_PREV = 0x0080;
+constexpr USHORT CMA_NEXT = 0x0100;
+constexpr USHORT CMA_ITEMORDER = 0x0001;
+constexpr USHORT CMA_ZORDER = 0x0008;
+// RECORDINSERT zOrder
+constexpr ULONG CMA_TOP = 0x0001;
+constexpr ULONG CMA_BOTTOM = 0x0002;
+// CM_REMOVERECORD / CM_REMOVEDETAILFIELDINFO
+constexpr USHORT CMA_FREE = 0x0001;
+// CM_INVALIDATERECORD
+constexpr USHORT CMA_NOREPOSITION = 0x0002;
+constexpr USHORT CMA_TEXTCHANGED = 0x0004;  // column widths taken from the data are worked out again
+constexpr USHORT CMA_ERASE = 0x0008;
+// CM_SETCNRINFO: which CNRINFO members to take
+constexpr ULONG CMA_FLWINDOWATTR = 0x0004;
+constexpr ULONG CMA_LINESPACING = 0x0008;
+constexpr ULONG CMA_SLBITMAPORICON = 0x0080;
+
+// FIELDINFO flData / flTitle
+constexpr ULONG CFA_LEFT = 0x0001;
+constexpr ULONG CFA_RIGHT = 0x0002;
+constexpr ULONG CFA_CENTER = 0x0004;
+constexpr ULONG CFA_SEPARATOR = 0x0200;      // a line to the right of the column
+constexpr ULONG CFA_HORZSEPARATOR = 0x4000;  // a line under the column's title
+constexpr ULONG CFA_STRING = 0x00010000;     // the record field is a PSZ
+constexpr ULONG CFA_ULONG = 0x00020000;      // the record field is a ULONG, shown in decimal
+
+// Container messages
+constexpr ULONG CM_ALLOCDETAILFIELDINFO = 0x0330;
+constexpr ULONG CM_ALLOCRECORD = 0x0331;
+constexpr ULONG CM_COLLAPSETREE = 0x034E;
+constexpr ULONG CM_EXPANDTREE = 0x034F;
+constexpr ULONG CM_FREERECORD = 0x0335;
+constexpr ULONG CM_INSERTDETAILFIELDINFO = 0x0338;
+constexpr ULONG CM_INSERTRECORD = 0x0339;
+constexpr ULONG CM_INVALIDATERECORD = 0x033B;
+constexpr ULONG CM_QUERYCNRINFO = 0x033D;
+constexpr ULONG CM_QUERYDETAILFIELDINFO = 0x033E;
+constexpr ULONG CM_QUERYRECORD = 0x0340;
+constexpr ULONG CM_QUERYRECORDEMPHASIS = 0x0341;
+constexpr ULONG CM_REMOVEDETAILFIELDINFO = 0x0345;
+constexpr ULONG CM_REMOVERECORD = 0x0346;
+constexpr ULONG CM_SEARCHSTRING = 0x0348;
+constexpr ULONG CM_SETCNRINFO = 0x0349;
+constexpr ULONG CM_SETRECORDEMPHASIS = 0x034A;
+constexpr ULONG CM_SORTRECORD = 0x034B;
+
+// WM_CONTROL notifications from a container: mp1 (id, code), mp2 the
+// structure below.
+constexpr USHORT CN_EMPHASIS = 4;
+constexpr USHORT CN_ENTER = 7;
+
+struct RECORDCORE {
+  ULONG cb;  // the header's size; the program's fields follow it
+  ULONG flRecordAttr;
+  RECORDCORE* preccNextRecord;  // the chain CM_ALLOCRECORD made
+  PSZ pszIcon;
+  HPOINTER hptrIcon;
+  PSZ pszTree;
+};
+using PRECORDCORE = RECORDCORE*;
+
+// Container information; CM_QUERYCNRINFO fills cRecords and cFields as well.
+struct CNRINFO {
+  ULONG cb;
+  ULONG flWindowAttr;
+  ULONG cRecords;
+  ULONG cFields;
+  SIZEL slBitmapOrIcon;
+  LONG cyLineSpacing;
+};
+using PCNRINFO = CNRINFO*;
+
+struct RECORDINSERT {
+  ULONG cb;
+  PRECORDCORE pRecordOrder;  // CMA_FIRST, CMA_END or the sibling to follow
+  PRECORDCORE pRecordParent;
+  ULONG fInvalidateRecord;
+  ULONG zOrder;
+  ULONG cRecordsInsert;
+};
+using PRECORDINSERT = RECORDINSERT*;
+
+struct SEARCHSTRING {
+  ULONG cb;
+  PSZ pszSearch;
+  ULONG fsPrefix;         // TRUE: only at the start of a text
+  ULONG fsCaseSensitive;
+  ULONG usView;           // whose texts: CV_ICON, CV_DETAIL (string columns) or CV_TREE
+};
+using PSEARCHSTRING = SEARCHSTRING*;
+
+struct FIELDINFO {
+  ULONG cb;
+  ULONG flData;
+  ULONG flTitle;
+  PVOID pTitleData;  // PSZ
+  ULONG offStruct;   // of the column's data from the start of the record
+  FIELDINFO* pNextFieldInfo;
+  ULONG cxWidth;  // 0: as wide as title and data need
+};
+using PFIELDINFO = FIELDINFO*;
+
+struct FIELDINFOINSERT {
+  ULONG cb;
+  PFIELDINFO pFieldInfoOrder;  // CMA_FIRST, CMA_END or the column to follow
+  ULONG fInvalidateFieldInfo;
+  ULONG cFieldInfoInsert;
+};
+using PFIELDINFOINSERT = FIELDINFOINSERT*;
+
+struct NOTIFYRECORDEMPHASIS {
+  HWND hwndCnr;
+  PRECORDCORE pRecord;
+  ULONG fEmphasisMask;  // the attributes that changed
+};
+
+struct NOTIFYRECORDENTER {
+  HWND hwndCnr;
+  ULONG fKey;  // TRUE from the keyboard
+  PRECORDCORE pRecord;
+};
+
+// CM_SORTRECORD: negative, 0 or positive as p1 sorts before, with or after p2.
+using PFNRECORDCOMPARE = SHORT (*)(PRECORDCORE p1, PRECORDCORE p2, PVOID pStorage);
