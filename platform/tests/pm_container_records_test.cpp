@@ -173,7 +173,7 @@ TEST_F(ContainerRecords, RemovedRecordsAreFreedOrMayBeInsertedAgain) {
   auto loose = Allocate({"L"});
   PRECORDCORE free[] = {&loose[0]->core};
   EXPECT_TRUE(LONGFROMMR(Send(CM_FREERECORD, free, MPFROM2SHORT(1, 0))));
-  EXPECT_EQ(InsertOne(loose[0]), 0u);
+  EXPECT_EQ(Insert(loose[0], 1), 0u);
 }
 
 SHORT ByName(PRECORDCORE a, PRECORDCORE b, PVOID storage) {
