@@ -317,6 +317,14 @@ struct POINTERDATA {
   const uint32_t* pixels;
 };
 
+// ------------------------------------------------------------ clipboard
+//
+// Text only. The clipboard keeps its own copy of what it is given, so the
+// caller's buffer stays the caller's; what WinQueryClipbrdData answers is a
+// pointer to a NUL-terminated text, valid until the clipboard changes.
+constexpr ULONG CF_TEXT = 1;
+constexpr ULONG CFI_POINTER = 0x0400;
+
 extern "C" {
 
 // ------------------------------------------------- anchor blocks, queues
@@ -421,5 +429,15 @@ PM_EXPORT BOOL WinDrawPointer(HPS hps, LONG x, LONG y, HPOINTER hptr, ULONG fs);
 PM_EXPORT BOOL WinSetPointer(HWND hwndDeskTop, HPOINTER hptrNew);
 PM_EXPORT HPOINTER WinQueryPointer(HWND hwndDeskTop);
 PM_EXPORT BOOL WinDestroyPointer(HPOINTER hptr);
+
+// ------------------------------------------------------------ clipboard
+// One thread at a time has it open: WinOpenClipbrd is FALSE while another
+// thread holds it. A thread's WinTerminate closes it.
+PM_EXPORT BOOL WinOpenClipbrd(HAB hab);
+PM_EXPORT BOOL WinCloseClipbrd(HAB hab);
+PM_EXPORT BOOL WinEmptyClipbrd(HAB hab);
+// ulData 0 removes the format.
+PM_EXPORT BOOL WinSetClipbrdData(HAB hab, ULONG ulData, ULONG fmt, ULONG rgfFmtInfo);
+PM_EXPORT ULONG WinQueryClipbrdData(HAB hab, ULONG fmt);
 
 }  // extern "C"
