@@ -1,6 +1,6 @@
 #include "windowmanager.h"
 
-#include "controls/classes.h"
+#include "controls/preregistered.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,7 +60,6 @@ WindowManager::WindowManager() : WindowManager(ScreenSize()) {}
 
 WindowManager::WindowManager(std::pair<int, int> size)
     : screen(size.first, size.second), backend(display::CreateDisplay(std::getenv("OS2_DISPLAY"))) {
-  for (const WindowClass& c : PreregisteredClasses()) classes.push_back(c);
   desktop.handle = HWND_DESKTOP;
   desktop.className = "#desktop";
   desktop.style = WS_VISIBLE;
@@ -68,6 +67,11 @@ WindowManager::WindowManager(std::pair<int, int> size)
   desktop.cy = screen.Height();
   pointerPosition = {desktop.cx / 2, desktop.cy / 2};
   backend->SetInputSink(DeliverInput);
+  for (size_t i = 0; i < kPreregisteredClassCount; ++i) {
+    const PreregisteredClass& c = kPreregisteredClasses[i];
+    classes.push_back({"#" + std::to_string(reinterpret_cast<uintptr_t>(c.name) & 0xFFFF), c.proc, c.style,
+                       c.cbWindowData});
+  }
   InvalidateLocked(&desktop, desktop.Bounds(), true);
 }
 

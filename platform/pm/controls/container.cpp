@@ -2,18 +2,14 @@
 // object behind each window.
 #include "container.h"
 
+#include "controlstate.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace pm {
 
 namespace {
-
-constexpr LONG kObjectWord = sizeof(ULONG);
-
-container::Container* ObjectOf(HWND hwnd) {
-  return reinterpret_cast<container::Container*>(WinQueryWindowULong(hwnd, kObjectWord));
-}
 
 USHORT Low(MPARAM mp) { return USHORT(SHORT1FROMMP(mp)); }
 USHORT High(MPARAM mp) { return USHORT(SHORT2FROMMP(mp)); }
@@ -22,15 +18,14 @@ USHORT High(MPARAM mp) { return USHORT(SHORT2FROMMP(mp)); }
 
 MRESULT ContainerWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (msg == WM_CREATE) {
-    WinSetWindowULong(hwnd, kObjectWord, reinterpret_cast<ULONG>(new container::Container(hwnd)));
+    AttachState<container::Container>(hwnd, hwnd);
     return nullptr;
   }
-  container::Container* object = ObjectOf(hwnd);
   if (msg == WM_DESTROY) {
-    WinSetWindowULong(hwnd, kObjectWord, 0);
-    delete object;
+    DetachState<container::Container>(hwnd);
     return nullptr;
   }
+  container::Container* object = StateOf<container::Container>(hwnd);
   if (!object) return WinDefWindowProc(hwnd, msg, mp1, mp2);
   return object->Message(msg, mp1, mp2);
 }

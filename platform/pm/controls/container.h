@@ -12,7 +12,6 @@
 namespace pm {
 
 MRESULT ContainerWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-constexpr ULONG kContainerWindowWords = 2 * sizeof(ULONG);  // QWL_USER, then the object
 
 namespace container {
 
