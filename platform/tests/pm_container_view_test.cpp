@@ -259,4 +259,68 @@ TEST_F(ContainerView, TreeRowsShowTheRecordsIcons) {
   EXPECT_GT(InkIn(iconX + 36, top - 64, 300, top - 32), 20) << "the second row's text";
 }
 
+TEST_F(ContainerView, ScrollBarsAppearWhenTheRecordsDoNotFitAndScrollThem) {
+  MakeContainer(CCS_SINGLESEL, CV_DETAIL | CA_DETAILSVIEWTITLES);
+  AddColumns();
+  std::vector<std::string> names;
+  for (int i = 0; i < 40; ++i) names.push_back("R" + std::to_string(i));
+  auto r = Allocate(names);
+  Insert(r[0], 1);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(pmtest::FindWindowByClass(cnr, "#8"), NULLHANDLE) << "one record fits";
+
+  Insert(r[1], 39);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  HWND bar = pmtest::FindWindowByClass(cnr, "#8");
+  ASSERT_NE(bar, NULLHANDLE);
+  SWP swp;
+  WinQueryWindowPos(bar, &swp);
+  EXPECT_EQ(swp.x + swp.cx, 300);
+  EXPECT_EQ(swp.cy, 200);
+  // The down arrow at the bar's foot scrolls one row: the top row is R1 now.
+  pmtest::Click(bar, 8, 4);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  pmtest::Click(cnr, 100, RowMiddle(0));
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(SelectedNames(), (std::vector<std::string>{"R1"}));
+  // The keyboard scrolls to keep the cursor in view: End shows R39 at the bottom.
+  pmtest::PressKey(VK_END);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  const LONG bottomRow = (200 - TitleHeight(true)) / RowHeight() - 1;
+  pmtest::Click(cnr, 100, RowMiddle(size_t(bottomRow)));
+  pmtest::Click(cnr, 100, RowMiddle(size_t(bottomRow) - 1));
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(SelectedNames(), (std::vector<std::string>{"R38"}));
+  EXPECT_EQ(WinSendMsg(bar, SBM_QUERYPOS, nullptr, nullptr), MRFROMLONG(40 - bottomRow - 1));
+
+  // Removing records until they fit hides the bar again.
+  std::vector<PRECORDCORE> most;
+  for (int i = 1; i < 40; ++i) most.push_back(&r[i]->core);
+  Send(CM_REMOVERECORD, most.data(), MPFROM2SHORT(USHORT(most.size()), CMA_FREE));
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_FALSE(WinIsWindowVisible(bar));
+  EXPECT_GT(RowInk(0), 10) << "R0 at the top again";
+}
+
+TEST_F(ContainerView, HorizontalScrollBarMovesWideColumns) {
+  MakeContainer(CCS_SINGLESEL, CV_DETAIL, 150, 200);
+  AddColumns();
+  auto r = Allocate({"Word"});  // three columns: wider than 150 together
+  Insert(r[0], 1);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  HWND bar = pmtest::FindWindowByClass(cnr, "#8");
+  ASSERT_NE(bar, NULLHANDLE);
+  SWP swp;
+  WinQueryWindowPos(bar, &swp);
+  EXPECT_EQ(swp.y, 0);
+  EXPECT_EQ(swp.cx, 150) << "no vertical bar beside it";
+  const std::vector<LONG> before = LinesAt(RowMiddle(0, false));
+  ASSERT_FALSE(before.empty());
+  pmtest::Click(bar, swp.cx - 4, 8);  // the right arrow
+  ASSERT_TRUE(pmtest::WaitIdle());
+  const std::vector<LONG> after = LinesAt(RowMiddle(0, false));
+  ASSERT_FALSE(after.empty());
+  EXPECT_EQ(after.front(), before.front() - 16);
+}
+
 }  // namespace

@@ -58,6 +58,8 @@ MRESULT Container::Message(ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_PAINT: Paint(); return nullptr;
     case WM_BUTTON1DOWN: return ButtonDown(mp1, mp2);
     case WM_CHAR: return Char(mp1, mp2);
+    case WM_VSCROLL: return Scroll(true, mp2);
+    case WM_HSCROLL: return Scroll(false, mp2);
     default: return WinDefWindowProc(hwnd_, msg, mp1, mp2);
   }
 }

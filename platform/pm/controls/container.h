@@ -57,6 +57,8 @@ struct Metrics {
   LONG titleHeight = 0;  // 0 without column titles
   LONG rowsTop = 0;      // window y of the top edge of the first row shown
   LONG iconWidth = 0;    // 0 without icons
+  RECTL client{};        // the window less its scroll bars
+  size_t visibleRows = 1;
 };
 
 class Container {
@@ -102,20 +104,27 @@ class Container {
   bool DetailView() const { return flWindowAttr_ & CV_DETAIL; }
   bool TreeView() const { return !DetailView() && (flWindowAttr_ & CV_TREE); }
   const std::vector<Record*>& Rows();
-  Metrics Measure(HPS hps, const RECTL& window);
+  Metrics Measure(HPS hps);
   void LayoutColumns(HPS hps);
   LONG RowTop(const Metrics& m, size_t row) const;  // window y of the row's top edge
   LONG RowIndent(const Record& r) const;            // x of a tree row's expander
   bool Shown(const Record& r) const { return r.row < rows_.size() && rows_[r.row] == &r; }
   bool HasExpander(const Record& r) const;
   void Paint();
-  void DrawTitles(HPS hps, const Metrics& m, const RECTL& window);
-  void DrawDetailRow(HPS hps, const Metrics& m, const RECTL& window, const Record& r);
-  void DrawTreeRow(HPS hps, const Metrics& m, const RECTL& window, const Record& r);
+  void DrawTitles(HPS hps, const Metrics& m);
+  void DrawDetailRow(HPS hps, const Metrics& m, const Record& r);
+  void DrawTreeRow(HPS hps, const Metrics& m, const Record& r);
   void DrawTreeLines(HPS hps, const Metrics& m, const Record& r, LONG top);
   void InvalidateAll();
   void InvalidateRow(const Record& r);
   Metrics WindowMetrics();  // outside painting, for input
+
+  // Scroll bars: container_scroll.cpp
+  RECTL ClientRect() const;
+  LONG ContentWidth() const;  // of the detail columns
+  void UpdateScrollBars(const Metrics& m);
+  MRESULT Scroll(bool vertical, MPARAM mp2);
+  void ScrollTo(size_t topRow, LONG xScroll);
 
   // Selection and input: container_input.cpp
   void SetEmphasis(Record* r, ULONG mask, bool on);
@@ -148,6 +157,9 @@ class Container {
   Record* anchor_ = nullptr;  // where a Shift+click range starts
   Record* selected_ = nullptr;  // with single selection, the one selected
   size_t topRow_ = 0;
+  LONG xScroll_ = 0;  // pixels of the detail columns scrolled off to the left
+  HWND vertical_ = NULLHANDLE;
+  HWND horizontal_ = NULLHANDLE;
 };
 
 }  // namespace container

@@ -70,7 +70,7 @@ void Container::LayoutColumns(HPS hps) {
   widthsDirty_ = false;
 }
 
-Metrics Container::Measure(HPS hps, const RECTL& window) {
+Metrics Container::Measure(HPS hps) {
   Metrics m;
   GpiQueryFontHeight(hps, &m.ascender, &m.descender);
   LONG content = m.ascender + m.descender + 2;
@@ -80,16 +80,16 @@ Metrics Container::Measure(HPS hps, const RECTL& window) {
   }
   m.rowHeight = std::max<LONG>(1, content + cyLineSpacing_);
   if (DetailView() && (flWindowAttr_ & CA_DETAILSVIEWTITLES)) m.titleHeight = m.ascender + m.descender + 5;
-  m.rowsTop = window.yTop - m.titleHeight;
+  m.client = ClientRect();
+  m.rowsTop = m.client.yTop - m.titleHeight;
+  m.visibleRows = static_cast<size_t>(std::max<LONG>(1, (m.rowsTop - m.client.yBottom) / m.rowHeight));
   if (DetailView() && widthsDirty_) LayoutColumns(hps);
   return m;
 }
 
 Metrics Container::WindowMetrics() {
-  RECTL window;
-  WinQueryWindowRect(hwnd_, &window);
   HPS hps = WinGetPS(hwnd_);
-  Metrics m = Measure(hps, window);
+  Metrics m = Measure(hps);
   WinReleasePS(hps);
   return m;
 }
@@ -112,37 +112,35 @@ void Container::InvalidateAll() { WinInvalidateRect(hwnd_, nullptr, FALSE); }
 void Container::InvalidateRow(const Record& r) {
   if (!Shown(r) || r.row < topRow_) return;
   Metrics m = WindowMetrics();
-  RECTL window;
-  WinQueryWindowRect(hwnd_, &window);
   LONG top = RowTop(m, r.row);
-  RECTL area{window.xLeft, top - m.rowHeight, window.xRight, top};
-  if (area.yTop > 0) WinInvalidateRect(hwnd_, &area, FALSE);
+  RECTL area{m.client.xLeft, std::max(top - m.rowHeight, m.client.yBottom), m.client.xRight, top};
+  if (area.yTop > area.yBottom) WinInvalidateRect(hwnd_, &area, FALSE);
 }
 
-void Container::DrawTitles(HPS hps, const Metrics& m, const RECTL& window) {
-  RECTL band{window.xLeft, m.rowsTop, window.xRight, window.yTop};
+void Container::DrawTitles(HPS hps, const Metrics& m) {
+  RECTL band{m.client.xLeft, m.rowsTop, m.client.xRight, m.client.yTop};
   WinFillRect(hps, &band, SYSCLR_WINDOW);
   GpiSetColor(hps, kLineColor);
-  LONG x = 0;
+  LONG x = -xScroll_;
   for (const Field* field : columns_) {
     const FIELDINFO& f = *field->info;
-    RECTL text{x + kCellPad, m.rowsTop + 1, x + field->width - kCellPad, window.yTop};
+    RECTL text{x + kCellPad, m.rowsTop + 1, x + field->width - kCellPad, m.client.yTop};
     WinDrawText(hps, -1, TitleOf(f), &text, SYSCLR_WINDOWTEXT, SYSCLR_WINDOW, Alignment(f.flTitle) | DT_VCENTER);
     if (f.flData & CFA_HORZSEPARATOR) Line(hps, x, m.rowsTop, x + field->width - 1, m.rowsTop);
     x += field->width;
   }
-  if (flWindowAttr_ & CA_TITLESEPARATOR) Line(hps, window.xLeft, m.rowsTop, window.xRight - 1, m.rowsTop);
+  if (flWindowAttr_ & CA_TITLESEPARATOR) Line(hps, m.client.xLeft, m.rowsTop, m.client.xRight - 1, m.rowsTop);
 }
 
-void Container::DrawDetailRow(HPS hps, const Metrics& m, const RECTL& window, const Record& r) {
+void Container::DrawDetailRow(HPS hps, const Metrics& m, const Record& r) {
   const LONG top = RowTop(m, r.row);
   const bool selected = r.core->flRecordAttr & CRA_SELECTED;
-  RECTL row{window.xLeft, top - m.rowHeight, window.xRight, top};
+  RECTL row{m.client.xLeft, top - m.rowHeight, m.client.xRight, top};
   if (selected) WinFillRect(hps, &row, SYSCLR_HILITEBACKGROUND);
   const LONG fore = selected ? SYSCLR_HILITEFOREGROUND : SYSCLR_WINDOWTEXT;
   const LONG back = selected ? SYSCLR_HILITEBACKGROUND : SYSCLR_WINDOW;
   std::string buffer;
-  LONG x = 0;
+  LONG x = -xScroll_;
   for (const Field* field : columns_) {
     const FIELDINFO& f = *field->info;
     RECTL cell{x + kCellPad, row.yBottom, x + field->width - kCellPad, top};
@@ -169,7 +167,7 @@ void Container::DrawTreeLines(HPS hps, const Metrics& m, const Record& r, LONG t
   Line(hps, x, mid, x + kBox / 2 + 4, mid);
 }
 
-void Container::DrawTreeRow(HPS hps, const Metrics& m, const RECTL&, const Record& r) {
+void Container::DrawTreeRow(HPS hps, const Metrics& m, const Record& r) {
   const LONG top = RowTop(m, r.row);
   const LONG bottom = top - m.rowHeight, mid = top - m.rowHeight / 2;
   const LONG indent = RowIndent(r);
@@ -200,26 +198,26 @@ void Container::DrawTreeRow(HPS hps, const Metrics& m, const RECTL&, const Recor
 }
 
 void Container::Paint() {
-  RECTL update, window;
+  Rows();
+  UpdateScrollBars(WindowMetrics());
+  RECTL update;
   HPS hps = WinBeginPaint(hwnd_, NULLHANDLE, &update);
-  WinQueryWindowRect(hwnd_, &window);
-  const Metrics m = Measure(hps, window);
+  const Metrics m = Measure(hps);
   WinFillRect(hps, &update, SYSCLR_WINDOW);
-  const std::vector<Record*>& rows = Rows();
-  for (size_t i = topRow_; i < rows.size(); ++i) {
+  for (size_t i = topRow_; i < rows_.size(); ++i) {
     const LONG top = RowTop(m, i);
-    if (top <= update.yBottom) break;
+    if (top <= std::max(update.yBottom, m.client.yBottom)) break;
     if (top - m.rowHeight >= update.yTop) continue;
-    if (DetailView()) DrawDetailRow(hps, m, window, *rows[i]);
-    else DrawTreeRow(hps, m, window, *rows[i]);
+    if (DetailView()) DrawDetailRow(hps, m, *rows_[i]);
+    else DrawTreeRow(hps, m, *rows_[i]);
   }
   if (DetailView()) {
-    if (m.titleHeight) DrawTitles(hps, m, window);
+    if (m.titleHeight) DrawTitles(hps, m);
     GpiSetColor(hps, kLineColor);
-    LONG x = 0;
+    LONG x = -xScroll_;
     for (const Field* field : columns_) {
       x += field->width;
-      if (field->info->flData & CFA_SEPARATOR) Line(hps, x - 1, window.yBottom, x - 1, window.yTop - 1);
+      if (field->info->flData & CFA_SEPARATOR) Line(hps, x - 1, m.client.yBottom, x - 1, m.client.yTop - 1);
     }
   }
   WinEndPaint(hps);

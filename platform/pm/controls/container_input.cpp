@@ -51,15 +51,11 @@ void Container::SelectRange(Record* from, Record* to) {
 }
 
 void Container::ScrollIntoView(const Record& r) {
-  const Metrics m = WindowMetrics();
-  const size_t visible = static_cast<size_t>(std::max<LONG>(1, m.rowsTop / m.rowHeight));
+  const size_t visible = WindowMetrics().visibleRows;
   size_t top = topRow_;
   if (r.row < top) top = r.row;
   else if (r.row >= top + visible) top = r.row - visible + 1;
-  if (top != topRow_) {
-    topRow_ = top;
-    InvalidateAll();
-  }
+  ScrollTo(top, xScroll_);
 }
 
 void Container::MoveCursor(Record* r) {
@@ -71,7 +67,7 @@ void Container::MoveCursor(Record* r) {
 Record* Container::RowAt(LONG x, LONG y, bool* onExpander) {
   const Metrics m = WindowMetrics();
   *onExpander = false;
-  if (y >= m.rowsTop || y < 0) return nullptr;
+  if (y >= m.rowsTop || y < m.client.yBottom || x >= m.client.xRight) return nullptr;
   const size_t row = topRow_ + static_cast<size_t>((m.rowsTop - 1 - y) / m.rowHeight);
   const std::vector<Record*>& rows = Rows();
   if (row >= rows.size()) return nullptr;
@@ -119,8 +115,7 @@ MRESULT Container::Char(MPARAM mp1, MPARAM mp2) {
   if (rows.empty()) return WinDefWindowProc(hwnd_, WM_CHAR, mp1, mp2);
   Record* cursor = cursor_ && Shown(*cursor_) ? cursor_ : nullptr;
   const size_t at = cursor ? cursor->row : 0;
-  const Metrics m = WindowMetrics();
-  const size_t page = static_cast<size_t>(std::max<LONG>(1, m.rowsTop / m.rowHeight));
+  const size_t page = WindowMetrics().visibleRows;
   Record* target = nullptr;
   switch (key) {
     case VK_UP: target = rows[cursor && at > 0 ? at - 1 : 0]; break;
