@@ -171,6 +171,8 @@ TEST_F(ContainerRecords, RemovedRecordsAreFreedOrMayBeInsertedAgain) {
   EXPECT_FALSE(LONGFROMMR(Send(CM_FREERECORD, inserted, MPFROM2SHORT(1, 0)))) << "already freed";
 
   auto loose = Allocate({"L"});
+  PRECORDCORE twice[] = {&loose[0]->core, &loose[0]->core};
+  EXPECT_FALSE(LONGFROMMR(Send(CM_FREERECORD, twice, MPFROM2SHORT(2, 0))));
   PRECORDCORE free[] = {&loose[0]->core};
   EXPECT_TRUE(LONGFROMMR(Send(CM_FREERECORD, free, MPFROM2SHORT(1, 0))));
   EXPECT_EQ(Insert(loose[0], 1), 0u);

@@ -4,6 +4,8 @@
 // per window, in the window's words; it runs on the window's thread only.
 #include <platform/pm.h>
 
+#include "container_store.h"
+
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -29,9 +31,9 @@ struct Level {
 };
 
 struct Record {
-  std::unique_ptr<ULONG[]> storage;  // the RECORDCORE and the program's fields
-  RECORDCORE* core = nullptr;
-  ULONG size = 0;  // bytes of storage in use
+  RECORDCORE* core = nullptr;  // the program's part, beside this in its RecordStore
+  ULONG size = 0;              // of the RECORDCORE and the program's fields
+  bool allocated = true;
   bool inserted = false;
   bool pending = false;  // gathered for an insertion that is being checked
   Record* parent = nullptr;
@@ -143,7 +145,7 @@ class Container {
   SIZEL slBitmapOrIcon_{16, 16};
   LONG cyLineSpacing_ = 0;
 
-  std::unordered_map<const RECORDCORE*, std::unique_ptr<Record>> records_;
+  RecordStore records_;
   Level top_;
   ULONG insertedCount_ = 0;
   std::vector<Record*> rows_;

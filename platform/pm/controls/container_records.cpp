@@ -52,8 +52,8 @@ bool Contains(std::string_view text, std::string_view pattern, bool prefix, bool
 }  // namespace
 
 Record* Container::Inserted(const RECORDCORE* core) const {
-  auto it = records_.find(core);
-  return it != records_.end() && it->second->inserted ? it->second.get() : nullptr;
+  Record* r = records_.Find(core);
+  return r && r->inserted ? r : nullptr;
 }
 
 Record* Container::PreorderNext(Record* r) const {
@@ -65,29 +65,24 @@ Record* Container::PreorderNext(Record* r) const {
 
 MRESULT Container::AllocRecord(ULONG cbExtra, ULONG count) {
   if (count == 0 || count > 0xFFFF || cbExtra > kMaxRecordBytes) return nullptr;
-  const ULONG size = sizeof(RECORDCORE) + cbExtra;
-  RECORDCORE* first = nullptr;
-  RECORDCORE** link = &first;
-  for (ULONG i = 0; i < count; ++i) {
-    auto r = std::make_unique<Record>();
-    r->storage = std::make_unique<ULONG[]>((size + sizeof(ULONG) - 1) / sizeof(ULONG));
-    r->size = size;
-    r->core = reinterpret_cast<RECORDCORE*>(r->storage.get());
-    r->core->cb = sizeof(RECORDCORE);
-    *link = r->core;
-    link = &r->core->preccNextRecord;
-    records_.emplace(r->core, std::move(r));
-  }
-  return first;
+  return records_.Allocate(sizeof(RECORDCORE) + cbExtra, count);
 }
 
 MRESULT Container::FreeRecord(PRECORDCORE* cores, ULONG count) {
   if (!cores || count == 0) return MRFROMLONG(FALSE);
-  for (ULONG i = 0; i < count; ++i) {
-    auto it = records_.find(cores[i]);
-    if (it == records_.end() || it->second->inserted) return MRFROMLONG(FALSE);
+  std::vector<Record*> freeing;
+  bool valid = true;
+  for (ULONG i = 0; i < count && valid; ++i) {
+    Record* r = records_.Find(cores[i]);
+    valid = r && !r->inserted && !r->pending;  // named twice is an error, not a double free
+    if (valid) {
+      r->pending = true;
+      freeing.push_back(r);
+    }
   }
-  for (ULONG i = 0; i < count; ++i) records_.erase(cores[i]);
+  for (Record* r : freeing) r->pending = false;
+  if (!valid) return MRFROMLONG(FALSE);
+  for (Record* r : freeing) records_.Free(r);
   return MRFROMLONG(TRUE);
 }
 
@@ -110,12 +105,12 @@ MRESULT Container::InsertRecord(PRECORDCORE first, const RECORDINSERT* insert) {
   bool valid = true;
   RECORDCORE* core = first;
   for (ULONG i = 0; i < insert->cRecordsInsert && valid; ++i) {
-    auto it = records_.find(core);
-    valid = it != records_.end() && !it->second->inserted && !it->second->pending;
+    Record* r = records_.Find(core);
+    valid = r && !r->inserted && !r->pending;
     if (valid) {
-      chain.push_back(it->second.get());
-      it->second->pending = true;
-      core = it->second->core->preccNextRecord;
+      chain.push_back(r);
+      r->pending = true;
+      core = r->core->preccNextRecord;
     }
   }
   for (Record* r : chain) r->pending = false;
@@ -193,7 +188,7 @@ MRESULT Container::RemoveRecord(PRECORDCORE* cores, ULONG count, ULONG flags) {
     const std::vector<Record*> subtree = Subtree(r);
     for (Record* s : subtree) Detach(s);
     if (flags & CMA_FREE)
-      for (Record* s : subtree) records_.erase(s->core);
+      for (Record* s : subtree) records_.Free(s);
   }
   rowsDirty_ = true;
   widthsDirty_ = true;
