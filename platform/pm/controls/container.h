@@ -83,6 +83,9 @@ class Container {
   MRESULT InvalidateRecord(PRECORDCORE* records, ULONG count, ULONG flags);
   Record* Inserted(const RECORDCORE* core) const;  // null unless inserted here
   Record* PreorderNext(Record* r) const;
+  // The first record of a walk in container order after `after`, or from the
+  // first for CMA_FIRST; false when after is not an inserted record.
+  bool WalkStart(PRECORDCORE after, Record*& r) const;
   Record* FirstRecord() const { return top_.first; }
   void Unlink(Record* r);
   void Detach(Record* r);  // one record of a subtree that leaves the container

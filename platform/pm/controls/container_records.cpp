@@ -215,15 +215,19 @@ MRESULT Container::QueryRecord(PRECORDCORE core, USHORT command, USHORT order) {
   return answer ? answer->core : nullptr;
 }
 
-MRESULT Container::QueryRecordEmphasis(PRECORDCORE after, ULONG mask) {
-  Record* r = nullptr;
+bool Container::WalkStart(PRECORDCORE after, Record*& r) const {
   if (after == Position(CMA_FIRST)) {
     r = FirstRecord();
-  } else {
-    Record* from = Inserted(after);
-    if (!from) return ErrorResult();
-    r = PreorderNext(from);
+    return true;
   }
+  Record* from = Inserted(after);
+  r = from ? PreorderNext(from) : nullptr;
+  return from != nullptr;
+}
+
+MRESULT Container::QueryRecordEmphasis(PRECORDCORE after, ULONG mask) {
+  Record* r = nullptr;
+  if (!WalkStart(after, r)) return ErrorResult();
   for (; r; r = PreorderNext(r))
     if ((r->core->flRecordAttr & mask) == mask) return r->core;
   return nullptr;
@@ -279,13 +283,7 @@ MRESULT Container::SearchString(const SEARCHSTRING* search, PRECORDCORE after) {
   if (!search || search->cb < sizeof(SEARCHSTRING) || !search->pszSearch) return ErrorResult();
   if (search->usView != CV_TREE && search->usView != CV_ICON && search->usView != CV_DETAIL) return ErrorResult();
   Record* r = nullptr;
-  if (after == Position(CMA_FIRST)) {
-    r = FirstRecord();
-  } else {
-    Record* from = Inserted(after);
-    if (!from) return ErrorResult();
-    r = PreorderNext(from);
-  }
+  if (!WalkStart(after, r)) return ErrorResult();
   for (; r; r = PreorderNext(r))
     if (SearchMatches(*r, *search)) return r->core;
   return nullptr;
