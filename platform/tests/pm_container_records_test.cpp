@@ -72,14 +72,13 @@ TEST_F(ContainerRecords, BadInsertionsChangeNothing) {
   auto r = Allocate({"A", "B", "C"});
   ASSERT_EQ(InsertOne(r[0]), 1u);
   Product stray{};
-  RECORDINSERT tooShort{sizeof(RECORDINSERT) - 1, reinterpret_cast<PRECORDCORE>(uintptr_t{CMA_END}), nullptr,
-                        TRUE, CMA_TOP, 1};
-  EXPECT_EQ(Send(CM_INSERTRECORD, r[1], &tooShort), nullptr);
   EXPECT_EQ(Insert(r[0], 1), 0u) << "already inserted";
   EXPECT_EQ(Insert(r[1], 3), 0u) << "the chain is shorter than the count";
   EXPECT_EQ(Insert(r[1], 1, &stray), 0u) << "a parent the container does not hold";
   EXPECT_EQ(Insert(r[1], 1, r[2]), 0u) << "a parent not inserted";
   EXPECT_EQ(Insert(r[1], 1, nullptr, CMA_END, 7), 0u) << "no such z-order";
+  EXPECT_EQ(Insert(r[1], 0), 0u) << "no records";
+  EXPECT_EQ(Send(CM_INSERTRECORD, r[1], nullptr), nullptr);
   EXPECT_EQ(TopLevelNames(), (std::vector<std::string>{"A"}));
   EXPECT_EQ(Insert(r[1], 2), 3u);
   EXPECT_EQ(TopLevelNames(), (std::vector<std::string>{"A", "B", "C"}));
@@ -283,8 +282,7 @@ TEST_F(ContainerRecords, ContainerInformationIsSetByItsFlagsAndQueried) {
   CNRINFO bad = set;
   bad.flWindowAttr = CV_TREE;
   EXPECT_FALSE(LONGFROMMR(Send(CM_SETCNRINFO, &bad, MPFROMLONG(CMA_FLWINDOWATTR | 0x40000))));
-  bad.cb = 4;
-  EXPECT_FALSE(LONGFROMMR(Send(CM_SETCNRINFO, &bad, MPFROMLONG(CMA_FLWINDOWATTR))));
+  EXPECT_FALSE(LONGFROMMR(Send(CM_SETCNRINFO, nullptr, MPFROMLONG(CMA_FLWINDOWATTR))));
   Send(CM_QUERYCNRINFO, &got, MPFROMLONG(sizeof got));
   EXPECT_EQ(got.flWindowAttr, CV_DETAIL | CA_DETAILSVIEWTITLES) << "a bad request changes nothing";
 }

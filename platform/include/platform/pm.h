@@ -449,7 +449,8 @@ PM_EXPORT ULONG WinQueryClipbrdData(HAB hab, ULONG fmt);
 // container allocates, followed by the program's own fields. Records and
 // detail columns are named by pointer; the container checks every pointer
 // it is given against those it allocated, so a stray one is an error (-1 or
-// FALSE), never a crash.
+// FALSE), never a crash. The structures' cb members say their size as
+// programs fill them in; the container reads the structures as declared here.
 inline const PCSZ WC_CONTAINER = PreregisteredClass(0xFFFF0025);
 
 struct SIZEL {
@@ -547,7 +548,9 @@ struct RECORDCORE {
   PSZ pszIcon;
   HPOINTER hptrIcon;
   PSZ pszTree;
+  ULONG ulReserved;  // keeps the header at the 56 bytes programs count with
 };
+static_assert(sizeof(RECORDCORE) == 56);
 using PRECORDCORE = RECORDCORE*;
 
 // Container information; CM_QUERYCNRINFO fills cRecords and cFields as well.

@@ -66,7 +66,7 @@ MRESULT Container::Message(ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 MRESULT Container::SetCnrInfo(const CNRINFO* info, ULONG flags) {
   constexpr ULONG kKnown = CMA_FLWINDOWATTR | CMA_LINESPACING | CMA_SLBITMAPORICON;
-  if (!info || info->cb < sizeof(CNRINFO) || flags == 0 || (flags & ~kKnown)) return MRFROMLONG(FALSE);
+  if (!info || flags == 0 || (flags & ~kKnown)) return MRFROMLONG(FALSE);
   if ((flags & CMA_SLBITMAPORICON) && (info->slBitmapOrIcon.cx < 0 || info->slBitmapOrIcon.cy < 0))
     return MRFROMLONG(FALSE);
   if (flags & CMA_FLWINDOWATTR) flWindowAttr_ = info->flWindowAttr;

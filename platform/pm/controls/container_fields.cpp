@@ -35,7 +35,7 @@ MRESULT Container::AllocFieldInfo(ULONG count) {
 }
 
 MRESULT Container::InsertFieldInfo(PFIELDINFO first, const FIELDINFOINSERT* insert) {
-  if (!insert || insert->cb < sizeof(FIELDINFOINSERT) || insert->cFieldInfoInsert == 0) return nullptr;
+  if (!insert || insert->cFieldInfoInsert == 0) return nullptr;
   size_t at = 0;
   if (insert->pFieldInfoOrder == Position(CMA_END)) {
     at = columns_.size();

@@ -87,7 +87,7 @@ MRESULT Container::FreeRecord(PRECORDCORE* cores, ULONG count) {
 }
 
 MRESULT Container::InsertRecord(PRECORDCORE first, const RECORDINSERT* insert) {
-  if (!insert || insert->cb < sizeof(RECORDINSERT) || insert->cRecordsInsert == 0) return nullptr;
+  if (!insert || insert->cRecordsInsert == 0) return nullptr;
   if (insert->zOrder != CMA_TOP && insert->zOrder != CMA_BOTTOM) return nullptr;
   Record* parent = nullptr;
   if (insert->pRecordParent && !(parent = Inserted(insert->pRecordParent))) return nullptr;
@@ -280,7 +280,7 @@ bool Container::SearchMatches(const Record& r, const SEARCHSTRING& search) const
 }
 
 MRESULT Container::SearchString(const SEARCHSTRING* search, PRECORDCORE after) {
-  if (!search || search->cb < sizeof(SEARCHSTRING) || !search->pszSearch) return ErrorResult();
+  if (!search || !search->pszSearch) return ErrorResult();
   if (search->usView != CV_TREE && search->usView != CV_ICON && search->usView != CV_DETAIL) return ErrorResult();
   Record* r = nullptr;
   if (!WalkStart(after, r)) return ErrorResult();
