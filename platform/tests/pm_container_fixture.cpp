@@ -6,8 +6,12 @@ void ContainerTest::SetUp() {
   PmTest::SetUp();
   owner = Create(HWND_DESKTOP, 0, 0, 400, 300);
   Handle(owner, [this](HWND h, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg == WM_CONTROL) {
+      EXPECT_EQ(SHORT1FROMMP(mp1), 7) << "the container's id";
+    }
     if (msg == WM_CONTROL && SHORT2FROMMP(mp1) == CN_EMPHASIS) {
       auto* n = static_cast<NOTIFYRECORDEMPHASIS*>(mp2);
+      EXPECT_EQ(n->hwndCnr, cnr);
       notifications.push_back({CN_EMPHASIS, n->pRecord, n->fEmphasisMask});
     } else if (msg == WM_CONTROL && SHORT2FROMMP(mp1) == CN_ENTER) {
       notifications.push_back({CN_ENTER, static_cast<NOTIFYRECORDENTER*>(mp2)->pRecord, 0});
