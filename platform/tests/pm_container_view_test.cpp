@@ -323,4 +323,22 @@ TEST_F(ContainerView, HorizontalScrollBarMovesWideColumns) {
   EXPECT_EQ(after.front(), before.front() - 16);
 }
 
+TEST_F(ContainerView, LineSpacingSpreadsTheRows) {
+  MakeContainer(CCS_SINGLESEL, CV_DETAIL);
+  AddColumns();
+  auto r = Allocate({"News", "Mail", "Ftp"});
+  Insert(r[0], 3);
+  auto lowestInk = [this]() -> LONG {
+    EXPECT_TRUE(pmtest::WaitIdle());
+    for (LONG y = 0; y < 200; ++y)
+      if (InkIn(0, y, 300, y + 1)) return y;
+    return LONG(200);
+  };
+  const LONG tight = lowestInk();
+  CNRINFO info{};
+  info.cyLineSpacing = 6;
+  Send(CM_SETCNRINFO, &info, MPFROMLONG(CMA_LINESPACING));
+  EXPECT_LE(lowestInk(), tight - 2 * 6) << "the third row's text is two spacings lower";
+}
+
 }  // namespace
