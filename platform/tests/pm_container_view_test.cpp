@@ -54,6 +54,13 @@ class ContainerView : public ContainerTest {
       if (pmtest::WindowPixel(cnr, x, y) == kLine) xs.push_back(x);
     return xs;
   }
+  // The container's scroll bar, once painting is done, and where it is.
+  HWND ScrollBar(SWP& swp) {
+    EXPECT_TRUE(pmtest::WaitIdle());
+    HWND bar = pmtest::FindWindowByClass(cnr, "#8");
+    if (bar) WinQueryWindowPos(bar, &swp);
+    return bar;
+  }
   bool Highlighted(size_t row, bool titles = true) {
     return pmtest::WindowPixel(cnr, 295, RowMiddle(row, titles)) == kHighlight;
   }
@@ -270,11 +277,9 @@ TEST_F(ContainerView, ScrollBarsAppearWhenTheRecordsDoNotFitAndScrollThem) {
   EXPECT_EQ(pmtest::FindWindowByClass(cnr, "#8"), NULLHANDLE) << "one record fits";
 
   Insert(r[1], 39);
-  ASSERT_TRUE(pmtest::WaitIdle());
-  HWND bar = pmtest::FindWindowByClass(cnr, "#8");
-  ASSERT_NE(bar, NULLHANDLE);
   SWP swp;
-  WinQueryWindowPos(bar, &swp);
+  const HWND bar = ScrollBar(swp);
+  ASSERT_NE(bar, NULLHANDLE);
   EXPECT_EQ(swp.x + swp.cx, 300);
   EXPECT_EQ(swp.cy, 200);
   // The down arrow at the bar's foot scrolls one row: the top row is R1 now.
@@ -307,11 +312,9 @@ TEST_F(ContainerView, HorizontalScrollBarMovesWideColumns) {
   AddColumns();
   auto r = Allocate({"Word"});  // three columns: wider than 150 together
   Insert(r[0], 1);
-  ASSERT_TRUE(pmtest::WaitIdle());
-  HWND bar = pmtest::FindWindowByClass(cnr, "#8");
-  ASSERT_NE(bar, NULLHANDLE);
   SWP swp;
-  WinQueryWindowPos(bar, &swp);
+  const HWND bar = ScrollBar(swp);
+  ASSERT_NE(bar, NULLHANDLE);
   EXPECT_EQ(swp.y, 0);
   EXPECT_EQ(swp.cx, 150) << "no vertical bar beside it";
   const std::vector<LONG> before = LinesAt(RowMiddle(0, false));
