@@ -103,6 +103,24 @@ TEST_F(InputRouting, MovesInARowArriveAsTheLastOne) {
                                       {w, WM_BUTTON1UP, 50, 50}}));
 }
 
+TEST_F(InputRouting, ButtonMessagesCarryTheKeysHeldWithThem) {
+  HWND w = Create(HWND_DESKTOP, 0, 0, 100, 100);
+  std::vector<std::pair<ULONG, USHORT>> keys;
+  Handle(w, [&](HWND h, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg == WM_BUTTON1DOWN || msg == WM_BUTTON1UP) keys.push_back({msg, USHORT(SHORT2FROMMP(mp2))});
+    return WinDefWindowProc(h, msg, mp1, mp2);
+  });
+  pmtest::Click(w, 10, 10);
+  pmtest::Click(w, 10, 10, KC_SHIFT);
+  pmtest::PressButton1(w, 10, 10, KC_CTRL | KC_SHIFT);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(keys, (std::vector<std::pair<ULONG, USHORT>>{{WM_BUTTON1DOWN, 0},
+                                                         {WM_BUTTON1UP, 0},
+                                                         {WM_BUTTON1DOWN, KC_SHIFT},
+                                                         {WM_BUTTON1UP, KC_SHIFT},
+                                                         {WM_BUTTON1DOWN, KC_CTRL | KC_SHIFT}}));
+}
+
 using CrossThreadInput = InputRouting;
 
 TEST_F(CrossThreadInput, MouseOverAnotherThreadsWindowIsHandledOnThatThread) {
@@ -161,6 +179,24 @@ TEST_F(InputRouting, KeysGoToTheFocusThenUpToItsParent) {
                                              {WM_CHAR, kAll, field, left1, left2, true, false},
                                              {WM_CHAR, kAll, parent, left1, left2, false, true}}),
             "");
+}
+
+TEST_F(InputRouting, HeldShiftControlAndAltTravelWithTheKey) {
+  HWND field = Create(HWND_DESKTOP, 0, 0, 50, 20);
+  std::vector<std::pair<USHORT, USHORT>> keys;  // flags, virtual key
+  Handle(field, [&](HWND h, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg != WM_CHAR) return WinDefWindowProc(h, msg, mp1, mp2);
+    keys.push_back({USHORT(SHORT1FROMMP(mp1)), USHORT(SHORT2FROMMP(mp2))});
+    return MRFROMLONG(TRUE);
+  });
+  WinSetFocus(HWND_DESKTOP, field);
+  pmtest::PressKey(VK_LEFT, KC_SHIFT);
+  pmtest::PressKey(VK_INSERT, KC_CTRL | KC_ALT);
+  pmtest::PressKey(VK_HOME, KC_CHAR);  // only the held keys are taken from the caller
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(keys, (std::vector<std::pair<USHORT, USHORT>>{{KC_VIRTUALKEY | KC_SHIFT, VK_LEFT},
+                                                          {KC_VIRTUALKEY | KC_CTRL | KC_ALT, VK_INSERT},
+                                                          {KC_VIRTUALKEY, VK_HOME}}));
 }
 
 TEST_F(InputRouting, DriverFindsWindowsByIdClassAndText) {

@@ -106,6 +106,8 @@ constexpr ULONG WM_PAINT = 0x0023;
 constexpr ULONG WM_CLOSE = 0x0029;
 constexpr ULONG WM_QUIT = 0x002A;
 constexpr ULONG WM_CONTROL = 0x0030;
+constexpr ULONG WM_VSCROLL = 0x0031;
+constexpr ULONG WM_HSCROLL = 0x0032;
 constexpr ULONG WM_SETWINDOWPARAMS = 0x0033;
 constexpr ULONG WM_QUERYWINDOWPARAMS = 0x0034;
 constexpr ULONG WM_INITDLG = 0x003B;
@@ -127,13 +129,20 @@ inline SHORT SHORT1FROMMP(MPARAM mp) { return static_cast<SHORT>(LONGFROMMP(mp) 
 inline SHORT SHORT2FROMMP(MPARAM mp) { return static_cast<SHORT>((LONGFROMMP(mp) >> 16) & 0xFFFF); }
 inline MRESULT MRFROMLONG(ULONG value) { return reinterpret_cast<MRESULT>(value); }
 inline ULONG LONGFROMMR(MRESULT mr) { return static_cast<ULONG>(reinterpret_cast<uintptr_t>(mr)); }
+inline MRESULT MRFROM2SHORT(USHORT low, USHORT high) { return MPFROM2SHORT(low, high); }
+inline SHORT SHORT1FROMMR(MRESULT mr) { return static_cast<SHORT>(LONGFROMMR(mr) & 0xFFFF); }
+inline SHORT SHORT2FROMMR(MRESULT mr) { return static_cast<SHORT>((LONGFROMMR(mr) >> 16) & 0xFFFF); }
 
 // WM_CHAR: mp1 holds the KC_ flags in its low half, the repeat count in the
 // next byte and the scan code in the top byte; mp2 the character in its low
 // half and the VK_ code in its high half.
 constexpr USHORT KC_CHAR = 0x0001;
 constexpr USHORT KC_VIRTUALKEY = 0x0002;
+constexpr USHORT KC_SHIFT = 0x0008;
+constexpr USHORT KC_CTRL = 0x0010;
+constexpr USHORT KC_ALT = 0x0020;
 constexpr USHORT KC_KEYUP = 0x0040;
+// Mouse button messages carry KC_SHIFT and KC_CTRL in the high half of mp2.
 
 constexpr USHORT VK_BACKSPACE = 0x05;
 constexpr USHORT VK_TAB = 0x06;
@@ -152,6 +161,39 @@ constexpr USHORT VK_INSERT = 0x1A;
 constexpr USHORT VK_DELETE = 0x1B;
 constexpr USHORT VK_ENTER = 0x1E;
 constexpr USHORT VK_F1 = 0x20;
+
+// ------------------------------------------------- preregistered classes
+//
+// Named by a number in a pointer; WinQueryClassName gives "#" and the number.
+inline PCSZ PreregisteredClass(uintptr_t id) { return reinterpret_cast<PCSZ>(id); }
+inline const PCSZ WC_ENTRYFIELD = PreregisteredClass(0xFFFF0006);
+inline const PCSZ WC_LISTBOX = PreregisteredClass(0xFFFF0007);
+inline const PCSZ WC_SCROLLBAR = PreregisteredClass(0xFFFF0008);
+inline const PCSZ WC_SLIDER = PreregisteredClass(0xFFFF0026);
+
+// Notifications reach the owner as WM_CONTROL: the id and the code in mp1,
+// the control's window in mp2.
+
+// Scroll bars. The owner hears WM_VSCROLL or WM_HSCROLL with the id in mp1
+// and the position and an SB_ command in mp2, and moves the slider itself.
+constexpr ULONG SBS_HORZ = 0x0000;
+constexpr ULONG SBS_VERT = 0x0001;
+constexpr ULONG SBM_SETSCROLLBAR = 0x01A0;  // mp1 position, mp2 first and last
+constexpr ULONG SBM_SETPOS = 0x01A1;
+constexpr ULONG SBM_QUERYPOS = 0x01A2;
+constexpr ULONG SBM_QUERYRANGE = 0x01A3;  // first and last as two shorts
+constexpr ULONG SBM_SETTHUMBSIZE = 0x01A6;  // mp1 visible and total
+constexpr USHORT SB_LINEUP = 1;
+constexpr USHORT SB_LINEDOWN = 2;
+constexpr USHORT SB_PAGEUP = 3;
+constexpr USHORT SB_PAGEDOWN = 4;
+constexpr USHORT SB_SLIDERTRACK = 5;
+constexpr USHORT SB_SLIDERPOSITION = 6;
+constexpr USHORT SB_ENDSCROLL = 7;
+constexpr USHORT SB_LINELEFT = SB_LINEUP;
+constexpr USHORT SB_LINERIGHT = SB_LINEDOWN;
+constexpr USHORT SB_PAGELEFT = SB_PAGEUP;
+constexpr USHORT SB_PAGERIGHT = SB_PAGEDOWN;
 
 // --------------------------------------------------------- handles etc.
 
@@ -276,6 +318,14 @@ struct POINTERDATA {
   const uint32_t* pixels;
 };
 
+// ------------------------------------------------------------ clipboard
+//
+// Text only. The clipboard keeps its own copy of what it is given, so the
+// caller's buffer stays the caller's; what WinQueryClipbrdData answers is a
+// pointer to a NUL-terminated text, valid until the clipboard changes.
+constexpr ULONG CF_TEXT = 1;
+constexpr ULONG CFI_POINTER = 0x0400;
+
 extern "C" {
 
 // ------------------------------------------------- anchor blocks, queues
@@ -381,4 +431,188 @@ PM_EXPORT BOOL WinSetPointer(HWND hwndDeskTop, HPOINTER hptrNew);
 PM_EXPORT HPOINTER WinQueryPointer(HWND hwndDeskTop);
 PM_EXPORT BOOL WinDestroyPointer(HPOINTER hptr);
 
+// ------------------------------------------------------------ clipboard
+// One thread at a time has it open: WinOpenClipbrd is FALSE while another
+// thread holds it. A thread's WinTerminate closes it.
+PM_EXPORT BOOL WinOpenClipbrd(HAB hab);
+PM_EXPORT BOOL WinCloseClipbrd(HAB hab);
+PM_EXPORT BOOL WinEmptyClipbrd(HAB hab);
+// ulData 0 removes the format.
+PM_EXPORT BOOL WinSetClipbrdData(HAB hab, ULONG ulData, ULONG fmt, ULONG rgfFmtInfo);
+PM_EXPORT ULONG WinQueryClipbrdData(HAB hab, ULONG fmt);
+
 }  // extern "C"
+
+// ----------------------------------------------------------- container
+//
+// WC_CONTAINER holds the program's records: a RECORDCORE header that the
+// container allocates, followed by the program's own fields. Records and
+// detail columns are named by pointer; the container checks every pointer
+// it is given against those it allocated, so a stray one is an error (-1 or
+// FALSE), never a crash. The structures' cb members say their size as
+// programs fill them in; the container reads the structures as declared here.
+inline const PCSZ WC_CONTAINER = PreregisteredClass(0xFFFF0025);
+
+struct SIZEL {
+  LONG cx;
+  LONG cy;
+};
+
+// Container styles
+constexpr ULONG CCS_EXTENDSEL = 0x0001;    // click, Shift+click range, Ctrl+click toggle
+constexpr ULONG CCS_MULTIPLESEL = 0x0002;  // a click toggles a record
+constexpr ULONG CCS_SINGLESEL = 0x0004;    // the default: one selected record
+constexpr ULONG CCS_AUTOPOSITION = 0x0008;
+constexpr ULONG CCS_VERIFYPOINTERS = 0x0010;  // pointers are always verified
+constexpr ULONG CCS_READONLY = 0x0020;        // records are never edited in place
+
+// Views and window attributes (CNRINFO flWindowAttr). Without CV_DETAIL or
+// CV_TREE, the records' pszIcon texts are listed one a row.
+constexpr ULONG CV_ICON = 0x00000004;
+constexpr ULONG CV_DETAIL = 0x00000008;
+constexpr ULONG CV_TREE = 0x00000040;
+constexpr ULONG CA_DETAILSVIEWTITLES = 0x00000400;
+constexpr ULONG CA_TITLESEPARATOR = 0x00008000;  // a line under the column titles
+constexpr ULONG CA_TREELINE = 0x00400000;
+
+// Record emphasis and state (RECORDCORE flRecordAttr)
+constexpr ULONG CRA_SELECTED = 0x0001;
+constexpr ULONG CRA_CURSORED = 0x0004;
+constexpr ULONG CRA_COLLAPSED = 0x2000;
+constexpr ULONG CRA_EXPANDED = 0x4000;
+
+// CM_QUERYRECORD and CM_QUERYDETAILFIELDINFO commands, with CMA_ITEMORDER
+// or CMA_ZORDER in the high half for records.
+constexpr USHORT CMA_PARENT = 0x0001;
+constexpr USHORT CMA_FIRSTCHILD = 0x0002;
+constexpr USHORT CMA_LASTCHILD = 0x0004;
+constexpr USHORT CMA_FIRST = 0x0010;
+constexpr USHORT CMA_LAST = 0x0020;
+constexpr USHORT CMA_END = 0x0040;  // RECORDINSERT / FIELDINFOINSERT: behind the others
+constexpr USHORT CMA_PREV = 0x0080;
+constexpr USHORT CMA_NEXT = 0x0100;
+constexpr USHORT CMA_ITEMORDER = 0x0001;
+constexpr USHORT CMA_ZORDER = 0x0008;
+// RECORDINSERT zOrder
+constexpr ULONG CMA_TOP = 0x0001;
+constexpr ULONG CMA_BOTTOM = 0x0002;
+// CM_REMOVERECORD / CM_REMOVEDETAILFIELDINFO
+constexpr USHORT CMA_FREE = 0x0001;
+// CM_INVALIDATERECORD
+constexpr USHORT CMA_NOREPOSITION = 0x0002;
+constexpr USHORT CMA_TEXTCHANGED = 0x0004;  // column widths taken from the data are worked out again
+constexpr USHORT CMA_ERASE = 0x0008;
+// CM_SETCNRINFO: which CNRINFO members to take
+constexpr ULONG CMA_FLWINDOWATTR = 0x0004;
+constexpr ULONG CMA_LINESPACING = 0x0008;
+constexpr ULONG CMA_SLBITMAPORICON = 0x0080;
+
+// FIELDINFO flData / flTitle
+constexpr ULONG CFA_LEFT = 0x0001;
+constexpr ULONG CFA_RIGHT = 0x0002;
+constexpr ULONG CFA_CENTER = 0x0004;
+constexpr ULONG CFA_SEPARATOR = 0x0200;      // a line to the right of the column
+constexpr ULONG CFA_HORZSEPARATOR = 0x4000;  // a line under the column's title
+constexpr ULONG CFA_STRING = 0x00010000;     // the record field is a PSZ
+constexpr ULONG CFA_ULONG = 0x00020000;      // the record field is a ULONG, shown in decimal
+
+// Container messages
+constexpr ULONG CM_ALLOCDETAILFIELDINFO = 0x0330;
+constexpr ULONG CM_ALLOCRECORD = 0x0331;
+constexpr ULONG CM_COLLAPSETREE = 0x034E;
+constexpr ULONG CM_EXPANDTREE = 0x034F;
+constexpr ULONG CM_FREERECORD = 0x0335;
+constexpr ULONG CM_INSERTDETAILFIELDINFO = 0x0338;
+constexpr ULONG CM_INSERTRECORD = 0x0339;
+constexpr ULONG CM_INVALIDATERECORD = 0x033B;
+constexpr ULONG CM_QUERYCNRINFO = 0x033D;
+constexpr ULONG CM_QUERYDETAILFIELDINFO = 0x033E;
+constexpr ULONG CM_QUERYRECORD = 0x0340;
+constexpr ULONG CM_QUERYRECORDEMPHASIS = 0x0341;
+constexpr ULONG CM_REMOVEDETAILFIELDINFO = 0x0345;
+constexpr ULONG CM_REMOVERECORD = 0x0346;
+constexpr ULONG CM_SEARCHSTRING = 0x0348;
+constexpr ULONG CM_SETCNRINFO = 0x0349;
+constexpr ULONG CM_SETRECORDEMPHASIS = 0x034A;
+constexpr ULONG CM_SORTRECORD = 0x034B;
+
+// WM_CONTROL notifications from a container: mp1 (id, code), mp2 the
+// structure below.
+constexpr USHORT CN_EMPHASIS = 4;
+constexpr USHORT CN_ENTER = 7;
+
+struct RECORDCORE {
+  ULONG cb;  // the header's size; the program's fields follow it
+  ULONG flRecordAttr;
+  RECORDCORE* preccNextRecord;  // the chain CM_ALLOCRECORD made
+  PSZ pszIcon;
+  HPOINTER hptrIcon;
+  PSZ pszTree;
+  ULONG ulReserved;  // keeps the header at the 56 bytes programs count with
+};
+static_assert(sizeof(RECORDCORE) == 56);
+using PRECORDCORE = RECORDCORE*;
+
+// Container information; CM_QUERYCNRINFO fills cRecords and cFields as well.
+struct CNRINFO {
+  ULONG cb;
+  ULONG flWindowAttr;
+  ULONG cRecords;
+  ULONG cFields;
+  SIZEL slBitmapOrIcon;
+  LONG cyLineSpacing;
+};
+using PCNRINFO = CNRINFO*;
+
+struct RECORDINSERT {
+  ULONG cb;
+  PRECORDCORE pRecordOrder;  // CMA_FIRST, CMA_END or the sibling to follow
+  PRECORDCORE pRecordParent;
+  ULONG fInvalidateRecord;
+  ULONG zOrder;
+  ULONG cRecordsInsert;
+};
+using PRECORDINSERT = RECORDINSERT*;
+
+struct SEARCHSTRING {
+  ULONG cb;
+  PSZ pszSearch;
+  ULONG fsPrefix;         // TRUE: only at the start of a text
+  ULONG fsCaseSensitive;
+  ULONG usView;           // whose texts: CV_ICON, CV_DETAIL (string columns) or CV_TREE
+};
+using PSEARCHSTRING = SEARCHSTRING*;
+
+struct FIELDINFO {
+  ULONG cb;
+  ULONG flData;
+  ULONG flTitle;
+  PVOID pTitleData;  // PSZ
+  ULONG offStruct;   // of the column's data from the start of the record
+  FIELDINFO* pNextFieldInfo;
+  ULONG cxWidth;  // 0: as wide as title and data need
+};
+using PFIELDINFO = FIELDINFO*;
+
+struct FIELDINFOINSERT {
+  ULONG cb;
+  PFIELDINFO pFieldInfoOrder;  // CMA_FIRST, CMA_END or the column to follow
+  ULONG fInvalidateFieldInfo;
+  ULONG cFieldInfoInsert;
+};
+using PFIELDINFOINSERT = FIELDINFOINSERT*;
+
+struct NOTIFYRECORDEMPHASIS {
+  HWND hwndCnr;
+  PRECORDCORE pRecord;
+  ULONG fEmphasisMask;  // the attributes that changed
+};
+
+struct NOTIFYRECORDENTER {
+  HWND hwndCnr;
+  ULONG fKey;  // TRUE from the keyboard
+  PRECORDCORE pRecord;
+};
+
+// CM_SORTRECORD: negative, 0 or positive as p1 sorts before, with or after p2.
+using PFNRECORDCOMPARE = SHORT (*)(PRECORDCORE p1, PRECORDCORE p2, PVOID pStorage);

@@ -20,15 +20,17 @@ PM_EXPORT HWND FindWindowByText(HWND under, PCSZ text);
 // ------------------------------------------------------------------ input
 // Points are in the window's coordinates; the pointer moves there on the
 // screen and the window under it (or the capture) receives the messages.
+// keyFlags (KC_SHIFT, KC_CTRL) are the keys held with the button.
 PM_EXPORT void MoveMouse(HWND hwnd, LONG x, LONG y);
-PM_EXPORT void PressButton1(HWND hwnd, LONG x, LONG y);
-PM_EXPORT void ReleaseButton1(HWND hwnd, LONG x, LONG y);
-PM_EXPORT void Click(HWND hwnd, LONG x, LONG y);
+PM_EXPORT void PressButton1(HWND hwnd, LONG x, LONG y, USHORT keyFlags = 0);
+PM_EXPORT void ReleaseButton1(HWND hwnd, LONG x, LONG y, USHORT keyFlags = 0);
+PM_EXPORT void Click(HWND hwnd, LONG x, LONG y, USHORT keyFlags = 0);
 // Characters of the text, each as one key press, to the focus window.
 PM_EXPORT void TypeText(PCSZ text);
-// A virtual key (VK_...); keys that also stand for a character (Enter,
-// Tab, Backspace, Esc, Space) carry it as well.
-PM_EXPORT void PressKey(USHORT virtualKey);
+// A virtual key (VK_...), with Shift, Ctrl or Alt held as the KC_ flags
+// say; keys that also stand for a character (Enter, Tab, Backspace, Esc,
+// Space) carry it as well.
+PM_EXPORT void PressKey(USHORT virtualKey, USHORT heldKeys = 0);
 
 // Runs the calling thread's queue and waits for every other queue until
 // none has anything left to do (sent, posted, input, paint). False when

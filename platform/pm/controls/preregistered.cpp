@@ -1,0 +1,15 @@
+#include "preregistered.h"
+
+#include "container.h"
+#include "controlstate.h"
+
+namespace pm {
+
+const PreregisteredClass kPreregisteredClasses[] = {
+    {WC_SCROLLBAR, ScrollBarProc, 0, kControlWords},
+    {WC_CONTAINER, ContainerWindowProc, CS_SIZEREDRAW, kControlWords},
+};
+
+const size_t kPreregisteredClassCount = sizeof kPreregisteredClasses / sizeof kPreregisteredClasses[0];
+
+}  // namespace pm
