@@ -1,5 +1,7 @@
 #include "windowmanager.h"
 
+#include "controls/mle.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +67,7 @@ WindowManager::WindowManager(std::pair<int, int> size)
   desktop.cy = screen.Height();
   pointerPosition = {desktop.cx / 2, desktop.cy / 2};
   backend->SetInputSink(DeliverInput);
+  classes.push_back({"#10", MleWindowProc, CS_SIZEREDRAW, sizeof(void*)});  // WC_MLE
   InvalidateLocked(&desktop, desktop.Bounds(), true);
 }
 

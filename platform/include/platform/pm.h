@@ -276,6 +276,77 @@ struct POINTERDATA {
   const uint32_t* pixels;
 };
 
+// --------------------------------------------- multi-line entry field
+//
+// Points (IPT) are character offsets into the text; a line end counts as
+// one character whatever the import and export format.
+using IPT = LONG;
+using PIPT = IPT*;
+
+inline const PCSZ WC_MLE = reinterpret_cast<PCSZ>(uintptr_t{0xFFFF000A});
+
+constexpr ULONG MLS_BORDER = 0x00000002UL;
+constexpr ULONG MLS_VSCROLL = 0x00000004UL;
+constexpr ULONG MLS_HSCROLL = 0x00000008UL;
+constexpr ULONG MLS_READONLY = 0x00000010UL;
+
+constexpr ULONG MLM_QUERYLINECOUNT = 0x01BC;
+constexpr ULONG MLM_CHARFROMLINE = 0x01BD;
+constexpr ULONG MLM_LINEFROMCHAR = 0x01BE;
+constexpr ULONG MLM_QUERYLINELENGTH = 0x01BF;
+constexpr ULONG MLM_SETREADONLY = 0x01B8;
+constexpr ULONG MLM_QUERYTEXTLENGTH = 0x01C0;
+constexpr ULONG MLM_FORMAT = 0x01C1;
+constexpr ULONG MLM_SETIMPORTEXPORT = 0x01C2;
+constexpr ULONG MLM_IMPORT = 0x01C3;
+constexpr ULONG MLM_EXPORT = 0x01C4;
+constexpr ULONG MLM_DELETE = 0x01C6;
+constexpr ULONG MLM_INSERT = 0x01C9;
+constexpr ULONG MLM_SETSEL = 0x01CA;
+constexpr ULONG MLM_QUERYSEL = 0x01CB;
+constexpr ULONG MLM_CUT = 0x01D8;
+constexpr ULONG MLM_COPY = 0x01D9;
+constexpr ULONG MLM_PASTE = 0x01DA;
+constexpr ULONG MLM_CLEAR = 0x01DB;
+constexpr ULONG MLM_ENABLEREFRESH = 0x01DC;
+constexpr ULONG MLM_DISABLEREFRESH = 0x01DD;
+constexpr ULONG MLM_SEARCH = 0x01DE;
+
+// MLM_FORMAT: how line ends are imported and exported. CFTEXT exports CR LF
+// and takes CR LF or LF alone as a line end; NOTRANS exports LF and takes
+// only LF, keeping any CR as a character.
+constexpr ULONG MLFIE_CFTEXT = 0;
+constexpr ULONG MLFIE_NOTRANS = 1;
+
+// MLM_QUERYSEL
+constexpr ULONG MLFQS_MINMAXSEL = 0;  // low 16 bits the first point, high 16 the last
+constexpr ULONG MLFQS_MINSEL = 1;
+constexpr ULONG MLFQS_MAXSEL = 2;
+constexpr ULONG MLFQS_ANCHORSEL = 3;
+constexpr ULONG MLFQS_CURSORSEL = 4;
+
+// MLM_SEARCH: the search is case-insensitive unless asked otherwise.
+constexpr ULONG MLFSEARCH_CASESENSITIVE = 0x00000001UL;
+constexpr ULONG MLFSEARCH_SELECTMATCH = 0x00000002UL;
+
+// Start point -1 is the cursor, stop point -1 the end of the text; a match
+// lies wholly between them. A found match's point is left in iptStart and
+// its length in cchFound. cb is not checked: callers set it to 28.
+struct MLE_SEARCHDATA {
+  ULONG cb;
+  PCH pchFind;
+  PCH pchReplace;
+  SHORT cchFind;
+  SHORT cchReplace;
+  IPT iptStart;
+  IPT iptStop;
+  USHORT cchFound;
+};
+using PMLE_SEARCHDATA = MLE_SEARCHDATA*;
+
+// WM_CONTROL notifications to the owner: mp1 id and code, mp2 the window.
+constexpr USHORT MLN_CHANGE = 0x0004;
+
 extern "C" {
 
 // ------------------------------------------------- anchor blocks, queues
