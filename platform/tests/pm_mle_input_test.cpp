@@ -1,0 +1,163 @@
+// The multi-line entry field driven as a person drives it: typing, keys,
+// the mouse, a read-only field, refresh turned off, and what it looks like.
+#include "pm_mle_fixture.h"
+
+#include "pngfile.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr LONG kWidth = 200, kHeight = 100;
+
+class MleInput : public MleTest {
+ protected:
+  // An MLE with the focus and the cursor where the text begins.
+  HWND FocusedMle(PCSZ text) {
+    HWND mle = CreateMle(text);
+    pmtest::Click(mle, 4, kHeight - 6);
+    EXPECT_TRUE(pmtest::WaitIdle());
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), mle);
+    return mle;
+  }
+};
+
+TEST_F(MleInput, TypingInsertsAtTheCursorAndKeysEdit) {
+  HWND mle = FocusedMle("");
+  pmtest::TypeText("hi");
+  pmtest::PressKey(VK_NEWLINE);
+  pmtest::TypeText("yo");
+  pmtest::PressKey(VK_BACKSPACE);
+  pmtest::PressKey(VK_LEFT);
+  pmtest::TypeText("!");
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(Text(mle), "hi\r\n!y");
+  EXPECT_EQ(Selection(mle), std::make_pair(4L, 4L));
+  pmtest::PressKey(VK_DELETE);
+  pmtest::PressKey(VK_HOME);
+  pmtest::PressKey(VK_BACKSPACE);  // joins the lines
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(Text(mle), "hi!");
+  EXPECT_EQ(Selection(mle), std::make_pair(2L, 2L));
+}
+
+TEST_F(MleInput, CursorKeysMoveBetweenLines) {
+  HWND mle = FocusedMle("abc\ndefgh\nij");
+  struct Step {
+    USHORT key;
+    LONG cursor;
+  };
+  const Step steps[] = {{VK_DOWN, 4}, {VK_END, 9}, {VK_DOWN, 12}, {VK_HOME, 10}, {VK_UP, 4},
+                        {VK_UP, 0},   {VK_UP, 0},  {VK_RIGHT, 1}, {VK_LEFT, 0},  {VK_LEFT, 0}};
+  for (const Step& s : steps) {
+    pmtest::PressKey(s.key);
+    ASSERT_TRUE(pmtest::WaitIdle());
+    EXPECT_EQ(Selection(mle), std::make_pair(s.cursor, s.cursor)) << "key " << s.key;
+  }
+}
+
+TEST_F(MleInput, DraggingSelectsAndTypingReplacesTheSelection) {
+  HWND mle = FocusedMle("hello world\nsecond");
+  pmtest::PressButton1(mle, 4, kHeight - 6);
+  pmtest::MoveMouse(mle, kWidth / 2, kHeight - 6);
+  pmtest::MoveMouse(mle, kWidth - 4, kHeight - 6);
+  pmtest::ReleaseButton1(mle, kWidth - 4, kHeight - 6);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(Selection(mle), std::make_pair(0L, 11L));
+  EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
+  pmtest::TypeText("X");
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(Text(mle), "X\r\nsecond");
+}
+
+TEST_F(MleInput, ReadOnlyRefusesTypingButNotTheProgram) {
+  HWND mle = FocusedMle("fixed");
+  EXPECT_EQ(Send(mle, MLM_SETREADONLY, TRUE), FALSE);
+  pmtest::TypeText("abc");
+  pmtest::PressKey(VK_DELETE);
+  pmtest::PressKey(VK_NEWLINE);
+  pmtest::PressKey(VK_END);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(Text(mle), "fixed");
+  EXPECT_EQ(Selection(mle), std::make_pair(5L, 5L));  // moving still works
+  EXPECT_EQ(Insert(mle, " text"), 5);
+  EXPECT_EQ(Text(mle), "fixed text");
+  EXPECT_EQ(Send(mle, MLM_SETREADONLY, FALSE), TRUE);
+  pmtest::TypeText("!");
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(Text(mle), "fixed text!");
+
+  HWND styled = CreateMle("by style", WS_VISIBLE | MLS_READONLY);
+  pmtest::Click(styled, 4, kHeight - 6);
+  pmtest::TypeText("x");
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(Text(styled), "by style");
+}
+
+// Pixels of the window's text area unlike its background.
+int Ink(HWND hwnd, uint32_t background) {
+  int ink = 0;
+  for (LONG y = 4; y < kHeight - 4; ++y)
+    for (LONG x = 4; x < kWidth - 4; ++x) ink += pmtest::WindowPixel(hwnd, x, y) != background;
+  return ink;
+}
+
+TEST_F(MleInput, NothingIsPaintedWhileRefreshIsDisabled) {
+  HWND mle = CreateMle("");
+  ASSERT_TRUE(pmtest::WaitIdle());
+  ASSERT_EQ(Ink(mle, 0xFFFFFF), 0);
+  Send(mle, MLM_DISABLEREFRESH);
+  pmtest::StartRecording();
+  for (int i = 0; i < 20; ++i) Insert(mle, "a line of text\r\n");
+  ASSERT_TRUE(pmtest::WaitIdle());
+  for (const pmtest::RecordedMessage& m : pmtest::StopRecording())
+    EXPECT_FALSE(m.hwnd == mle && m.msg == WM_PAINT);
+  EXPECT_EQ(Ink(mle, 0xFFFFFF), 0);
+
+  Send(mle, MLM_ENABLEREFRESH);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_GT(Ink(mle, 0xFFFFFF), 100);
+  // The view followed the insertions: the top row now shows a late line.
+  pmtest::Click(mle, 4, kHeight - 6);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_GT(Send(mle, MLM_LINEFROMCHAR, -1), 10);
+}
+
+void SetColor(HWND hwnd, ULONG id, uint32_t rgb) { WinSetPresParam(hwnd, id, sizeof rgb, &rgb); }
+
+// A debug console: white "8.Helv" on black from the client, a few hundred
+// lines, the view at the end.
+TEST_F(MleInput, ConsoleShowsItsLastLinesWhiteOnBlack) {
+  ASSERT_TRUE(pmtest::UseTestFonts());
+  HWND client = Create(HWND_DESKTOP, 50, 50, 320, 200);
+  char font[] = "8.Helv";
+  WinSetPresParam(client, PP_FONTNAMESIZE, sizeof font, font);
+  SetColor(client, PP_FOREGROUNDCOLOR, 0xFFFFFF);
+  SetColor(client, PP_BACKGROUNDCOLOR, 0x000000);
+  HWND mle = CreateMle("", WS_VISIBLE | MLS_BORDER | MLS_VSCROLL | MLS_HSCROLL, client, 99998, client, 320, 200);
+  WinSetWindowPos(mle, HWND_TOP, 0, 0, 320, 200, SWP_MOVE | SWP_SIZE);
+  char line[64];
+  for (int i = 0; i < 300; ++i) {
+    std::snprintf(line, sizeof line, "%02d:%02d:%02d->", i / 60 % 60, i % 60, i % 100);
+    Insert(mle, line);
+    std::snprintf(line, sizeof line, "Console line %d of the debugging log\n", i);
+    Insert(mle, line);
+  }
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(Send(mle, MLM_QUERYLINECOUNT), 301);
+
+  std::string path = ::testing::TempDir() + "pm_mle_console_" + std::to_string(getpid()) + ".png";
+  ASSERT_TRUE(pmtest::SaveWindowPng(mle, path));
+  display::Image image, reference;
+  ASSERT_TRUE(display::LoadPng(path, image));
+  ASSERT_TRUE(display::LoadPng(std::string(PM_TEST_DATA) + "/pm_mle_console.png", reference));
+  EXPECT_TRUE(reference.width == image.width && reference.height == image.height &&
+              reference.pixels == image.pixels)
+      << path << " differs from platform/tests/data/pm_mle_console.png";
+  if (reference.pixels == image.pixels) std::remove(path.c_str());
+}
+
+}  // namespace
