@@ -1,5 +1,7 @@
 #include "mle.h"
 
+#include "controlstate.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -7,18 +9,12 @@ namespace pm {
 
 namespace {
 
-constexpr LONG kObjectWord = 0;
-
 LONG SignedFromMp(MPARAM mp) { return static_cast<LONG>(LONGFROMMP(mp)); }
 
-}  // namespace
-
-Mle::Mle(HWND hwnd, const CREATESTRUCT& create) : hwnd_(hwnd), readOnly_(create.flStyle & MLS_READONLY) {
-  if (create.pszText) text_.Insert(0, Imported(create.pszText));
-}
-
-std::string Mle::Imported(std::string_view raw) const {
-  if (format_ == MLFIE_NOTRANS) return std::string(raw);
+// The stored form of text given in a format: CFTEXT takes CR LF as one line
+// end, NOTRANS keeps every byte.
+std::string Imported(std::string_view raw, ULONG format) {
+  if (format == MLFIE_NOTRANS) return std::string(raw);
   std::string out;
   out.reserve(raw.size());
   for (size_t i = 0; i < raw.size(); ++i)
@@ -26,25 +22,32 @@ std::string Mle::Imported(std::string_view raw) const {
   return out;
 }
 
-std::string Mle::Exported(size_t point, size_t count) const {
-  std::string plain = text_.Substr(point, count);
-  if (format_ == MLFIE_NOTRANS) return plain;
+std::string Exported(std::string_view stored, ULONG format) {
+  if (format == MLFIE_NOTRANS) return std::string(stored);
   std::string out;
-  out.reserve(plain.size() + plain.size() / 16);
-  for (char c : plain) {
+  out.reserve(stored.size() + stored.size() / 16);
+  for (char c : stored) {
     if (c == '\n') out += '\r';
     out += c;
   }
   return out;
 }
 
-size_t Mle::InsertAt(size_t point, std::string_view raw) {
+}  // namespace
+
+Mle::Mle(HWND hwnd, const CREATESTRUCT& create) : hwnd_(hwnd), readOnly_(create.flStyle & MLS_READONLY) {
+  if (create.pszText) text_.Insert(0, Imported(create.pszText, format_));
+  NoteLineLengths(0, text_.LineCount() - 1);
+  CreateScrollBars();
+}
+
+size_t Mle::InsertAt(size_t point, std::string_view raw, ULONG format) {
   point = std::min(point, text_.Length());
-  std::string text = Imported(raw);
+  std::string text = Imported(raw, format);
   if (text.empty()) return 0;
   size_t added = text.size();
   // A CR LF split across two imports is still one line end.
-  if (format_ == MLFIE_CFTEXT && text.front() == '\n' && point > 0 && text_.At(point - 1) == '\r') {
+  if (format == MLFIE_CFTEXT && text.front() == '\n' && point > 0 && text_.At(point - 1) == '\r') {
     EraseRange(point - 1, 1);
     --point;
     --added;
@@ -52,6 +55,7 @@ size_t Mle::InsertAt(size_t point, std::string_view raw) {
   if (!text_.Insert(point, text)) return 0;
   if (anchor_ >= point) anchor_ += text.size();
   if (cursor_ >= point) cursor_ += text.size();
+  NoteLineLengths(text_.LineOf(point), text_.LineOf(point + text.size()));
   Changed();
   return added;
 }
@@ -64,15 +68,16 @@ size_t Mle::EraseRange(size_t point, size_t count) {
   auto shift = [&](size_t p) { return p <= point ? p : p - std::min(p - point, count); };
   anchor_ = shift(anchor_);
   cursor_ = shift(cursor_);
+  widestKnown_ = false;
   Changed();
   return count;
 }
 
-size_t Mle::ReplaceSelection(std::string_view raw) {
+size_t Mle::ReplaceSelection(std::string_view raw, ULONG format) {
   size_t start = SelectionStart();
   EraseRange(start, SelectionEnd() - start);
   anchor_ = cursor_ = start;
-  size_t added = InsertAt(start, raw);
+  size_t added = InsertAt(start, raw, format);
   // The insertion point ends behind the new text even where it merged a CR.
   anchor_ = cursor_ = std::min(text_.Length(), start + added);
   FollowCursor();
@@ -88,10 +93,28 @@ void Mle::Select(size_t anchor, size_t cursor) {
 
 void Mle::Changed() {
   Invalidate();
-  HWND owner = WinQueryWindow(hwnd_, QW_OWNER);
-  if (owner)
-    WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(WinQueryWindowUShort(hwnd_, QWS_ID), MLN_CHANGE),
-               MPFROMLONG(hwnd_));
+  NotifyOwner(hwnd_, MLN_CHANGE);
+}
+
+// The clipboard holds text with CR LF line ends, whatever the format.
+bool Mle::CopySelection() {
+  if (anchor_ == cursor_) return false;
+  std::string text = Exported(text_.Substr(SelectionStart(), SelectionEnd() - SelectionStart()), MLFIE_CFTEXT);
+  HAB hab = WinQueryAnchorBlock(hwnd_);
+  if (!WinOpenClipbrd(hab)) return false;
+  WinEmptyClipbrd(hab);
+  bool done = WinSetClipbrdData(hab, reinterpret_cast<ULONG>(text.c_str()), CF_TEXT, CFI_POINTER);
+  WinCloseClipbrd(hab);
+  return done;
+}
+
+size_t Mle::Paste() {
+  HAB hab = WinQueryAnchorBlock(hwnd_);
+  if (!WinOpenClipbrd(hab)) return 0;
+  std::string text;
+  if (auto* data = reinterpret_cast<const char*>(WinQueryClipbrdData(hab, CF_TEXT))) text = data;
+  WinCloseClipbrd(hab);
+  return text.empty() ? 0 : ReplaceSelection(text, MLFIE_CFTEXT);
 }
 
 size_t Mle::PointFromMp(MPARAM mp) const {
@@ -123,7 +146,7 @@ MRESULT Mle::Import(PIPT point, ULONG bytes) {
   if (!point || !transfer_) return MRFROMLONG(0);
   size_t at = *point == -1 ? cursor_ : static_cast<size_t>(std::max<IPT>(*point, 0));
   at = std::min(at, text_.Length());
-  size_t added = InsertAt(at, std::string_view(transfer_, std::min(bytes, transferSize_)));
+  size_t added = InsertAt(at, std::string_view(transfer_, std::min(bytes, transferSize_)), format_);
   *point = static_cast<IPT>(at + added);
   return MRFROMLONG(added);
 }
@@ -132,7 +155,7 @@ MRESULT Mle::Search(ULONG options, PMLE_SEARCHDATA search) {
   if (!search || !search->pchFind || search->cchFind <= 0) return MRFROMLONG(FALSE);
   size_t from = search->iptStart == -1 ? cursor_ : static_cast<size_t>(std::max<IPT>(search->iptStart, 0));
   size_t to = search->iptStop < 0 ? text_.Length() : static_cast<size_t>(search->iptStop);
-  std::string needle = Imported(std::string_view(search->pchFind, static_cast<size_t>(search->cchFind)));
+  std::string needle = Imported(std::string_view(search->pchFind, static_cast<size_t>(search->cchFind)), format_);
   std::optional<size_t> hit = text_.Find(needle, from, to, options & MLFSEARCH_CASESENSITIVE);
   if (!hit) return MRFROMLONG(FALSE);
   search->iptStart = static_cast<IPT>(*hit);
@@ -157,7 +180,7 @@ MRESULT Mle::QueryParams(WNDPARAMS* params) const {
   if (!params) return MRFROMLONG(FALSE);
   if (params->fsStatus & WPM_TEXT) {
     if (!params->pszText || params->cchText == 0) return MRFROMLONG(FALSE);
-    std::string text = Exported(0, text_.Length());
+    std::string text = Exported(text_.Substr(0, text_.Length()), format_);
     size_t n = std::min<size_t>(text.size(), params->cchText - 1);
     std::memcpy(params->pszText, text.data(), n);
     params->pszText[n] = '\0';
@@ -171,56 +194,69 @@ MRESULT Mle::QueryParams(WNDPARAMS* params) const {
 
 MRESULT Mle::Key(USHORT flags, USHORT character, USHORT virtualKey) {
   if (flags & KC_KEYUP) return MRFROMLONG(FALSE);
+  const bool shift = flags & KC_SHIFT, ctrl = flags & KC_CTRL;
   auto edit = [&](auto change) {
     if (!readOnly_) change();
     return MRFROMLONG(TRUE);
   };
+  auto cut = [&] {
+    if (CopySelection()) ReplaceSelection("", MLFIE_CFTEXT);
+  };
+  if (ctrl && (flags & KC_CHAR)) {
+    switch (character | 0x20) {
+      case 'c': CopySelection(); return MRFROMLONG(TRUE);
+      case 'x': return edit(cut);
+      case 'v': return edit([&] { Paste(); });
+      default: break;
+    }
+  }
   if (flags & KC_VIRTUALKEY) {
     size_t line = text_.LineOf(cursor_);
     switch (virtualKey) {
-      case VK_LEFT: Select(cursor_ ? cursor_ - 1 : 0, cursor_ ? cursor_ - 1 : 0); return MRFROMLONG(TRUE);
-      case VK_RIGHT: Select(cursor_ + 1, cursor_ + 1); return MRFROMLONG(TRUE);
-      case VK_HOME: Select(text_.LineStart(line), text_.LineStart(line)); return MRFROMLONG(TRUE);
+      case VK_LEFT: MoveCursor(cursor_ ? cursor_ - 1 : 0, shift); return MRFROMLONG(TRUE);
+      case VK_RIGHT: MoveCursor(cursor_ + 1, shift); return MRFROMLONG(TRUE);
+      case VK_HOME: MoveCursor(ctrl ? 0 : text_.LineStart(line), shift); return MRFROMLONG(TRUE);
       case VK_END: {
         size_t end = text_.LineStart(line) + text_.LineLength(line);
         if (line + 1 < text_.LineCount()) --end;  // before the LF
-        Select(end, end);
+        MoveCursor(ctrl ? text_.Length() : end, shift);
         return MRFROMLONG(TRUE);
       }
       case VK_UP:
       case VK_DOWN:
       case VK_PAGEUP:
       case VK_PAGEDOWN: {
-        HPS hps = WinGetPS(hwnd_);
-        MleMetrics m(hps);
-        LONG x = XOfPoint(cursor_, m);
-        WinReleasePS(hps);
+        const MleMetrics& m = Metrics();
         size_t step = virtualKey == VK_UP || virtualKey == VK_DOWN ? 1 : std::max<size_t>(1, VisibleLines(m) - 1);
         bool down = virtualKey == VK_DOWN || virtualKey == VK_PAGEDOWN;
         size_t target = down ? std::min(line + step, text_.LineCount() - 1) : line - std::min(line, step);
-        size_t point = PointOnLine(target, x, m);
-        Select(point, point);
+        MoveCursor(PointOnLine(target, XOfPoint(cursor_, m), m), shift);
         return MRFROMLONG(TRUE);
       }
+      case VK_INSERT:
+        if (ctrl) CopySelection();
+        if (shift) return edit([&] { Paste(); });
+        return MRFROMLONG(TRUE);
       case VK_BACKSPACE:
         return edit([&] {
           if (anchor_ == cursor_ && cursor_ > 0) anchor_ = cursor_ - 1;
-          ReplaceSelection("");
+          ReplaceSelection("", MLFIE_CFTEXT);
         });
       case VK_DELETE:
+        if (shift) return edit(cut);
         return edit([&] {
           if (anchor_ == cursor_) anchor_ = cursor_ + 1;
-          ReplaceSelection("");
+          ReplaceSelection("", MLFIE_CFTEXT);
         });
       case VK_ENTER:
-      case VK_NEWLINE: return edit([&] { ReplaceSelection("\n"); });
-      case VK_TAB: return edit([&] { ReplaceSelection("\t"); });
+      case VK_NEWLINE: return edit([&] { ReplaceSelection("\n", MLFIE_CFTEXT); });
+      case VK_TAB: return edit([&] { ReplaceSelection("\t", MLFIE_CFTEXT); });
       default: break;
     }
   }
-  if ((flags & KC_CHAR) && character >= 0x20 && character <= 0xFF) {
+  if ((flags & KC_CHAR) && !ctrl && character >= 0x20 && character <= 0xFF) {
     char c = static_cast<char>(character);
-    return edit([&] { ReplaceSelection(std::string_view(&c, 1)); });
+    return edit([&] { ReplaceSelection(std::string_view(&c, 1), MLFIE_CFTEXT); });
   }
   return MRFROMLONG(FALSE);
 }
@@ -228,7 +264,7 @@ MRESULT Mle::Key(USHORT flags, USHORT character, USHORT virtualKey) {
 MRESULT Mle::Message(ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case MLM_INSERT:
-      return MRFROMLONG(mp1 ? ReplaceSelection(static_cast<PCSZ>(mp1)) : 0);
+      return MRFROMLONG(mp1 ? ReplaceSelection(static_cast<PCSZ>(mp1), format_) : 0);
     case MLM_DELETE: {
       LONG start = SignedFromMp(mp1), count = SignedFromMp(mp2);
       if (start < 0 || count <= 0) return MRFROMLONG(0);
@@ -273,7 +309,19 @@ MRESULT Mle::Message(ULONG msg, MPARAM mp1, MPARAM mp2) {
       readOnly_ = LONGFROMMP(mp1) != 0;
       return MRFROMLONG(was);
     }
-    case MLM_CLEAR: return MRFROMLONG(EraseRange(SelectionStart(), SelectionEnd() - SelectionStart()));
+    case MLM_COPY: return MRFROMLONG(CopySelection());
+    case MLM_CUT: {
+      size_t count = SelectionEnd() - SelectionStart();
+      if (!CopySelection()) return MRFROMLONG(0);
+      ReplaceSelection("", format_);
+      return MRFROMLONG(count);
+    }
+    case MLM_PASTE: return MRFROMLONG(Paste());
+    case MLM_CLEAR: {
+      size_t count = EraseRange(SelectionStart(), SelectionEnd() - SelectionStart());
+      FollowCursor();
+      return MRFROMLONG(count);
+    }
     case MLM_DISABLEREFRESH:
       refresh_ = false;
       return MRFROMLONG(TRUE);
@@ -286,7 +334,8 @@ MRESULT Mle::Message(ULONG msg, MPARAM mp1, MPARAM mp2) {
       auto* params = static_cast<WNDPARAMS*>(mp1);
       if (!params || !(params->fsStatus & WPM_TEXT)) return MRFROMLONG(FALSE);
       EraseRange(0, text_.Length());
-      if (params->pszText) InsertAt(0, std::string_view(params->pszText, strnlen(params->pszText, params->cchText)));
+      if (params->pszText)
+        InsertAt(0, std::string_view(params->pszText, strnlen(params->pszText, params->cchText)), format_);
       Select(0, 0);
       return MRFROMLONG(TRUE);
     }
@@ -314,9 +363,19 @@ MRESULT Mle::Message(ULONG msg, MPARAM mp1, MPARAM mp2) {
         WinSetCapture(HWND_DESKTOP, NULLHANDLE);
       }
       return MRFROMLONG(TRUE);
-    case WM_SETFOCUS:
-    case WM_PRESPARAMCHANGED:
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+      Scroll(msg == WM_VSCROLL, static_cast<USHORT>(SHORT2FROMMP(mp2)), SHORT1FROMMP(mp2));
+      return nullptr;
     case WM_SIZE:
+      LayoutScrollBars();
+      Invalidate();
+      return nullptr;
+    case WM_PRESPARAMCHANGED:
+      metrics_.reset();
+      Invalidate();
+      return nullptr;
+    case WM_SETFOCUS:
       Invalidate();
       return nullptr;
     case WM_PAINT:
@@ -327,17 +386,16 @@ MRESULT Mle::Message(ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 MRESULT MleWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  auto* mle = reinterpret_cast<Mle*>(WinQueryWindowULong(hwnd, kObjectWord));
   if (msg == WM_CREATE) {
     auto* create = static_cast<CREATESTRUCT*>(mp2);
     if (!create) return MRFROMLONG(TRUE);  // refuses the window
-    WinSetWindowULong(hwnd, kObjectWord, reinterpret_cast<ULONG>(new Mle(hwnd, *create)));
+    AttachState<Mle>(hwnd, hwnd, *create);
     return nullptr;
   }
+  Mle* mle = StateOf<Mle>(hwnd);
   if (!mle) return WinDefWindowProc(hwnd, msg, mp1, mp2);
   if (msg == WM_DESTROY) {
-    WinSetWindowULong(hwnd, kObjectWord, 0);
-    delete mle;
+    DetachState<Mle>(hwnd);
     return nullptr;
   }
   return mle->Message(msg, mp1, mp2);

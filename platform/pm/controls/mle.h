@@ -5,6 +5,7 @@
 
 #include "mletext.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,12 +38,14 @@ class Mle {
   // Editing, in mle.cpp.
   size_t SelectionStart() const { return std::min(anchor_, cursor_); }
   size_t SelectionEnd() const { return std::max(anchor_, cursor_); }
-  std::string Imported(std::string_view raw) const;
-  std::string Exported(size_t point, size_t count) const;
-  size_t ReplaceSelection(std::string_view raw);
-  size_t InsertAt(size_t point, std::string_view raw);
+  // Raw text is translated by the format, as imported text is.
+  size_t ReplaceSelection(std::string_view raw, ULONG format);
+  size_t InsertAt(size_t point, std::string_view raw, ULONG format);
   size_t EraseRange(size_t point, size_t count);
   void Select(size_t anchor, size_t cursor);
+  void MoveCursor(size_t point, bool extend) { Select(extend ? anchor_ : point, point); }
+  bool CopySelection();
+  size_t Paste();
   void Changed();
   size_t PointFromMp(MPARAM mp) const;  // -1 stands for the cursor
   MRESULT Export(PIPT start, PULONG count);
@@ -52,19 +55,29 @@ class Mle {
   MRESULT Key(USHORT flags, USHORT character, USHORT virtualKey);
   MRESULT QueryParams(WNDPARAMS* params) const;
 
-  // Geometry and drawing, in mlepaint.cpp.
-  RECTL TextArea() const;  // window coordinates, inside border and margin
+  // Geometry, the view and the scroll bars, in mleview.cpp.
+  const MleMetrics& Metrics() const;
+  RECTL TextArea() const;  // window coordinates, inside border, scroll bars and margin
   size_t VisibleLines(const MleMetrics& m) const;
   size_t PointFromPosition(LONG x, LONG y);
   size_t PointOnLine(size_t line, LONG x, const MleMetrics& m) const;
   LONG XOfPoint(size_t point, const MleMetrics& m) const;
   void FollowCursor();
   void Invalidate();
+  void CreateScrollBars();
+  void LayoutScrollBars();
+  void UpdateScrollBars();
+  void Scroll(bool vertical, USHORT command, SHORT position);
+  void NoteLineLengths(size_t firstLine, size_t lastLine);
+  size_t WidestLine();
+
+  // Drawing, in mlepaint.cpp.
   void Paint();
   void PaintLine(HPS hps, const MleMetrics& m, size_t line, LONG baseline, const RECTL& area) const;
 
   HWND hwnd_;
   MleText text_;
+  mutable std::optional<MleMetrics> metrics_;  // until the font changes
   size_t anchor_ = 0;
   size_t cursor_ = 0;
   bool readOnly_;
@@ -76,6 +89,12 @@ class Mle {
   bool dragging_ = false;
   size_t topLine_ = 0;
   LONG xOffset_ = 0;  // pixels of the lines scrolled off to the left
+  HWND vscroll_ = NULLHANDLE;
+  HWND hscroll_ = NULLHANDLE;
+  // Characters of the longest line, for the horizontal scroll range; worked
+  // out again only after a deletion.
+  size_t widest_ = 0;
+  bool widestKnown_ = true;
 };
 
 }  // namespace pm
