@@ -97,6 +97,102 @@ TEST_F(MleInput, ReadOnlyRefusesTypingButNotTheProgram) {
   EXPECT_EQ(Text(styled), "by style");
 }
 
+std::string Clipboard(HAB hab) {
+  std::string text;
+  if (!WinOpenClipbrd(hab)) return "(clipboard busy)";
+  if (auto* data = reinterpret_cast<const char*>(WinQueryClipbrdData(hab, CF_TEXT))) text = data;
+  WinCloseClipbrd(hab);
+  return text;
+}
+
+TEST_F(MleInput, ClipboardMessagesCopyCutAndPasteText) {
+  HWND mle = CreateMle("hello world\nnext");
+  Send(mle, MLM_SETSEL, 0, 5);
+  EXPECT_TRUE(Send(mle, MLM_COPY));
+  EXPECT_EQ(Clipboard(hab), "hello");
+  Send(mle, MLM_SETSEL, 6, 16);
+  EXPECT_EQ(Send(mle, MLM_CUT), 10);
+  EXPECT_EQ(Clipboard(hab), "world\r\nnext");  // line ends as CR LF on the clipboard
+  EXPECT_EQ(Text(mle), "hello ");
+  Send(mle, MLM_SETSEL, 0, 0);
+  // Pasted line ends are line ends whatever the import format.
+  Send(mle, MLM_FORMAT, MLFIE_NOTRANS);
+  EXPECT_EQ(Send(mle, MLM_PASTE), 10);
+  EXPECT_EQ(Text(mle), "world\nnexthello ");
+  EXPECT_EQ(Selection(mle), std::make_pair(10L, 10L));
+  // Nothing selected: nothing copied, the clipboard keeps its text.
+  EXPECT_FALSE(Send(mle, MLM_COPY));
+  EXPECT_EQ(Send(mle, MLM_CUT), 0);
+  EXPECT_EQ(Clipboard(hab), "world\r\nnext");
+}
+
+// Keys with Shift or Ctrl held, as the display reports them. Posted, so
+// they come before any input of the test driver still waiting.
+void Key(HWND mle, USHORT flags, USHORT virtualKey, char character = 0) {
+  WinPostMsg(mle, WM_CHAR, MPFROM2SHORT(flags, 1), MPFROM2SHORT(static_cast<USHORT>(character), virtualKey));
+}
+
+TEST_F(MleInput, ShiftSelectsAndClipboardKeysWork) {
+  HWND mle = FocusedMle("one two");
+  for (int i = 0; i < 3; ++i) Key(mle, KC_VIRTUALKEY | KC_SHIFT, VK_RIGHT);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(Selection(mle), std::make_pair(0L, 3L));
+  Key(mle, KC_CHAR | KC_CTRL, 0, 'c');
+  Key(mle, KC_VIRTUALKEY, VK_END);
+  Key(mle, KC_CHAR | KC_CTRL, 0, 'v');
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(Text(mle), "one twoone");
+
+  Key(mle, KC_VIRTUALKEY | KC_SHIFT | KC_CTRL, VK_HOME);
+  Key(mle, KC_CHAR | KC_CTRL, 0, 'x');
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(Text(mle), "");
+  EXPECT_EQ(Clipboard(hab), "one twoone");
+  Key(mle, KC_VIRTUALKEY | KC_SHIFT, VK_INSERT);
+  Key(mle, KC_VIRTUALKEY | KC_SHIFT, VK_LEFT);
+  Key(mle, KC_VIRTUALKEY | KC_SHIFT, VK_DELETE);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(Text(mle), "one twoon");
+  EXPECT_EQ(Clipboard(hab), "e");
+
+  // Read-only: copying still works, cutting and pasting do not.
+  Send(mle, MLM_SETREADONLY, TRUE);
+  Key(mle, KC_VIRTUALKEY | KC_SHIFT, VK_LEFT);
+  Key(mle, KC_VIRTUALKEY | KC_CTRL, VK_INSERT);
+  Key(mle, KC_CHAR | KC_CTRL, 0, 'x');
+  Key(mle, KC_CHAR | KC_CTRL, 0, 'v');
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(Text(mle), "one twoon");
+  EXPECT_EQ(Clipboard(hab), "n");
+}
+
+TEST_F(MleInput, ScrollBarFollowsTheViewAndScrollsIt) {
+  HWND mle = CreateMle("", WS_VISIBLE | MLS_BORDER | MLS_VSCROLL | MLS_HSCROLL);
+  for (int i = 0; i < 40; ++i) Insert(mle, "a line\n");
+  ASSERT_TRUE(pmtest::WaitIdle());
+  HWND bar = pmtest::FindWindowById(mle, 1);
+  ASSERT_NE(bar, NULLHANDLE);
+  auto position = [&] { return Send(bar, SBM_QUERYPOS); };
+  LONG last = SHORT2FROMMR(WinSendMsg(bar, SBM_QUERYRANGE, nullptr, nullptr));
+  EXPECT_GT(last, 30);
+  EXPECT_EQ(position(), last);  // at the end, with the cursor
+
+  SWP swp;
+  WinQueryWindowPos(bar, &swp);
+  pmtest::Click(bar, swp.cx / 2, swp.cy - 4);  // the arrow at the top
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(position(), last - 1);
+  // The top row of the text now shows the line the bar says.
+  pmtest::Click(mle, 4, kHeight - 6);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(Send(mle, MLM_LINEFROMCHAR, -1), last - 1);
+
+  WinPostMsg(mle, WM_VSCROLL, MPFROM2SHORT(1, 0), MPFROM2SHORT(0, SB_SLIDERPOSITION));
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(position(), 0);
+  EXPECT_EQ(Send(mle, MLM_LINEFROMCHAR, -1), last - 1);  // scrolling leaves the cursor
+}
+
 // Pixels of the window's text area unlike its background.
 int Ink(HWND hwnd, uint32_t background) {
   int ink = 0;
