@@ -11,14 +11,11 @@ namespace {
 
 LONG SignedFromMp(MPARAM mp) { return static_cast<LONG>(LONGFROMMP(mp)); }
 
-// The stored form of text given in a format: CFTEXT takes CR LF as one line
-// end, NOTRANS keeps every byte.
-std::string Imported(std::string_view raw, ULONG format) {
-  if (format == MLFIE_NOTRANS) return std::string(raw);
-  std::string out;
-  out.reserve(raw.size());
-  for (size_t i = 0; i < raw.size(); ++i)
-    if (!(raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')) out += raw[i];
+// A text to find in its stored form: CFTEXT takes CR LF as one line end.
+std::string Stored(std::string_view raw, ULONG format) {
+  std::string out(raw);
+  if (format == MLFIE_CFTEXT)
+    for (size_t crlf; (crlf = out.find("\r\n")) != std::string::npos;) out.erase(crlf, 1);
   return out;
 }
 
@@ -36,28 +33,29 @@ std::string Exported(std::string_view stored, ULONG format) {
 }  // namespace
 
 Mle::Mle(HWND hwnd, const CREATESTRUCT& create) : hwnd_(hwnd), readOnly_(create.flStyle & MLS_READONLY) {
-  if (create.pszText) text_.Insert(0, Imported(create.pszText, format_));
+  if (create.pszText) text_.Insert(0, create.pszText, format_ == MLFIE_CFTEXT);
   NoteLineLengths(0, text_.LineCount() - 1);
   CreateScrollBars();
 }
 
+// Gives how much longer the text became.
 size_t Mle::InsertAt(size_t point, std::string_view raw, ULONG format) {
   point = std::min(point, text_.Length());
-  std::string text = Imported(raw, format);
-  if (text.empty()) return 0;
-  size_t added = text.size();
+  bool crlf = format == MLFIE_CFTEXT;
   // A CR LF split across two imports is still one line end.
-  if (format == MLFIE_CFTEXT && text.front() == '\n' && point > 0 && text_.At(point - 1) == '\r') {
+  size_t mergedCr = 0;
+  if (crlf && raw.starts_with('\n') && point > 0 && text_.At(point - 1) == '\r') {
     EraseRange(point - 1, 1);
     --point;
-    --added;
+    mergedCr = 1;
   }
-  if (!text_.Insert(point, text)) return 0;
-  if (anchor_ >= point) anchor_ += text.size();
-  if (cursor_ >= point) cursor_ += text.size();
-  NoteLineLengths(text_.LineOf(point), text_.LineOf(point + text.size()));
+  std::optional<size_t> stored = text_.Insert(point, raw, crlf);
+  if (!stored || *stored == 0) return 0;
+  if (anchor_ >= point) anchor_ += *stored;
+  if (cursor_ >= point) cursor_ += *stored;
+  NoteLineLengths(text_.LineOf(point), text_.LineOf(point + *stored));
   Changed();
-  return added;
+  return *stored - mergedCr;
 }
 
 size_t Mle::EraseRange(size_t point, size_t count) {
@@ -126,16 +124,19 @@ size_t Mle::PointFromMp(MPARAM mp) const {
 MRESULT Mle::Export(PIPT start, PULONG count) {
   if (!start || !count || !transfer_ || *start < 0) return MRFROMLONG(0);
   size_t point = std::min<size_t>(static_cast<size_t>(*start), text_.Length());
-  size_t wanted = static_cast<LONG>(*count) < 0 ? 0 : *count;
-  // Characters go out whole: a line end exported as CR LF needs two bytes.
-  std::string plain = text_.Substr(point, std::min<size_t>(wanted, transferSize_));
+  size_t wanted = std::min<size_t>(static_cast<LONG>(*count) < 0 ? 0 : *count, text_.Length() - point);
   size_t bytes = 0, characters = 0;
-  for (char c : plain) {
-    bool crlf = c == '\n' && format_ == MLFIE_CFTEXT;
-    if (bytes + (crlf ? 2 : 1) > transferSize_) break;
-    if (crlf) transfer_[bytes++] = '\r';
-    transfer_[bytes++] = c;
-    ++characters;
+  if (format_ == MLFIE_NOTRANS) {
+    characters = bytes = std::min<size_t>(wanted, transferSize_);
+    text_.CopyOut(point, characters, transfer_);
+  } else {
+    // Characters go out whole: a line end as CR LF needs two bytes.
+    for (; characters < wanted; ++characters) {
+      char c = text_.At(point + characters);
+      if (bytes + (c == '\n' ? 2 : 1) > transferSize_) break;
+      if (c == '\n') transfer_[bytes++] = '\r';
+      transfer_[bytes++] = c;
+    }
   }
   *start += static_cast<IPT>(characters);
   *count -= characters;
@@ -155,7 +156,7 @@ MRESULT Mle::Search(ULONG options, PMLE_SEARCHDATA search) {
   if (!search || !search->pchFind || search->cchFind <= 0) return MRFROMLONG(FALSE);
   size_t from = search->iptStart == -1 ? cursor_ : static_cast<size_t>(std::max<IPT>(search->iptStart, 0));
   size_t to = search->iptStop < 0 ? text_.Length() : static_cast<size_t>(search->iptStop);
-  std::string needle = Imported(std::string_view(search->pchFind, static_cast<size_t>(search->cchFind)), format_);
+  std::string needle = Stored(std::string_view(search->pchFind, static_cast<size_t>(search->cchFind)), format_);
   std::optional<size_t> hit = text_.Find(needle, from, to, options & MLFSEARCH_CASESENSITIVE);
   if (!hit) return MRFROMLONG(FALSE);
   search->iptStart = static_cast<IPT>(*hit);

@@ -15,18 +15,28 @@ size_t MleText::LineLength(size_t line) const {
 }
 
 size_t MleText::LineOf(size_t point) const {
+  auto holds = [&](size_t line) {
+    return line < lineStarts_.size() && lineStarts_[line] <= point &&
+           (line + 1 == lineStarts_.size() || point < lineStarts_[line + 1]);
+  };
+  if (holds(lastLine_)) return lastLine_;
+  if (holds(lastLine_ + 1)) return ++lastLine_;
   auto after = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), point);
-  return static_cast<size_t>(after - lineStarts_.begin()) - 1;
+  lastLine_ = static_cast<size_t>(after - lineStarts_.begin()) - 1;
+  return lastLine_;
+}
+
+void MleText::CopyOut(size_t point, size_t count, char* out) const {
+  size_t before = point < gapStart_ ? std::min(count, gapStart_ - point) : 0;
+  std::memcpy(out, buffer_ + point, before);
+  std::memcpy(out + before, buffer_ + point + before + (gapEnd_ - gapStart_), count - before);
 }
 
 std::string MleText::Substr(size_t point, size_t count) const {
   point = std::min(point, Length());
   count = std::min(count, Length() - point);
   std::string out(count, '\0');
-  size_t before = point < gapStart_ ? std::min(count, gapStart_ - point) : 0;
-  std::memcpy(out.data(), buffer_ + point, before);
-  size_t gap = gapEnd_ - gapStart_;
-  std::memcpy(out.data() + before, buffer_ + point + before + gap, count - before);
+  CopyOut(point, count, out.data());
   return out;
 }
 
@@ -59,21 +69,31 @@ bool MleText::Reserve(size_t extra) {
   return true;
 }
 
-bool MleText::Insert(size_t point, std::string_view text) {
-  if (text.empty()) return true;
+std::optional<size_t> MleText::Insert(size_t point, std::string_view text, bool crlf) {
   point = std::min(point, Length());
-  if (!Reserve(text.size())) return false;
+  if (!Reserve(text.size())) return std::nullopt;
   MoveGap(point);
-  std::memcpy(buffer_ + gapStart_, text.data(), text.size());
-  gapStart_ += text.size();
+  // One pass copies the text into the gap and finds its line ends.
+  newStarts_.clear();
+  const char* from = text.data();
+  const char* end = from + text.size();
+  while (from < end) {
+    const char* lf = static_cast<const char*>(std::memchr(from, '\n', size_t(end - from)));
+    const char* upTo = lf ? lf : end;
+    size_t n = size_t(upTo - from) - (crlf && lf && upTo > from && upTo[-1] == '\r' ? 1 : 0);
+    std::memcpy(buffer_ + gapStart_, from, n);
+    gapStart_ += n;
+    if (!lf) break;
+    buffer_[gapStart_++] = '\n';
+    newStarts_.push_back(gapStart_);
+    from = lf + 1;
+  }
+  size_t stored = gapStart_ - point;
 
   size_t line = LineOf(point);
-  for (size_t i = line + 1; i < lineStarts_.size(); ++i) lineStarts_[i] += text.size();
-  std::vector<size_t> added;
-  for (size_t i = 0; i < text.size(); ++i)
-    if (text[i] == '\n') added.push_back(point + i + 1);
-  lineStarts_.insert(lineStarts_.begin() + static_cast<std::ptrdiff_t>(line) + 1, added.begin(), added.end());
-  return true;
+  for (size_t i = line + 1; i < lineStarts_.size(); ++i) lineStarts_[i] += stored;
+  lineStarts_.insert(lineStarts_.begin() + static_cast<std::ptrdiff_t>(line) + 1, newStarts_.begin(), newStarts_.end());
+  return stored;
 }
 
 void MleText::Erase(size_t point, size_t count) {

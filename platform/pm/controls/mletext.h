@@ -30,10 +30,13 @@ class MleText {
   size_t LineOf(size_t point) const;
   char At(size_t point) const { return point < gapStart_ ? buffer_[point] : buffer_[point + gapEnd_ - gapStart_]; }
   std::string Substr(size_t point, size_t count) const;
+  // Copies count characters from point on; both within the text.
+  void CopyOut(size_t point, size_t count, char* out) const;
 
-  // Points are clamped to the text. False, changing nothing, when memory
-  // for the text runs out.
-  bool Insert(size_t point, std::string_view text);
+  // Points are clamped to the text. With crlf, a CR LF of the text is
+  // stored as one LF. Gives the characters stored, nothing when memory for
+  // the text runs out (and then nothing changed).
+  std::optional<size_t> Insert(size_t point, std::string_view text, bool crlf = false);
   void Erase(size_t point, size_t count);
 
   // The first match lying wholly in [from, to).
@@ -48,6 +51,9 @@ class MleText {
   size_t gapStart_ = 0;
   size_t gapEnd_ = 0;
   std::vector<size_t> lineStarts_{0};
+  // The line LineOf found last: saving and painting ask line after line.
+  mutable size_t lastLine_ = 0;
+  std::vector<size_t> newStarts_;  // kept between insertions, so that they allocate nothing
 };
 
 }  // namespace pm
