@@ -196,6 +196,26 @@ void SaveLinesWithoutMle(benchmark::State& state) {
 }
 BENCHMARK(SaveLinesWithoutMle)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Typing lines of 60 characters into the middle of the loaded text, one
+// character a message, beside inserting into a plain string of that size.
+void MleTypeInTheMiddle(benchmark::State& state) {
+  Session s;
+  Load(s, InputFile());
+  LONG middle = s.Send(MLM_QUERYTEXTLENGTH) / 2;
+  s.Send(MLM_SETSEL, MPFROMLONG(middle), MPFROMLONG(middle));
+  int column = 0;
+  for (auto _ : state) s.Send(MLM_INSERT, MPFROMP(++column % 60 ? "x" : "\n"));
+}
+BENCHMARK(MleTypeInTheMiddle)->Unit(benchmark::kMicrosecond);
+
+void StringInsertInTheMiddle(benchmark::State& state) {
+  std::string text = ReadAll(InputFile());
+  size_t at = text.size() / 2;
+  int column = 0;
+  for (auto _ : state) text.insert(at++, 1, ++column % 60 ? 'x' : '\n');
+}
+BENCHMARK(StringInsertInTheMiddle)->Unit(benchmark::kMicrosecond);
+
 void PlainWrite(benchmark::State& state) {
   std::string text = ReadAll(InputFile());
   for (auto _ : state) {

@@ -10,20 +10,34 @@ namespace pm {
 MleText::~MleText() { std::free(buffer_); }
 
 size_t MleText::LineLength(size_t line) const {
-  size_t end = line + 1 < lineStarts_.size() ? lineStarts_[line + 1] : Length();
-  return end - lineStarts_[line];
+  size_t end = line + 1 < lineStarts_.size() ? LineStart(line + 1) : Length();
+  return end - LineStart(line);
 }
 
 size_t MleText::LineOf(size_t point) const {
   auto holds = [&](size_t line) {
-    return line < lineStarts_.size() && lineStarts_[line] <= point &&
-           (line + 1 == lineStarts_.size() || point < lineStarts_[line + 1]);
+    return line < lineStarts_.size() && LineStart(line) <= point &&
+           (line + 1 == lineStarts_.size() || point < LineStart(line + 1));
   };
   if (holds(lastLine_)) return lastLine_;
   if (holds(lastLine_ + 1)) return ++lastLine_;
-  auto after = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), point);
-  lastLine_ = static_cast<size_t>(after - lineStarts_.begin()) - 1;
-  return lastLine_;
+  // The last line starting at or before the point.
+  size_t low = 0, high = lineStarts_.size();
+  while (high - low > 1) {
+    size_t middle = low + (high - low) / 2;
+    (LineStart(middle) <= point ? low : high) = middle;
+  }
+  lastLine_ = low;
+  return low;
+}
+
+void MleText::MoveShift(size_t line) {
+  line = std::min(line, lineStarts_.size());
+  if (shiftBy_ != 0) {
+    for (size_t i = shiftFrom_; i < line; ++i) lineStarts_[i] += shiftBy_;
+    for (size_t i = line; i < shiftFrom_; ++i) lineStarts_[i] -= shiftBy_;
+  }
+  shiftFrom_ = line;
 }
 
 void MleText::CopyOut(size_t point, size_t count, char* out) const {
@@ -91,7 +105,10 @@ std::optional<size_t> MleText::Insert(size_t point, std::string_view text, bool 
   size_t stored = gapStart_ - point;
 
   size_t line = LineOf(point);
-  for (size_t i = line + 1; i < lineStarts_.size(); ++i) lineStarts_[i] += stored;
+  MoveShift(line + 1);
+  shiftBy_ += stored;
+  // New lines sit behind shiftFrom_ as well: stored without what they owe.
+  for (size_t& start : newStarts_) start -= shiftBy_;
   lineStarts_.insert(lineStarts_.begin() + static_cast<std::ptrdiff_t>(line) + 1, newStarts_.begin(), newStarts_.end());
   return stored;
 }
@@ -104,10 +121,12 @@ void MleText::Erase(size_t point, size_t count) {
   gapEnd_ += count;
 
   // Lines that began inside the erased range are gone; later ones move up.
-  auto first = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), point);
-  auto last = std::upper_bound(first, lineStarts_.end(), point + count);
-  auto rest = lineStarts_.erase(first, last);
-  for (; rest != lineStarts_.end(); ++rest) *rest -= count;
+  size_t first = LineOf(point) + 1;
+  size_t last = LineOf(point + count) + 1;
+  MoveShift(first);
+  lineStarts_.erase(lineStarts_.begin() + static_cast<std::ptrdiff_t>(first),
+                    lineStarts_.begin() + static_cast<std::ptrdiff_t>(last));
+  shiftBy_ -= count;
 }
 
 std::optional<size_t> MleText::Find(std::string_view needle, size_t from, size_t to, bool caseSensitive) {

@@ -3,7 +3,9 @@
 // index of line starts. Line ends are stored as one LF; points are offsets
 // into that text. Inserting where the last insertion ended (typing, or
 // appending a file piece by piece) moves nothing, and growing the buffer
-// reallocates in place where the allocator can.
+// reallocates in place where the allocator can. The line starts behind the
+// last edit owe it one shift, added when read and paid out only as later
+// edits move away, so typing does not touch every line below the cursor.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -23,7 +25,7 @@ class MleText {
   // Lines are separated by LF; a text ending in LF has an empty last line,
   // and the empty text has one line.
   size_t LineCount() const { return lineStarts_.size(); }
-  size_t LineStart(size_t line) const { return lineStarts_[line]; }
+  size_t LineStart(size_t line) const { return lineStarts_[line] + (line >= shiftFrom_ ? shiftBy_ : 0); }
   // Characters of the line including its LF; line < LineCount().
   size_t LineLength(size_t line) const;
   // The line holding a point; the point just behind an LF begins the next.
@@ -44,6 +46,7 @@ class MleText {
 
  private:
   void MoveGap(size_t point);
+  void MoveShift(size_t line);
   bool Reserve(size_t extra);
 
   char* buffer_ = nullptr;  // malloc'd, so that growth can use realloc
@@ -51,6 +54,8 @@ class MleText {
   size_t gapStart_ = 0;
   size_t gapEnd_ = 0;
   std::vector<size_t> lineStarts_{0};
+  size_t shiftFrom_ = 1;  // lines from here on start shiftBy_ later than stored
+  size_t shiftBy_ = 0;    // modulo 2^64: edits may shrink it below zero
   // The line LineOf found last: saving and painting ask line after line.
   mutable size_t lastLine_ = 0;
   std::vector<size_t> newStarts_;  // kept between insertions, so that they allocate nothing
