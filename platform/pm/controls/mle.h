@@ -73,7 +73,7 @@ class Mle {
 
   // Drawing, in mlepaint.cpp.
   void Paint();
-  void PaintLine(HPS hps, const MleMetrics& m, size_t line, LONG baseline, const RECTL& area) const;
+  void PaintLine(HPS hps, const MleMetrics& m, size_t line, LONG top, const RECTL& area) const;
 
   HWND hwnd_;
   MleText text_;
