@@ -194,6 +194,27 @@ constexpr USHORT SB_LINERIGHT = SB_LINEDOWN;
 constexpr USHORT SB_PAGELEFT = SB_PAGEUP;
 constexpr USHORT SB_PAGERIGHT = SB_PAGEDOWN;
 
+// Entry fields: one line of text, at most the text limit long (32 until
+// EM_SETTEXTLIMIT says otherwise). Positions are character offsets.
+constexpr ULONG ES_AUTOSCROLL = 0x0004;
+constexpr ULONG ES_MARGIN = 0x0008;
+constexpr ULONG ES_READONLY = 0x0020;
+constexpr ULONG EM_QUERYCHANGED = 0x0140;  // TRUE when changed since last asked
+constexpr ULONG EM_QUERYSEL = 0x0141;      // first and behind last selected, as two shorts
+constexpr ULONG EM_SETSEL = 0x0142;        // mp1 anchor and cursor
+constexpr ULONG EM_SETTEXTLIMIT = 0x0143;
+constexpr ULONG EM_CUT = 0x0144;
+constexpr ULONG EM_COPY = 0x0145;
+constexpr ULONG EM_CLEAR = 0x0146;
+constexpr ULONG EM_PASTE = 0x0147;
+constexpr ULONG EM_QUERYREADONLY = 0x014A;
+constexpr ULONG EM_SETREADONLY = 0x014B;
+constexpr ULONG EM_SETINSERTMODE = 0x014C;  // mp1 TRUE for inserting; answers the previous mode
+constexpr USHORT EN_SETFOCUS = 0x0001;
+constexpr USHORT EN_KILLFOCUS = 0x0002;
+constexpr USHORT EN_CHANGE = 0x0004;
+constexpr USHORT EN_OVERFLOW = 0x0020;  // text refused at the limit; the owner may raise it meanwhile
+
 // --------------------------------------------------------- handles etc.
 
 constexpr HWND HWND_DESKTOP = 1;

@@ -5,6 +5,7 @@
 namespace pm {
 
 const PreregisteredClass kPreregisteredClasses[] = {
+    {WC_ENTRYFIELD, EntryFieldProc, 0, kControlWords},
     {WC_SCROLLBAR, ScrollBarProc, 0, kControlWords},
 };
 
