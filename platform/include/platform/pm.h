@@ -215,6 +215,33 @@ constexpr USHORT EN_KILLFOCUS = 0x0002;
 constexpr USHORT EN_CHANGE = 0x0004;
 constexpr USHORT EN_OVERFLOW = 0x0020;  // text refused at the limit; the owner may raise it meanwhile
 
+// List boxes. Indexes travel in 16 bits; the special ones are negative.
+// Sorted insertion compares without regard to case.
+constexpr ULONG LS_MULTIPLESEL = 0x0001;
+constexpr ULONG LS_NOADJUSTPOS = 0x0004;  // the height is kept as given (it always is)
+constexpr ULONG LM_QUERYITEMCOUNT = 0x0160;
+constexpr ULONG LM_INSERTITEM = 0x0161;  // mp1 index, mp2 text; answers the index or LIT_ERROR
+constexpr ULONG LM_SETTOPINDEX = 0x0162;
+constexpr ULONG LM_DELETEITEM = 0x0163;  // answers the items left
+constexpr ULONG LM_SELECTITEM = 0x0164;  // mp1 index (LIT_NONE: all), mp2 TRUE or FALSE
+constexpr ULONG LM_QUERYSELECTION = 0x0165;  // mp1 where to search after; answers LIT_NONE when none
+constexpr ULONG LM_SETITEMTEXT = 0x0166;
+constexpr ULONG LM_QUERYITEMTEXTLENGTH = 0x0167;
+constexpr ULONG LM_QUERYITEMTEXT = 0x0168;  // mp1 index and buffer size, mp2 buffer; answers the length
+constexpr ULONG LM_QUERYTOPINDEX = 0x016D;
+constexpr ULONG LM_DELETEALL = 0x016E;
+constexpr SHORT LIT_END = -1;
+constexpr SHORT LIT_SORTASCENDING = -2;
+constexpr SHORT LIT_SORTDESCENDING = -3;
+constexpr SHORT LIT_FIRST = -1;
+constexpr SHORT LIT_NONE = -1;
+constexpr SHORT LIT_ERROR = -3;
+constexpr USHORT LN_SELECT = 1;
+constexpr USHORT LN_SETFOCUS = 2;
+constexpr USHORT LN_KILLFOCUS = 3;
+constexpr USHORT LN_SCROLL = 4;
+constexpr USHORT LN_ENTER = 5;
+
 // --------------------------------------------------------- handles etc.
 
 constexpr HWND HWND_DESKTOP = 1;

@@ -6,6 +6,7 @@ namespace pm {
 
 const PreregisteredClass kPreregisteredClasses[] = {
     {WC_ENTRYFIELD, EntryFieldProc, 0, kControlWords},
+    {WC_LISTBOX, ListBoxProc, 0, kControlWords},
     {WC_SCROLLBAR, ScrollBarProc, 0, kControlWords},
 };
 
