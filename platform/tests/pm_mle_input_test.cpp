@@ -126,43 +126,48 @@ TEST_F(MleInput, ClipboardMessagesCopyCutAndPasteText) {
   EXPECT_EQ(Clipboard(hab), "world\r\nnext");
 }
 
-// Keys with Shift or Ctrl held, as the display reports them. Posted, so
-// they come before any input of the test driver still waiting.
-void Key(HWND mle, USHORT flags, USHORT virtualKey, char character = 0) {
-  WinPostMsg(mle, WM_CHAR, MPFROM2SHORT(flags, 1), MPFROM2SHORT(static_cast<USHORT>(character), virtualKey));
-}
-
 TEST_F(MleInput, ShiftSelectsAndClipboardKeysWork) {
   HWND mle = FocusedMle("one two");
-  for (int i = 0; i < 3; ++i) Key(mle, KC_VIRTUALKEY | KC_SHIFT, VK_RIGHT);
+  for (int i = 0; i < 3; ++i) pmtest::PressKey(VK_RIGHT, KC_SHIFT);
   ASSERT_TRUE(pmtest::WaitIdle());
   EXPECT_EQ(Selection(mle), std::make_pair(0L, 3L));
-  Key(mle, KC_CHAR | KC_CTRL, 0, 'c');
-  Key(mle, KC_VIRTUALKEY, VK_END);
-  Key(mle, KC_CHAR | KC_CTRL, 0, 'v');
+  pmtest::PressKey(VK_INSERT, KC_CTRL);  // copy
+  pmtest::PressKey(VK_END);
+  pmtest::PressKey(VK_INSERT, KC_SHIFT);  // paste
   ASSERT_TRUE(pmtest::WaitIdle());
   EXPECT_EQ(Text(mle), "one twoone");
 
-  Key(mle, KC_VIRTUALKEY | KC_SHIFT | KC_CTRL, VK_HOME);
-  Key(mle, KC_CHAR | KC_CTRL, 0, 'x');
-  ASSERT_TRUE(pmtest::WaitIdle());
-  EXPECT_EQ(Text(mle), "");
-  EXPECT_EQ(Clipboard(hab), "one twoone");
-  Key(mle, KC_VIRTUALKEY | KC_SHIFT, VK_INSERT);
-  Key(mle, KC_VIRTUALKEY | KC_SHIFT, VK_LEFT);
-  Key(mle, KC_VIRTUALKEY | KC_SHIFT, VK_DELETE);
+  pmtest::PressKey(VK_LEFT, KC_SHIFT);
+  pmtest::PressKey(VK_DELETE, KC_SHIFT);  // cut
   ASSERT_TRUE(pmtest::WaitIdle());
   EXPECT_EQ(Text(mle), "one twoon");
   EXPECT_EQ(Clipboard(hab), "e");
 
+  // Ctrl with a letter, as a display reports it: select all, cut, paste.
+  auto ctrl = [&](char letter) {
+    WinPostMsg(mle, WM_CHAR, MPFROM2SHORT(KC_CHAR | KC_CTRL, 1), MPFROM2SHORT(static_cast<USHORT>(letter), 0));
+  };
+  pmtest::PressKey(VK_HOME, KC_SHIFT | KC_CTRL);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  ctrl('x');
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(Text(mle), "");
+  EXPECT_EQ(Clipboard(hab), "one twoon");
+  ctrl('v');
+  ctrl('v');
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(Text(mle), "one twoonone twoon");
+
   // Read-only: copying still works, cutting and pasting do not.
   Send(mle, MLM_SETREADONLY, TRUE);
-  Key(mle, KC_VIRTUALKEY | KC_SHIFT, VK_LEFT);
-  Key(mle, KC_VIRTUALKEY | KC_CTRL, VK_INSERT);
-  Key(mle, KC_CHAR | KC_CTRL, 0, 'x');
-  Key(mle, KC_CHAR | KC_CTRL, 0, 'v');
+  pmtest::PressKey(VK_LEFT, KC_SHIFT);
+  pmtest::PressKey(VK_INSERT, KC_CTRL);
+  pmtest::PressKey(VK_DELETE, KC_SHIFT);
+  pmtest::PressKey(VK_INSERT, KC_SHIFT);
   ASSERT_TRUE(pmtest::WaitIdle());
-  EXPECT_EQ(Text(mle), "one twoon");
+  ctrl('x');
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(Text(mle), "one twoonone twoon");
   EXPECT_EQ(Clipboard(hab), "n");
 }
 
@@ -229,11 +234,13 @@ void SetColor(HWND hwnd, ULONG id, uint32_t rgb) { WinSetPresParam(hwnd, id, siz
 TEST_F(MleInput, ConsoleShowsItsLastLinesWhiteOnBlack) {
   ASSERT_TRUE(pmtest::UseTestFonts());
   HWND client = Create(HWND_DESKTOP, 50, 50, 320, 200);
+  HWND mle = CreateMle("", WS_VISIBLE | MLS_BORDER | MLS_VSCROLL | MLS_HSCROLL, client, 99998, client, 90, 30);
+  // The console colours its client once the field exists, then sizes the
+  // field to fill it.
   char font[] = "8.Helv";
   WinSetPresParam(client, PP_FONTNAMESIZE, sizeof font, font);
   SetColor(client, PP_FOREGROUNDCOLOR, 0xFFFFFF);
   SetColor(client, PP_BACKGROUNDCOLOR, 0x000000);
-  HWND mle = CreateMle("", WS_VISIBLE | MLS_BORDER | MLS_VSCROLL | MLS_HSCROLL, client, 99998, client, 320, 200);
   WinSetWindowPos(mle, HWND_TOP, 0, 0, 320, 200, SWP_MOVE | SWP_SIZE);
   char line[64];
   for (int i = 0; i < 300; ++i) {
