@@ -196,6 +196,17 @@ TEST_F(MleInput, ScrollBarFollowsTheViewAndScrollsIt) {
   ASSERT_TRUE(pmtest::WaitIdle());
   EXPECT_EQ(position(), 0);
   EXPECT_EQ(Send(mle, MLM_LINEFROMCHAR, -1), last - 1);  // scrolling leaves the cursor
+
+  // The horizontal range follows the longest line, also when it goes.
+  HWND across = pmtest::FindWindowById(mle, 2);
+  ASSERT_NE(across, NULLHANDLE);
+  auto acrossLast = [&] { return SHORT2FROMMR(WinSendMsg(across, SBM_QUERYRANGE, nullptr, nullptr)); };
+  EXPECT_EQ(acrossLast(), 0);
+  Send(mle, MLM_SETSEL, 0, 0);
+  Insert(mle, (std::string(200, 'x') + "\n").c_str());
+  EXPECT_GT(acrossLast(), 0);
+  Send(mle, MLM_DELETE, 0, 201);
+  EXPECT_EQ(acrossLast(), 0);
 }
 
 // Pixels of the window's text area unlike its background.

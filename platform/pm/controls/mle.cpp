@@ -62,11 +62,15 @@ size_t Mle::EraseRange(size_t point, size_t count) {
   point = std::min(point, text_.Length());
   count = std::min(count, text_.Length() - point);
   if (count == 0) return 0;
+  // Only losing a longest line makes the widest unknown; joining lines can
+  // make a longer one.
+  for (size_t line = text_.LineOf(point), last = text_.LineOf(point + count); line <= last && widestKnown_; ++line)
+    widestKnown_ = text_.LineLength(line) < widest_;
   text_.Erase(point, count);
+  NoteLineLengths(text_.LineOf(point), text_.LineOf(point));
   auto shift = [&](size_t p) { return p <= point ? p : p - std::min(p - point, count); };
   anchor_ = shift(anchor_);
   cursor_ = shift(cursor_);
-  widestKnown_ = false;
   Changed();
   return count;
 }

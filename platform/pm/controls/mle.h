@@ -92,7 +92,7 @@ class Mle {
   HWND vscroll_ = NULLHANDLE;
   HWND hscroll_ = NULLHANDLE;
   // Characters of the longest line, for the horizontal scroll range; worked
-  // out again only after a deletion.
+  // out again only after a longest line lost characters.
   size_t widest_ = 0;
   bool widestKnown_ = true;
 };
