@@ -12,6 +12,7 @@
 namespace {
 
 constexpr LONG kWidth = 200, kHeight = 100;
+constexpr LONG kScrollBar = 16;
 
 class MleInput : public MleTest {
  protected:
@@ -268,10 +269,18 @@ TEST_F(MleInput, ConsoleShowsItsLastLinesWhiteOnBlack) {
   display::Image image, reference;
   ASSERT_TRUE(display::LoadPng(path, image));
   ASSERT_TRUE(display::LoadPng(std::string(PM_TEST_DATA) + "/pm_mle_console.png", reference));
-  EXPECT_TRUE(reference.width == image.width && reference.height == image.height &&
-              reference.pixels == image.pixels)
-      << path << " differs from platform/tests/data/pm_mle_console.png";
-  if (reference.pixels == image.pixels) std::remove(path.c_str());
+  ASSERT_EQ(reference.width, image.width);
+  ASSERT_EQ(reference.height, image.height);
+  // The text area and border compare exactly; the scroll bars draw
+  // themselves and are left to their own tests.
+  int differing = 0;
+  for (LONG y = kScrollBar + 1; y < image.height; ++y)
+    for (LONG x = 0; x < image.width - kScrollBar - 1; ++x) {
+      size_t at = static_cast<size_t>(image.height - 1 - y) * image.width + x;
+      differing += reference.pixels[at] != image.pixels[at];
+    }
+  EXPECT_EQ(differing, 0) << path << " differs from platform/tests/data/pm_mle_console.png";
+  if (differing == 0) std::remove(path.c_str());
 }
 
 }  // namespace

@@ -199,7 +199,7 @@ MRESULT Mle::QueryParams(WNDPARAMS* params) const {
 
 MRESULT Mle::Key(USHORT flags, USHORT character, USHORT virtualKey) {
   if (flags & KC_KEYUP) return MRFROMLONG(FALSE);
-  const bool shift = flags & KC_SHIFT, ctrl = flags & KC_CTRL;
+  const bool shift = flags & KC_SHIFT, ctrl = flags & KC_CTRL, alt = flags & KC_ALT;
   auto edit = [&](auto change) {
     if (!readOnly_) change();
     return MRFROMLONG(TRUE);
@@ -259,7 +259,8 @@ MRESULT Mle::Key(USHORT flags, USHORT character, USHORT virtualKey) {
       default: break;
     }
   }
-  if ((flags & KC_CHAR) && !ctrl && character >= 0x20 && character <= 0xFF) {
+  // Alt with a letter is for the menus and accelerators up the parents.
+  if ((flags & KC_CHAR) && !ctrl && !alt && character >= 0x20 && character <= 0xFF) {
     char c = static_cast<char>(character);
     return edit([&] { ReplaceSelection(std::string_view(&c, 1), MLFIE_CFTEXT); });
   }
