@@ -195,6 +195,54 @@ constexpr USHORT SB_LINERIGHT = SB_LINEDOWN;
 constexpr USHORT SB_PAGELEFT = SB_PAGEUP;
 constexpr USHORT SB_PAGERIGHT = SB_PAGEDOWN;
 
+// Entry fields: one line of text, at most the text limit long (32 until
+// EM_SETTEXTLIMIT says otherwise). Positions are character offsets.
+constexpr ULONG ES_AUTOSCROLL = 0x0004;
+constexpr ULONG ES_MARGIN = 0x0008;
+constexpr ULONG ES_READONLY = 0x0020;
+constexpr ULONG EM_QUERYCHANGED = 0x0140;  // TRUE when changed since last asked
+constexpr ULONG EM_QUERYSEL = 0x0141;      // first and behind last selected, as two shorts
+constexpr ULONG EM_SETSEL = 0x0142;        // mp1 anchor and cursor
+constexpr ULONG EM_SETTEXTLIMIT = 0x0143;
+constexpr ULONG EM_CUT = 0x0144;
+constexpr ULONG EM_COPY = 0x0145;
+constexpr ULONG EM_CLEAR = 0x0146;
+constexpr ULONG EM_PASTE = 0x0147;
+constexpr ULONG EM_QUERYREADONLY = 0x014A;
+constexpr ULONG EM_SETREADONLY = 0x014B;
+constexpr ULONG EM_SETINSERTMODE = 0x014C;  // mp1 TRUE for inserting; answers the previous mode
+constexpr USHORT EN_SETFOCUS = 0x0001;
+constexpr USHORT EN_KILLFOCUS = 0x0002;
+constexpr USHORT EN_CHANGE = 0x0004;
+constexpr USHORT EN_OVERFLOW = 0x0020;  // text refused at the limit; the owner may raise it meanwhile
+
+// List boxes. Indexes travel in 16 bits; the special ones are negative.
+// Sorted insertion compares without regard to case.
+constexpr ULONG LS_MULTIPLESEL = 0x0001;
+constexpr ULONG LS_NOADJUSTPOS = 0x0004;  // the height is kept as given (it always is)
+constexpr ULONG LM_QUERYITEMCOUNT = 0x0160;
+constexpr ULONG LM_INSERTITEM = 0x0161;  // mp1 index, mp2 text; answers the index or LIT_ERROR
+constexpr ULONG LM_SETTOPINDEX = 0x0162;
+constexpr ULONG LM_DELETEITEM = 0x0163;  // answers the items left
+constexpr ULONG LM_SELECTITEM = 0x0164;  // mp1 index (LIT_NONE: all), mp2 TRUE or FALSE
+constexpr ULONG LM_QUERYSELECTION = 0x0165;  // mp1 where to search after; answers LIT_NONE when none
+constexpr ULONG LM_SETITEMTEXT = 0x0166;
+constexpr ULONG LM_QUERYITEMTEXTLENGTH = 0x0167;
+constexpr ULONG LM_QUERYITEMTEXT = 0x0168;  // mp1 index and buffer size, mp2 buffer; answers the length
+constexpr ULONG LM_QUERYTOPINDEX = 0x016D;
+constexpr ULONG LM_DELETEALL = 0x016E;
+constexpr SHORT LIT_END = -1;
+constexpr SHORT LIT_SORTASCENDING = -2;
+constexpr SHORT LIT_SORTDESCENDING = -3;
+constexpr SHORT LIT_FIRST = -1;
+constexpr SHORT LIT_NONE = -1;
+constexpr SHORT LIT_ERROR = -3;
+constexpr USHORT LN_SELECT = 1;
+constexpr USHORT LN_SETFOCUS = 2;
+constexpr USHORT LN_KILLFOCUS = 3;
+constexpr USHORT LN_SCROLL = 4;
+constexpr USHORT LN_ENTER = 5;
+
 // --------------------------------------------------------- handles etc.
 
 constexpr HWND HWND_DESKTOP = 1;
@@ -325,6 +373,77 @@ struct POINTERDATA {
 // pointer to a NUL-terminated text, valid until the clipboard changes.
 constexpr ULONG CF_TEXT = 1;
 constexpr ULONG CFI_POINTER = 0x0400;
+
+// --------------------------------------------- multi-line entry field
+//
+// Points (IPT) are character offsets into the text; a line end counts as
+// one character whatever the import and export format.
+using IPT = LONG;
+using PIPT = IPT*;
+
+inline const PCSZ WC_MLE = PreregisteredClass(0xFFFF000A);
+
+constexpr ULONG MLS_BORDER = 0x00000002UL;
+constexpr ULONG MLS_VSCROLL = 0x00000004UL;
+constexpr ULONG MLS_HSCROLL = 0x00000008UL;
+constexpr ULONG MLS_READONLY = 0x00000010UL;
+
+constexpr ULONG MLM_QUERYLINECOUNT = 0x01BC;
+constexpr ULONG MLM_CHARFROMLINE = 0x01BD;
+constexpr ULONG MLM_LINEFROMCHAR = 0x01BE;
+constexpr ULONG MLM_QUERYLINELENGTH = 0x01BF;
+constexpr ULONG MLM_SETREADONLY = 0x01B8;
+constexpr ULONG MLM_QUERYTEXTLENGTH = 0x01C0;
+constexpr ULONG MLM_FORMAT = 0x01C1;
+constexpr ULONG MLM_SETIMPORTEXPORT = 0x01C2;
+constexpr ULONG MLM_IMPORT = 0x01C3;
+constexpr ULONG MLM_EXPORT = 0x01C4;
+constexpr ULONG MLM_DELETE = 0x01C6;
+constexpr ULONG MLM_INSERT = 0x01C9;
+constexpr ULONG MLM_SETSEL = 0x01CA;
+constexpr ULONG MLM_QUERYSEL = 0x01CB;
+constexpr ULONG MLM_CUT = 0x01D8;
+constexpr ULONG MLM_COPY = 0x01D9;
+constexpr ULONG MLM_PASTE = 0x01DA;
+constexpr ULONG MLM_CLEAR = 0x01DB;
+constexpr ULONG MLM_ENABLEREFRESH = 0x01DC;
+constexpr ULONG MLM_DISABLEREFRESH = 0x01DD;
+constexpr ULONG MLM_SEARCH = 0x01DE;
+
+// MLM_FORMAT: how line ends are imported and exported. CFTEXT exports CR LF
+// and takes CR LF or LF alone as a line end; NOTRANS exports LF and takes
+// only LF, keeping any CR as a character.
+constexpr ULONG MLFIE_CFTEXT = 0;
+constexpr ULONG MLFIE_NOTRANS = 1;
+
+// MLM_QUERYSEL
+constexpr ULONG MLFQS_MINMAXSEL = 0;  // low 16 bits the first point, high 16 the last
+constexpr ULONG MLFQS_MINSEL = 1;
+constexpr ULONG MLFQS_MAXSEL = 2;
+constexpr ULONG MLFQS_ANCHORSEL = 3;
+constexpr ULONG MLFQS_CURSORSEL = 4;
+
+// MLM_SEARCH: the search is case-insensitive unless asked otherwise.
+constexpr ULONG MLFSEARCH_CASESENSITIVE = 0x00000001UL;
+constexpr ULONG MLFSEARCH_SELECTMATCH = 0x00000002UL;
+
+// Start point -1 is the cursor, stop point -1 the end of the text; a match
+// lies wholly between them. A found match's point is left in iptStart and
+// its length in cchFound. cb is not checked: callers set it to 28.
+struct MLE_SEARCHDATA {
+  ULONG cb;
+  PCH pchFind;
+  PCH pchReplace;
+  SHORT cchFind;
+  SHORT cchReplace;
+  IPT iptStart;
+  IPT iptStop;
+  USHORT cchFound;
+};
+using PMLE_SEARCHDATA = MLE_SEARCHDATA*;
+
+// WM_CONTROL notifications to the owner: mp1 id and code, mp2 the window.
+constexpr USHORT MLN_CHANGE = 0x0004;
 
 extern "C" {
 

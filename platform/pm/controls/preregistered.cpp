@@ -2,12 +2,16 @@
 
 #include "container.h"
 #include "controlstate.h"
+#include "mle.h"
 
 namespace pm {
 
 const PreregisteredClass kPreregisteredClasses[] = {
+    {WC_ENTRYFIELD, EntryFieldProc, 0, kControlWords},
+    {WC_LISTBOX, ListBoxProc, 0, kControlWords},
     {WC_SCROLLBAR, ScrollBarProc, 0, kControlWords},
     {WC_CONTAINER, ContainerWindowProc, CS_SIZEREDRAW, kControlWords},
+    {WC_MLE, MleWindowProc, CS_SIZEREDRAW, kControlWords},
 };
 
 const size_t kPreregisteredClassCount = sizeof kPreregisteredClasses / sizeof kPreregisteredClasses[0];
