@@ -242,6 +242,26 @@ constexpr USHORT LN_KILLFOCUS = 3;
 constexpr USHORT LN_SCROLL = 4;
 constexpr USHORT LN_ENTER = 5;
 
+// Sliders: an arm on a shaft of increments 0 to the number of increments
+// less one. Horizontal only for now.
+struct SLDCDATA {
+  uint32_t cbSize;  // 12
+  USHORT usScale1Increments;
+  USHORT usScale1Spacing;  // 0: the slider spreads the increments over its shaft
+  USHORT usScale2Increments;
+  USHORT usScale2Spacing;
+};
+constexpr ULONG SLS_HORIZONTAL = 0x0000;
+constexpr ULONG SLS_BOTTOM = 0x0002;  // the shaft at the bottom, else in the middle
+constexpr ULONG SLS_READONLY = 0x0080;
+constexpr ULONG SLS_RIBBONSTRIP = 0x0100;  // the shaft filled up to the arm
+constexpr ULONG SLM_QUERYSLIDERINFO = 0x0370;
+constexpr ULONG SLM_SETSLIDERINFO = 0x0371;  // mp1 what and how (two shorts), mp2 the value
+constexpr USHORT SMA_RANGEVALUE = 0;         // pixels along the shaft
+constexpr USHORT SMA_INCREMENTVALUE = 1;     // an increment number
+constexpr USHORT SMA_SLIDERARMPOSITION = 3;
+constexpr USHORT SLN_CHANGE = 1;
+
 // --------------------------------------------------------- handles etc.
 
 constexpr HWND HWND_DESKTOP = 1;
