@@ -71,6 +71,19 @@ const char* const pmExportedFunctions[] = {
     "WinSetPointer",
     "WinQueryPointer",
     "WinDestroyPointer",
+    "WinCreateStdWindow",
+    "WinSubclassWindow",
+    "WinLoadDlg",
+    "WinCreateDlg",
+    "WinProcessDlg",
+    "WinDlgBox",
+    "WinDismissDlg",
+    "WinDefDlgProc",
+    "WinQueryDlgItemText",
+    "WinSetDlgItemText",
+    "WinSendDlgItemMsg",
+    "WinMapDlgPoints",
+    "WinMessageBox",
 };
 
 const int pmExportedFunctionCount = sizeof pmExportedFunctions / sizeof pmExportedFunctions[0];
