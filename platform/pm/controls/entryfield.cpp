@@ -1,8 +1,8 @@
 // The entry field: one line of text edited with the mouse and keyboard, the
 // selection running from the anchor to the cursor. Input changes the state
 // and invalidates; WM_PAINT draws from the state.
+#include "controls.h"
 #include "controlstate.h"
-#include "preregistered.h"
 
 #include <algorithm>
 #include <cstring>
@@ -225,8 +225,8 @@ void Paint(HWND hwnd, const EntryField& f) {
   WinFillRect(hps, &r, PresColor(hwnd, PP_BACKGROUNDCOLOR, SYSCLR_WINDOW));
   if (f.style & ES_MARGIN) {
     // The focus shows as a coloured double frame.
-    DrawFrame(hps, r, f.focused ? SYSCLR_HILITEBACKGROUND : SYSCLR_WINDOWFRAME);
-    if (f.focused) DrawFrame(hps, Inset(r, 1), SYSCLR_HILITEBACKGROUND);
+    DrawOutline(hps, r, f.focused ? SYSCLR_HILITEBACKGROUND : SYSCLR_WINDOWFRAME);
+    if (f.focused) DrawOutline(hps, Inset(r, 1), SYSCLR_HILITEBACKGROUND);
   }
   RECTL area = TextArea(hwnd, f);
   size_t start = std::max(f.SelectionStart(), f.firstChar), end = std::max(f.SelectionEnd(), f.firstChar);

@@ -1,8 +1,8 @@
 // The slider: an arm on a horizontal shaft that stops at increments. A
 // read-only slider is a progress bar: only the program moves its arm, and
 // with a ribbon strip the shaft fills up to it.
+#include "controls.h"
 #include "controlstate.h"
-#include "preregistered.h"
 
 #include <algorithm>
 
@@ -92,7 +92,7 @@ void Paint(HWND hwnd, const Slider& s) {
   RECTL arm{centre - half, std::max<LONG>(shaft.yBottom - 2, 0), centre - half + s.ArmWidth(),
             std::min(shaft.yTop + 2, r.yTop)};
   WinFillRect(hps, &arm, SYSCLR_BUTTONMIDDLE);
-  if (s.ReadOnly()) DrawFrame(hps, arm, SYSCLR_WINDOWFRAME);
+  if (s.ReadOnly()) DrawOutline(hps, arm, SYSCLR_WINDOWFRAME);
   else DrawBevel(hps, arm, false);
   WinEndPaint(hps);
 }
