@@ -92,4 +92,35 @@ TEST_F(ControlsDialog, EveryControlOfATemplateIsMadeAndDrawn) {
   WinDestroyWindow(dialog);
 }
 
+std::vector<USHORT> commands;
+
+MRESULT RecordingDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_COMMAND) {
+    commands.push_back(USHORT(SHORT1FROMMP(mp1)));
+    return nullptr;
+  }
+  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+// The controls leave Tab and Enter to the dialog: Tab goes on to the next
+// field, Enter presses the default button.
+TEST_F(ControlsDialog, TabAndEnterInAFieldReachTheDialog) {
+  commands.clear();
+  HWND dialog = WinCreateDlg(HWND_DESKTOP, HWND_DESKTOP, RecordingDlgProc, &kDialog, nullptr);
+  ASSERT_NE(dialog, NULLHANDLE);
+  WinSetWindowPos(dialog, HWND_TOP, 20, 20, 0, 0, SWP_MOVE | SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, kSourceId));
+  pmtest::TypeText("x");
+  pmtest::PressKey(VK_TAB);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), WinWindowFromID(dialog, kTargetId));
+  pmtest::PressKey(VK_ENTER);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(commands, std::vector<USHORT>{kCloseId});
+  char source[16];
+  WinQueryDlgItemText(dialog, kSourceId, sizeof source, source);
+  EXPECT_STREQ(source, "xA:\\");
+  WinDestroyWindow(dialog);
+}
+
 }  // namespace
