@@ -293,8 +293,12 @@ MRESULT Message(HWND hwnd, EntryField& f, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (Char(hwnd, f, USHORT(SHORT1FROMMP(mp1)), USHORT(SHORT1FROMMP(mp2)), USHORT(SHORT2FROMMP(mp2))))
         return MRFROMLONG(TRUE);
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    case WM_ENABLE:
+    case WM_SIZE:
     case WM_PRESPARAMCHANGED:
+      KeepCursorVisible(hwnd, f);
+      WinInvalidateRect(hwnd, nullptr, FALSE);
+      return nullptr;
+    case WM_ENABLE:
       WinInvalidateRect(hwnd, nullptr, FALSE);
       return nullptr;
     case EM_SETTEXTLIMIT:
