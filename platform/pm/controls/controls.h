@@ -24,7 +24,7 @@ MRESULT SliderProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 constexpr PCSZ kMinMaxClass = "#minmax";
 
 // Messages the frame and its controls exchange among themselves.
-constexpr ULONG WM_TRACKFRAME = 0x0F01;  // mp1: the edges to move (kTrack...)
+constexpr ULONG WM_TRACKFRAME = 0x0F01;  // mp1: the edges to move (kTrack...), mp2: where, on the screen
 constexpr ULONG MM_TOGGLEMENU = 0x0F02;  // menu mode on or off from the keyboard
 constexpr ULONG MM_OPENMENU = 0x0F03;    // the system menu opened from the keyboard
 constexpr unsigned kTrackLeft = 1, kTrackRight = 2, kTrackBottom = 4, kTrackTop = 8;
@@ -70,8 +70,12 @@ LONG FrameBorderWidth(ULONG flags);
 
 // Moving and sizing a frame (frametrack.cpp): the frame holds the capture
 // or, from the keyboard, the focus until the user lets go.
-void StartTrack(HWND frame, unsigned edges, bool keyboard);
-bool TrackMouse(HWND frame, ULONG msg);
+// Mouse positions come from the messages, in the frame's coordinates, not
+// from the pointer, which may have gone on ahead of the queue.
+void StartTrack(HWND frame, unsigned edges, bool keyboard, POINTL screen = {});
+bool TrackMouse(HWND frame, ULONG msg, MPARAM mp1);
+// A mouse message's point on the screen.
+POINTL ScreenPoint(HWND hwnd, MPARAM mp1);
 bool TrackKey(HWND frame, MPARAM mp1, MPARAM mp2);
 // Which edges of the sizing border a point of the frame lies on.
 unsigned BorderEdgesAt(HWND frame, LONG x, LONG y);

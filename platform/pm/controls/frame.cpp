@@ -234,17 +234,20 @@ MRESULT FrameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       // Menus and accelerators talk to the frame; the client acts.
       if (HWND client = CommandTarget(hwnd)) return WinSendMsg(client, msg, mp1, mp2);
       return nullptr;
-    case WM_TRACKFRAME: StartTrack(hwnd, static_cast<unsigned>(LONGFROMMP(mp1)), false); return MRFROMLONG(TRUE);
+    case WM_TRACKFRAME:
+      StartTrack(hwnd, static_cast<unsigned>(LONGFROMMP(mp1)), false, *static_cast<const POINTL*>(mp2));
+      return MRFROMLONG(TRUE);
     case WM_BUTTON1DOWN: {
       WinSetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_ACTIVATE);
       FrameData* d = FrameDataOf(hwnd);
       if (d && (d->flags & FCF_SIZEBORDER))
-        if (unsigned edges = BorderEdgesAt(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1))) StartTrack(hwnd, edges, false);
+        if (unsigned edges = BorderEdgesAt(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)))
+          StartTrack(hwnd, edges, false, ScreenPoint(hwnd, mp1));
       return MRFROMLONG(TRUE);
     }
     case WM_MOUSEMOVE:
     case WM_BUTTON1UP:
-      if (TrackMouse(hwnd, msg)) return MRFROMLONG(TRUE);
+      if (TrackMouse(hwnd, msg, mp1)) return MRFROMLONG(TRUE);
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_CHAR:
       if (TrackKey(hwnd, mp1, mp2)) return MRFROMLONG(TRUE);

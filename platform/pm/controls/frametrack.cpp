@@ -50,7 +50,13 @@ void EndTrack(HWND frame, FrameData& d) {
 
 }  // namespace
 
-void StartTrack(HWND frame, unsigned edges, bool keyboard) {
+POINTL ScreenPoint(HWND hwnd, MPARAM mp1) {
+  POINTL p{SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)};
+  WinMapWindowPoints(hwnd, HWND_DESKTOP, &p, 1);
+  return p;
+}
+
+void StartTrack(HWND frame, unsigned edges, bool keyboard, POINTL screen) {
   FrameData* d = FrameDataOf(frame);
   if (!d || !edges || d->minimized) return;
   d->trackEdges = edges;
@@ -62,16 +68,15 @@ void StartTrack(HWND frame, unsigned edges, bool keyboard) {
     if (WinIsChild(focus, frame)) d->savedFocus = focus;
     WinSetFocus(HWND_DESKTOP, frame);
   } else {
-    WinQueryPointerPos(HWND_DESKTOP, &d->trackStart);
+    d->trackStart = screen;
     WinSetCapture(HWND_DESKTOP, frame);
   }
 }
 
-bool TrackMouse(HWND frame, ULONG msg) {
+bool TrackMouse(HWND frame, ULONG msg, MPARAM mp1) {
   FrameData* d = FrameDataOf(frame);
   if (!d || !d->trackEdges || d->trackKeyboard) return false;
-  POINTL now;
-  WinQueryPointerPos(HWND_DESKTOP, &now);
+  POINTL now = ScreenPoint(frame, mp1);
   Apply(frame, *d, now.x - d->trackStart.x, now.y - d->trackStart.y);
   if (msg == WM_BUTTON1UP) EndTrack(frame, *d);
   return true;

@@ -175,9 +175,8 @@ void Select(MenuState& s, int index, bool open, bool selectFirst) {
 
 // Mouse input while the bar holds the capture: the point is found on the
 // screen, in the pull-down or the bar.
-void MouseInMenu(MenuState& s, ULONG msg) {
-  POINTL at;
-  WinQueryPointerPos(HWND_DESKTOP, &at);
+void MouseInMenu(MenuState& s, ULONG msg, MPARAM mp1) {
+  POINTL at = ScreenPoint(s.self, mp1);
   if (const MENUDATA* sub = OpenSubmenu(s); sub && s.pulldown) {
     POINTL p = at;
     WinMapWindowPoints(HWND_DESKTOP, s.pulldown, &p, 1);
@@ -376,11 +375,11 @@ MRESULT MenuWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_ACTIVATE);
         EnterMenu(*s);
       }
-      MouseInMenu(*s, msg);
+      MouseInMenu(*s, msg, mp1);
       return MRFROMLONG(TRUE);
     case WM_MOUSEMOVE:
     case WM_BUTTON1UP:
-      if (s && s->active) MouseInMenu(*s, msg);
+      if (s && s->active) MouseInMenu(*s, msg, mp1);
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_CHAR:
       if (!s || !s->active) return WinDefWindowProc(hwnd, msg, mp1, mp2);

@@ -24,12 +24,14 @@ MRESULT TitleBarWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   HWND frame = WinQueryWindow(hwnd, QW_PARENT);
   switch (msg) {
     case WM_PAINT: Paint(hwnd); return nullptr;
-    case WM_BUTTON1DOWN:
+    case WM_BUTTON1DOWN: {
       WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_ACTIVATE);
       // The frame holds the capture while it moves, so the drag goes on
       // wherever the pointer goes.
-      WinSendMsg(frame, WM_TRACKFRAME, MPFROMLONG(kTrackMove), nullptr);
+      POINTL start = ScreenPoint(hwnd, mp1);
+      WinSendMsg(frame, WM_TRACKFRAME, MPFROMLONG(kTrackMove), &start);
       return MRFROMLONG(TRUE);
+    }
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }
