@@ -23,6 +23,16 @@ Clipboard& TheClipboard() {
 // The caller's own anchor block holds the clipboard open.
 bool HeldBy(const Clipboard& c, HAB hab) { return hab != NULLHANDLE && hab == CurrentAnchor() && c.holder == hab; }
 
+// Changes the clipboard when the caller holds it open.
+template <class Change>
+BOOL WhileHeld(HAB hab, Change change) {
+  Clipboard& c = TheClipboard();
+  std::lock_guard<std::mutex> guard(c.lock);
+  if (!HeldBy(c, hab)) return FALSE;
+  change(c);
+  return TRUE;
+}
+
 }  // namespace
 
 void CloseClipboardOf(HAB hab) {
@@ -47,29 +57,19 @@ BOOL WinOpenClipbrd(HAB hab) {
 }
 
 BOOL WinCloseClipbrd(HAB hab) {
-  Clipboard& c = TheClipboard();
-  std::lock_guard<std::mutex> guard(c.lock);
-  if (!HeldBy(c, hab)) return FALSE;
-  c.holder = NULLHANDLE;
-  return TRUE;
+  return WhileHeld(hab, [](Clipboard& c) { c.holder = NULLHANDLE; });
 }
 
 BOOL WinEmptyClipbrd(HAB hab) {
-  Clipboard& c = TheClipboard();
-  std::lock_guard<std::mutex> guard(c.lock);
-  if (!HeldBy(c, hab)) return FALSE;
-  c.text.reset();
-  return TRUE;
+  return WhileHeld(hab, [](Clipboard& c) { c.text.reset(); });
 }
 
 BOOL WinSetClipbrdData(HAB hab, ULONG ulData, ULONG fmt, ULONG rgfFmtInfo) {
   if (fmt != CF_TEXT || (ulData && rgfFmtInfo != CFI_POINTER)) return FALSE;
-  Clipboard& c = TheClipboard();
-  std::lock_guard<std::mutex> guard(c.lock);
-  if (!HeldBy(c, hab)) return FALSE;
-  if (ulData) c.text = reinterpret_cast<const char*>(ulData);
-  else c.text.reset();
-  return TRUE;
+  return WhileHeld(hab, [ulData](Clipboard& c) {
+    if (ulData) c.text = reinterpret_cast<const char*>(ulData);
+    else c.text.reset();
+  });
 }
 
 ULONG WinQueryClipbrdData(HAB hab, ULONG fmt) {

@@ -76,6 +76,19 @@ const char* const pmExportedFunctions[] = {
     "WinEmptyClipbrd",
     "WinSetClipbrdData",
     "WinQueryClipbrdData",
+    "WinCreateStdWindow",
+    "WinSubclassWindow",
+    "WinLoadDlg",
+    "WinCreateDlg",
+    "WinProcessDlg",
+    "WinDlgBox",
+    "WinDismissDlg",
+    "WinDefDlgProc",
+    "WinQueryDlgItemText",
+    "WinSetDlgItemText",
+    "WinSendDlgItemMsg",
+    "WinMapDlgPoints",
+    "WinMessageBox",
 };
 
 const int pmExportedFunctionCount = sizeof pmExportedFunctions / sizeof pmExportedFunctions[0];

@@ -134,9 +134,18 @@ void TypeText(PCSZ text) {
   }
 }
 
-void PressKey(USHORT virtualKey, USHORT heldKeys) {
+void PressKey(USHORT virtualKey) { PressKeyWith(virtualKey, 0); }
+
+void PressCharWith(char character, USHORT modifiers) {
   display::InputEvent e{display::InputEvent::Key};
-  e.flags = KC_VIRTUALKEY | (heldKeys & (KC_SHIFT | KC_CTRL | KC_ALT));
+  e.flags = KC_CHAR | modifiers;
+  e.character = static_cast<unsigned char>(character);
+  DeliverInput(e);
+}
+
+void PressKeyWith(USHORT virtualKey, USHORT modifiers) {
+  display::InputEvent e{display::InputEvent::Key};
+  e.flags = KC_VIRTUALKEY | modifiers;
   e.virtualKey = virtualKey;
   char character = 0;
   switch (virtualKey) {

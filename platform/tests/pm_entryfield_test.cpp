@@ -100,15 +100,15 @@ TEST_F(EntryFieldTest, KeysMoveSelectAndEdit) {
          pmtest::PressKey(VK_HOME);
          pmtest::PressKey(VK_RIGHT);
          pmtest::PressKey(VK_RIGHT);
-         pmtest::PressKey(VK_RIGHT, KC_SHIFT);
-         pmtest::PressKey(VK_RIGHT, KC_SHIFT);
+         pmtest::PressKeyWith(VK_RIGHT, KC_SHIFT);
+         pmtest::PressKeyWith(VK_RIGHT, KC_SHIFT);
          pmtest::PressKey(VK_BACKSPACE);
        },
        "abef", {2, 2}},
       {"select all backwards, type over it",
        [] {
          pmtest::PressKey(VK_END);
-         pmtest::PressKey(VK_HOME, KC_SHIFT);
+         pmtest::PressKeyWith(VK_HOME, KC_SHIFT);
          pmtest::TypeText("x");
        },
        "x", {1, 1}},
@@ -137,15 +137,15 @@ TEST_F(EntryFieldTest, KeysMoveSelectAndEdit) {
       {"left without shift ends the selection at its start",
        [] {
          pmtest::PressKey(VK_END);
-         pmtest::PressKey(VK_LEFT, KC_SHIFT);
-         pmtest::PressKey(VK_LEFT, KC_SHIFT);
+         pmtest::PressKeyWith(VK_LEFT, KC_SHIFT);
+         pmtest::PressKeyWith(VK_LEFT, KC_SHIFT);
          pmtest::PressKey(VK_LEFT);
        },
        "abcdef", {4, 4}},
       {"moves stop at both ends",
        [] {
          pmtest::PressKey(VK_HOME);
-         pmtest::PressKey(VK_LEFT, KC_SHIFT);
+         pmtest::PressKeyWith(VK_LEFT, KC_SHIFT);
          pmtest::PressKey(VK_END);
          pmtest::PressKey(VK_RIGHT);
          pmtest::PressKey(VK_DELETE);
@@ -177,18 +177,18 @@ TEST_F(EntryFieldTest, MouseSelectionTravelsThroughTheClipboardToAnotherField) {
   EXPECT_EQ(Selection(from), (std::pair<SHORT, SHORT>{6, 11}));
   // The selection shows in the highlight colour while the field has the focus.
   EXPECT_EQ(pmtest::WindowPixel(from, XOf(from, source, 7), 5), 0x2F6DB5u);
-  pmtest::PressKey(VK_INSERT, KC_CTRL);  // copy
+  pmtest::PressKeyWith(VK_INSERT, KC_CTRL);  // copy
 
   pmtest::Click(to, 290, 12);  // behind the text: the cursor goes to its end
   ASSERT_TRUE(pmtest::WaitIdle());
   EXPECT_EQ(pmtest::WindowPixel(from, XOf(from, source, 7), 5), 0xFFFFFFu);  // hidden without the focus
-  pmtest::PressKey(VK_INSERT, KC_SHIFT);  // paste
+  pmtest::PressKeyWith(VK_INSERT, KC_SHIFT);  // paste
   ASSERT_TRUE(pmtest::WaitIdle());
   EXPECT_EQ(Text(to), "say world");
 
   // Cut with Shift+Delete; the messages do the same for programs.
   WinSetFocus(HWND_DESKTOP, from);
-  pmtest::PressKey(VK_DELETE, KC_SHIFT);
+  pmtest::PressKeyWith(VK_DELETE, KC_SHIFT);
   ASSERT_TRUE(pmtest::WaitIdle());
   EXPECT_EQ(Text(from), "hello ");
   WinSendMsg(to, EM_SETSEL, MPFROM2SHORT(0, 4), nullptr);
@@ -206,7 +206,7 @@ TEST_F(EntryFieldTest, ReadOnlyFieldRefusesTypingButTakesTheProgramsText) {
   pmtest::TypeText("xy");
   pmtest::PressKey(VK_END);
   pmtest::PressKey(VK_BACKSPACE);
-  pmtest::PressKey(VK_HOME, KC_SHIFT);
+  pmtest::PressKeyWith(VK_HOME, KC_SHIFT);
   pmtest::PressKey(VK_DELETE);
   ASSERT_TRUE(pmtest::WaitIdle());
   EXPECT_EQ(Text(field), "status");

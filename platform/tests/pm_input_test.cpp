@@ -190,13 +190,11 @@ TEST_F(InputRouting, HeldShiftControlAndAltTravelWithTheKey) {
     return MRFROMLONG(TRUE);
   });
   WinSetFocus(HWND_DESKTOP, field);
-  pmtest::PressKey(VK_LEFT, KC_SHIFT);
-  pmtest::PressKey(VK_INSERT, KC_CTRL | KC_ALT);
-  pmtest::PressKey(VK_HOME, KC_CHAR);  // only the held keys are taken from the caller
+  pmtest::PressKeyWith(VK_LEFT, KC_SHIFT);
+  pmtest::PressKeyWith(VK_INSERT, KC_CTRL | KC_ALT);
   ASSERT_TRUE(pmtest::WaitIdle());
   EXPECT_EQ(keys, (std::vector<std::pair<USHORT, USHORT>>{{KC_VIRTUALKEY | KC_SHIFT, VK_LEFT},
-                                                          {KC_VIRTUALKEY | KC_CTRL | KC_ALT, VK_INSERT},
-                                                          {KC_VIRTUALKEY, VK_HOME}}));
+                                                          {KC_VIRTUALKEY | KC_CTRL | KC_ALT, VK_INSERT}}));
 }
 
 TEST_F(InputRouting, DriverFindsWindowsByIdClassAndText) {

@@ -1,6 +1,8 @@
 // Invalid areas, WM_PAINT order and clipping to the visible part.
 #include "pm_fixture.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr LONG kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kGrey = 0x808080;
@@ -47,6 +49,17 @@ TEST_F(Painting, ParentPaintingSparesChildrenThatStayValid) {
   EXPECT_EQ(PaintOrder(pmtest::StopRecording()), (std::vector<HWND>{parent}));
   EXPECT_EQ(pmtest::WindowPixel(parent, 5, 5), ULONG(kBlue));
   EXPECT_EQ(pmtest::WindowPixel(child, 5, 5), ULONG(kGreen));
+}
+
+TEST_F(Painting, ShrinkingAnInvalidWindowLeavesNothingToPaintBeyondItsNewSize) {
+  RECTL right{60, 0, 100, 100};
+  WinInvalidateRect(parent, &right, FALSE);
+  WinSetWindowPos(parent, NULLHANDLE, 0, 0, 50, 100, SWP_SIZE);
+  pmtest::StartRecording();
+  ASSERT_TRUE(pmtest::WaitIdle());
+  std::vector<HWND> painted = PaintOrder(pmtest::StopRecording());
+  EXPECT_EQ(std::count(painted.begin(), painted.end(), parent), 1);
+  EXPECT_FALSE(WinQueryUpdateRect(parent, nullptr));
 }
 
 TEST_F(Painting, UpdateWindowPaintsAtOnceWithoutTheQueue) {

@@ -1,7 +1,6 @@
 #pragma once
-// What the system's controls share: their state object behind a window
-// word, notifications to the owner and colours from presentation
-// parameters.
+// What the entry field, list box, scroll bar and slider share: their state
+// object behind a window word and notifications to the owner.
 #include <platform/pm.h>
 
 namespace pm {
@@ -30,14 +29,6 @@ void DetachState(HWND hwnd) {
 
 // WM_CONTROL to the owner: id and code in mp1, the control in mp2.
 MRESULT NotifyOwner(HWND hwnd, USHORT code);
-
-// The window's presentation parameter as an RGB colour, else the fallback.
-LONG PresColor(HWND hwnd, ULONG id, LONG fallback);
-
-// A one-pixel frame just inside the rectangle.
-void DrawFrame(HPS hps, const RECTL& r, LONG color);
-// A raised (or, pressed, sunken) edge: light on top and left, dark below.
-void DrawBevel(HPS hps, const RECTL& r, bool sunken);
 
 inline RECTL Inset(RECTL r, LONG by) { return {r.xLeft + by, r.yBottom + by, r.xRight - by, r.yTop - by}; }
 

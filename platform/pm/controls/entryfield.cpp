@@ -1,8 +1,8 @@
 // The entry field: one line of text edited with the mouse and keyboard, the
 // selection running from the anchor to the cursor. Input changes the state
 // and invalidates; WM_PAINT draws from the state.
+#include "controls.h"
 #include "controlstate.h"
-#include "preregistered.h"
 
 #include <algorithm>
 #include <cstring>
@@ -225,8 +225,8 @@ void Paint(HWND hwnd, const EntryField& f) {
   WinFillRect(hps, &r, PresColor(hwnd, PP_BACKGROUNDCOLOR, SYSCLR_WINDOW));
   if (f.style & ES_MARGIN) {
     // The focus shows as a coloured double frame.
-    DrawFrame(hps, r, f.focused ? SYSCLR_HILITEBACKGROUND : SYSCLR_WINDOWFRAME);
-    if (f.focused) DrawFrame(hps, Inset(r, 1), SYSCLR_HILITEBACKGROUND);
+    DrawOutline(hps, r, f.focused ? SYSCLR_HILITEBACKGROUND : SYSCLR_WINDOWFRAME);
+    if (f.focused) DrawOutline(hps, Inset(r, 1), SYSCLR_HILITEBACKGROUND);
   }
   RECTL area = TextArea(hwnd, f);
   size_t start = std::max(f.SelectionStart(), f.firstChar), end = std::max(f.SelectionEnd(), f.firstChar);
@@ -293,8 +293,12 @@ MRESULT Message(HWND hwnd, EntryField& f, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (Char(hwnd, f, USHORT(SHORT1FROMMP(mp1)), USHORT(SHORT1FROMMP(mp2)), USHORT(SHORT2FROMMP(mp2))))
         return MRFROMLONG(TRUE);
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    case WM_ENABLE:
+    case WM_SIZE:
     case WM_PRESPARAMCHANGED:
+      KeepCursorVisible(hwnd, f);
+      WinInvalidateRect(hwnd, nullptr, FALSE);
+      return nullptr;
+    case WM_ENABLE:
       WinInvalidateRect(hwnd, nullptr, FALSE);
       return nullptr;
     case EM_SETTEXTLIMIT:

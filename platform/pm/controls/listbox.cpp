@@ -1,8 +1,8 @@
 // The list box: a column of text items with one or (LS_MULTIPLESEL) many
 // selected, a cursor item for the keyboard and a vertical scroll bar of its
 // own at the right.
+#include "controls.h"
 #include "controlstate.h"
-#include "preregistered.h"
 
 #include <algorithm>
 #include <cctype>
@@ -224,7 +224,7 @@ void Paint(HWND hwnd, const ListBox& l) {
   WinQueryWindowRect(hwnd, &r);
   LONG foreground = PresColor(hwnd, PP_FOREGROUNDCOLOR, SYSCLR_WINDOWTEXT);
   WinFillRect(hps, &r, PresColor(hwnd, PP_BACKGROUNDCOLOR, SYSCLR_WINDOW));
-  DrawFrame(hps, r, l.focused ? SYSCLR_HILITEBACKGROUND : SYSCLR_WINDOWFRAME);
+  DrawOutline(hps, r, l.focused ? SYSCLR_HILITEBACKGROUND : SYSCLR_WINDOWFRAME);
   RECTL area = ItemArea(hwnd);
   LONG height = ItemHeight(hwnd);
   for (LONG i = l.top, y = area.yTop; i < l.Count() && y > area.yBottom; ++i, y -= height) {
@@ -234,7 +234,7 @@ void Paint(HWND hwnd, const ListBox& l) {
     RECTL text{row.xLeft + 2, row.yBottom, row.xRight - 2, row.yTop};
     WinDrawText(hps, LONG(item.text.size()), item.text.c_str(), &text,
                 item.selected ? SYSCLR_HILITEFOREGROUND : foreground, 0, DT_LEFT | DT_VCENTER);
-    if (l.focused && i == l.cursor) DrawFrame(hps, row, item.selected ? SYSCLR_HILITEFOREGROUND : foreground);
+    if (l.focused && i == l.cursor) DrawOutline(hps, row, item.selected ? SYSCLR_HILITEFOREGROUND : foreground);
   }
   WinEndPaint(hps);
 }

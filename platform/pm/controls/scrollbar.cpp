@@ -2,8 +2,8 @@
 // shows the visible part of the whole. It only reports what the person does
 // (WM_VSCROLL or WM_HSCROLL to the owner); the owner scrolls and then moves
 // the slider with SBM_SETPOS, except while the slider is dragged.
+#include "controls.h"
 #include "controlstate.h"
-#include "preregistered.h"
 
 #include <algorithm>
 
@@ -167,7 +167,7 @@ void Paint(HWND hwnd, const ScrollBar& s) {
   if (usable) {
     RECTL thumb = SpanRect(s, hwnd, l.thumbStart, l.thumbLength);
     WinFillRect(hps, &thumb, SYSCLR_BUTTONMIDDLE);
-    DrawFrame(hps, thumb, SYSCLR_WINDOWFRAME);
+    DrawOutline(hps, thumb, SYSCLR_WINDOWFRAME);
     DrawBevel(hps, Inset(thumb, 1), false);
   }
   WinEndPaint(hps);

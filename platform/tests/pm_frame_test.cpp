@@ -1,0 +1,228 @@
+// Frame windows: their controls, moving, sizing, minimising and maximising,
+// the system menu, the shell's positions and the task list.
+#include "pm_frame_fixture.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr LONG kBorder = 4, kTitle = 22;
+
+TEST_F(FrameTest, ControlsFollowTheFlagsAndMissingResourcesAreLeftOut) {
+  static const MENUITEMDATA kItems[] = {{"~File", 10, MIS_TEXT, 0, nullptr}};
+  static const MENUDATA kMenu{1, kItems};
+  RESOURCE menu{RT_MENU, 2, &kMenu};
+  WinRegisterResources(NULLHANDLE, &menu, 1);
+  struct Case {
+    ULONG flags;
+    ULONG id;
+    std::vector<ULONG> present, absent;
+  } cases[] = {
+      {FCF_STANDARD & ~FCF_SHELLPOSITION, 1, {FID_SYSMENU, FID_TITLEBAR, FID_MINMAX, FID_CLIENT}, {FID_MENU}},
+      {FCF_STANDARD & ~FCF_SHELLPOSITION, 2, {FID_SYSMENU, FID_TITLEBAR, FID_MINMAX, FID_MENU, FID_CLIENT}, {}},
+      {FCF_TITLEBAR | FCF_BORDER, 1, {FID_TITLEBAR, FID_CLIENT}, {FID_SYSMENU, FID_MINMAX, FID_MENU}},
+      {0, 1, {FID_CLIENT}, {FID_SYSMENU, FID_TITLEBAR, FID_MINMAX, FID_MENU}},
+  };
+  for (const Case& c : cases) {
+    HWND frame = MakeFrame(c.flags, c.id);
+    for (ULONG id : c.present) EXPECT_NE(WinWindowFromID(frame, id), NULLHANDLE) << c.flags << " " << id;
+    for (ULONG id : c.absent) EXPECT_EQ(WinWindowFromID(frame, id), NULLHANDLE) << c.flags << " " << id;
+    WinDestroyWindow(frame);
+  }
+}
+
+TEST_F(FrameTest, ClientFillsWhatTheBorderTitleBarAndMenuLeave) {
+  static const MENUITEMDATA kItems[] = {{"~File", 10, MIS_TEXT, 0, nullptr}};
+  static const MENUDATA kMenu{1, kItems};
+  RESOURCE menu{RT_MENU, 3, &kMenu};
+  WinRegisterResources(NULLHANDLE, &menu, 1);
+  HWND frame = MakeFrame(FCF_TITLEBAR | FCF_SYSMENU | FCF_MINMAX | FCF_SIZEBORDER | FCF_MENU, 3);
+  SWP c = Pos(client), title = Pos(WinWindowFromID(frame, FID_TITLEBAR)), sys = Pos(WinWindowFromID(frame, FID_SYSMENU));
+  SWP minmax = Pos(WinWindowFromID(frame, FID_MINMAX)), bar = Pos(WinWindowFromID(frame, FID_MENU));
+  const LONG menuCy = WinQuerySysValue(HWND_DESKTOP, SV_CYMENU);
+  EXPECT_EQ((std::vector<LONG>{c.x, c.y, c.cx, c.cy}), (std::vector<LONG>{kBorder, kBorder, 400 - 2 * kBorder, 300 - 2 * kBorder - kTitle - menuCy}));
+  EXPECT_EQ((std::vector<LONG>{sys.x, sys.y, sys.cx}), (std::vector<LONG>{kBorder, 300 - kBorder - kTitle, kTitle}));
+  EXPECT_EQ(title.x, kBorder + kTitle);
+  EXPECT_EQ(title.x + title.cx, minmax.x);
+  EXPECT_EQ(minmax.x + minmax.cx, 400 - kBorder);
+  EXPECT_EQ(bar.y + bar.cy, title.y);
+  EXPECT_EQ(c.y + c.cy, bar.y);
+  WinDestroyWindow(frame);
+}
+
+TEST_F(FrameTest, TitleBarShowsTheTitleAndDragsTheFrame) {
+  HWND frame = MakeFrame(FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER, 1, "");
+  HWND title = WinWindowFromID(frame, FID_TITLEBAR);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  auto whitePixels = [&] {
+    int n = 0;
+    SWP t = Pos(title);
+    for (LONG x = 0; x < t.cx; ++x)
+      for (LONG y = 0; y < t.cy; ++y) n += pmtest::WindowPixel(title, x, y) == 0xFFFFFF;
+    return n;
+  };
+  EXPECT_EQ(whitePixels(), 0);
+  EXPECT_EQ(pmtest::WindowPixel(title, 5, 5), 0x24508Cu) << "active title colour";
+  WinSetWindowText(frame, "Quorvane Debugger");
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_GT(whitePixels(), 20) << "the title's text";
+
+  SWP before = Pos(frame);
+  POINTL grab{before.x + 150, before.y + 300 - 10};
+  pmtest::PressButton1(HWND_DESKTOP, grab.x, grab.y);
+  pmtest::MoveMouse(HWND_DESKTOP, grab.x + 30, grab.y - 40);
+  pmtest::MoveMouse(HWND_DESKTOP, grab.x + 60, grab.y - 50);
+  pmtest::ReleaseButton1(HWND_DESKTOP, grab.x + 60, grab.y - 50);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  SWP after = Pos(frame);
+  EXPECT_EQ(after.x, before.x + 60);
+  EXPECT_EQ(after.y, before.y - 50);
+  EXPECT_EQ(after.cx, before.cx);
+  EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
+  WinDestroyWindow(frame);
+}
+
+TEST_F(FrameTest, DraggingTheSizingBorderResizesAndTheClientHearsOfIt) {
+  struct Case {
+    const char* edge;
+    LONG x, y, dx, dy;  // where to grab, in the frame, and how far to drag
+    LONG expectX, expectY, expectCx, expectCy;
+  } cases[] = {
+      {"right", 398, 150, 40, 0, 100, 100, 440, 300},
+      {"left", 1, 150, 30, 0, 130, 100, 370, 300},
+      {"top", 200, 299, 0, 25, 100, 100, 400, 325},
+      {"bottom right corner", 399, 0, 20, -20, 100, 80, 420, 320},
+  };
+  for (const Case& c : cases) {
+    HWND frame = MakeFrame(FCF_TITLEBAR | FCF_SIZEBORDER);
+    pmtest::PressButton1(frame, c.x, c.y);
+    pmtest::MoveMouse(frame, c.x + c.dx, c.y + c.dy);
+    pmtest::ReleaseButton1(frame, c.x + c.dx, c.y + c.dy);
+    ASSERT_TRUE(pmtest::WaitIdle());
+    SWP f = Pos(frame);
+    EXPECT_EQ((std::vector<LONG>{f.x, f.y, f.cx, f.cy}), (std::vector<LONG>{c.expectX, c.expectY, c.expectCx, c.expectCy})) << c.edge;
+    ASSERT_FALSE(sizes.empty()) << c.edge;
+    EXPECT_EQ(sizes.back(), (std::pair<SHORT, SHORT>{SHORT(c.expectCx - 2 * kBorder), SHORT(c.expectCy - 2 * kBorder - kTitle)})) << c.edge;
+    WinDestroyWindow(frame);
+  }
+}
+
+TEST_F(FrameTest, MaximiseAndMinimiseButtonsAndRestore) {
+  HWND frame = MakeFrame(FCF_TITLEBAR | FCF_SIZEBORDER | FCF_MINMAX | FCF_TASKLIST);
+  HWND minmax = WinWindowFromID(frame, FID_MINMAX);
+  const LONG screenCx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), screenCy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+  pmtest::Click(minmax, kTitle + 5, 5);  // maximise
+  ASSERT_TRUE(pmtest::WaitIdle());
+  SWP f = Pos(frame);
+  EXPECT_EQ((std::vector<LONG>{f.x, f.y, f.cx, f.cy}), (std::vector<LONG>{-kBorder, -kBorder, screenCx + 2 * kBorder, screenCy + 2 * kBorder}));
+  ASSERT_FALSE(sizes.empty());
+  EXPECT_EQ(sizes.back().first, screenCx);
+  minmax = WinWindowFromID(frame, FID_MINMAX);
+  pmtest::Click(minmax, kTitle + 5, 5);  // now the restore button
+  ASSERT_TRUE(pmtest::WaitIdle());
+  f = Pos(frame);
+  EXPECT_EQ((std::vector<LONG>{f.x, f.y, f.cx, f.cy}), (std::vector<LONG>{100, 100, 400, 300}));
+
+  pmtest::Click(minmax, 5, 5);  // minimise: off the screen, still in the task list
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_FALSE(WinIsWindowVisible(frame));
+  auto list = pmtest::TaskList();
+  EXPECT_TRUE(std::any_of(list.begin(), list.end(), [&](const auto& e) { return e.frame == frame; }));
+  WinPostMsg(frame, WM_SYSCOMMAND, MPFROMLONG(SC_RESTORE), nullptr);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_TRUE(WinIsWindowVisible(frame));
+  EXPECT_EQ(Pos(frame).cx, 400);
+  WinDestroyWindow(frame);
+}
+
+TEST_F(FrameTest, ShellPositionsCascadeOnTheScreen) {
+  HWND first = MakeFrame(FCF_TITLEBAR | FCF_SHELLPOSITION);
+  HWND second = MakeFrame(FCF_TITLEBAR | FCF_SHELLPOSITION);
+  SWP a = Pos(first), b = Pos(second);
+  const LONG screenCx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), screenCy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+  for (const SWP& s : {a, b}) {
+    EXPECT_GT(s.cx, 100);
+    EXPECT_GE(s.x, 0);
+    EXPECT_GE(s.y, 0);
+    EXPECT_LE(s.x + s.cx, screenCx);
+    EXPECT_LE(s.y + s.cy, screenCy);
+  }
+  EXPECT_GT(b.x, a.x);
+  EXPECT_LT(b.y + b.cy, a.y + a.cy);
+  WinDestroyWindow(first);
+  WinDestroyWindow(second);
+}
+
+TEST_F(FrameTest, TaskListHoldsTaskListFramesByTitleUntilDestroyed) {
+  HWND listed = MakeFrame(FCF_TITLEBAR | FCF_TASKLIST, 1, "Quorvane Debugger");
+  HWND unlisted = MakeFrame(FCF_TITLEBAR, 1, "Hidden from the list");
+  auto titles = [] {
+    std::vector<std::string> out;
+    for (const auto& e : pmtest::TaskList()) out.push_back(e.title);
+    return out;
+  };
+  EXPECT_EQ(titles(), (std::vector<std::string>{"Quorvane Debugger"}));
+  WinSetWindowText(listed, "Renamed");
+  EXPECT_EQ(titles(), (std::vector<std::string>{"Renamed"}));
+  WinDestroyWindow(listed);
+  EXPECT_TRUE(titles().empty());
+  WinDestroyWindow(unlisted);
+}
+
+// Runs this thread's queue until WM_QUIT or nothing is left.
+bool RunUntilQuit(HAB hab) {
+  QMSG m;
+  for (int i = 0; i < 10000; ++i) {
+    if (!WinPeekMsg(hab, &m, NULLHANDLE, 0, 0, PM_REMOVE)) {
+      if (!pmtest::WaitOtherThreadsIdle(100)) return false;
+      if (!WinPeekMsg(hab, &m, NULLHANDLE, 0, 0, PM_REMOVE)) return false;
+    }
+    if (m.msg == WM_QUIT) return true;
+    WinDispatchMsg(hab, &m);
+  }
+  return false;
+}
+
+TEST_F(FrameTest, SystemMenuCloseAndAltF4SendWmCloseWhoseDefaultPostsWmQuit) {
+  for (int way = 0; way < 2; ++way) {
+    HWND frame = MakeFrame(FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER);
+    received.clear();
+    if (way == 0) {
+      pmtest::Click(WinWindowFromID(frame, FID_SYSMENU), 5, 5);
+      pmtest::TypeText("c");
+    } else {
+      pmtest::PressKeyWith(VK_F4, KC_ALT);
+    }
+    EXPECT_TRUE(RunUntilQuit(hab)) << way;
+    EXPECT_EQ(received, (std::vector<std::pair<ULONG, USHORT>>{{WM_CLOSE, 0}})) << way;
+    WinDestroyWindow(frame);
+  }
+}
+
+TEST_F(FrameTest, SystemMenuMoveAndSizeFollowTheArrowKeys) {
+  HWND frame = MakeFrame(FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER);
+  HWND sysmenu = WinWindowFromID(frame, FID_SYSMENU);
+  pmtest::Click(sysmenu, 5, 5);
+  pmtest::TypeText("m");
+  for (USHORT key : {VK_RIGHT, VK_RIGHT, VK_UP, VK_ENTER}) pmtest::PressKey(key);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  SWP f = Pos(frame);
+  EXPECT_EQ((std::vector<LONG>{f.x, f.y, f.cx, f.cy}), (std::vector<LONG>{116, 108, 400, 300}));
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client) << "the focus goes back";
+
+  pmtest::Click(sysmenu, 5, 5);
+  pmtest::TypeText("s");
+  for (USHORT key : {VK_RIGHT, VK_DOWN, VK_ESC}) pmtest::PressKey(key);  // Esc takes it back
+  ASSERT_TRUE(pmtest::WaitIdle());
+  f = Pos(frame);
+  EXPECT_EQ((std::vector<LONG>{f.x, f.y, f.cx, f.cy}), (std::vector<LONG>{116, 108, 400, 300}));
+  pmtest::Click(sysmenu, 5, 5);
+  pmtest::TypeText("s");
+  for (USHORT key : {VK_RIGHT, VK_DOWN, VK_ENTER}) pmtest::PressKey(key);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  f = Pos(frame);
+  EXPECT_EQ((std::vector<LONG>{f.x, f.y, f.cx, f.cy}), (std::vector<LONG>{116, 100, 408, 308}));
+  WinDestroyWindow(frame);
+}
+
+}  // namespace
