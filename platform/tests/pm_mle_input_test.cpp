@@ -129,17 +129,17 @@ TEST_F(MleInput, ClipboardMessagesCopyCutAndPasteText) {
 
 TEST_F(MleInput, ShiftSelectsAndClipboardKeysWork) {
   HWND mle = FocusedMle("one two");
-  for (int i = 0; i < 3; ++i) pmtest::PressKey(VK_RIGHT, KC_SHIFT);
+  for (int i = 0; i < 3; ++i) pmtest::PressKeyWith(VK_RIGHT, KC_SHIFT);
   ASSERT_TRUE(pmtest::WaitIdle());
   EXPECT_EQ(Selection(mle), std::make_pair(0L, 3L));
-  pmtest::PressKey(VK_INSERT, KC_CTRL);  // copy
+  pmtest::PressKeyWith(VK_INSERT, KC_CTRL);  // copy
   pmtest::PressKey(VK_END);
-  pmtest::PressKey(VK_INSERT, KC_SHIFT);  // paste
+  pmtest::PressKeyWith(VK_INSERT, KC_SHIFT);  // paste
   ASSERT_TRUE(pmtest::WaitIdle());
   EXPECT_EQ(Text(mle), "one twoone");
 
-  pmtest::PressKey(VK_LEFT, KC_SHIFT);
-  pmtest::PressKey(VK_DELETE, KC_SHIFT);  // cut
+  pmtest::PressKeyWith(VK_LEFT, KC_SHIFT);
+  pmtest::PressKeyWith(VK_DELETE, KC_SHIFT);  // cut
   ASSERT_TRUE(pmtest::WaitIdle());
   EXPECT_EQ(Text(mle), "one twoon");
   EXPECT_EQ(Clipboard(hab), "e");
@@ -148,7 +148,7 @@ TEST_F(MleInput, ShiftSelectsAndClipboardKeysWork) {
   auto ctrl = [&](char letter) {
     WinPostMsg(mle, WM_CHAR, MPFROM2SHORT(KC_CHAR | KC_CTRL, 1), MPFROM2SHORT(static_cast<USHORT>(letter), 0));
   };
-  pmtest::PressKey(VK_HOME, KC_SHIFT | KC_CTRL);
+  pmtest::PressKeyWith(VK_HOME, KC_SHIFT | KC_CTRL);
   ASSERT_TRUE(pmtest::WaitIdle());
   ctrl('x');
   ASSERT_TRUE(pmtest::WaitIdle());
@@ -161,10 +161,10 @@ TEST_F(MleInput, ShiftSelectsAndClipboardKeysWork) {
 
   // Read-only: copying still works, cutting and pasting do not.
   Send(mle, MLM_SETREADONLY, TRUE);
-  pmtest::PressKey(VK_LEFT, KC_SHIFT);
-  pmtest::PressKey(VK_INSERT, KC_CTRL);
-  pmtest::PressKey(VK_DELETE, KC_SHIFT);
-  pmtest::PressKey(VK_INSERT, KC_SHIFT);
+  pmtest::PressKeyWith(VK_LEFT, KC_SHIFT);
+  pmtest::PressKeyWith(VK_INSERT, KC_CTRL);
+  pmtest::PressKeyWith(VK_DELETE, KC_SHIFT);
+  pmtest::PressKeyWith(VK_INSERT, KC_SHIFT);
   ASSERT_TRUE(pmtest::WaitIdle());
   ctrl('x');
   ASSERT_TRUE(pmtest::WaitIdle());

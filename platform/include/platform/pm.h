@@ -408,6 +408,8 @@ inline PCSZ WinClassId(ULONG number) { return reinterpret_cast<PCSZ>(uintptr_t(0
 #define WC_LISTBOX WinClassId(0x0007)
 #define WC_SCROLLBAR WinClassId(0x0008)
 #define WC_SLIDER WinClassId(0x0026)
+#define WC_MLE WinClassId(0x000A)
+#define WC_CONTAINER WinClassId(0x0025)
 
 // WinCreateStdWindow: frame creation flags.
 constexpr ULONG FCF_TITLEBAR = 0x00000001UL;
@@ -604,7 +606,6 @@ constexpr ULONG MBID_ERROR = 0xFFFF;
 using IPT = LONG;
 using PIPT = IPT*;
 
-inline const PCSZ WC_MLE = PreregisteredClass(0xFFFF000A);
 
 constexpr ULONG MLS_BORDER = 0x00000002UL;
 constexpr ULONG MLS_VSCROLL = 0x00000004UL;
@@ -825,7 +826,6 @@ PM_EXPORT ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCS
 // it is given against those it allocated, so a stray one is an error (-1 or
 // FALSE), never a crash. The structures' cb members say their size as
 // programs fill them in; the container reads the structures as declared here.
-inline const PCSZ WC_CONTAINER = PreregisteredClass(0xFFFF0025);
 
 struct SIZEL {
   LONG cx;

@@ -1,6 +1,7 @@
 // Drawing a multi-line entry field from its text, selection and view.
 #include "mle.h"
 
+#include "controls.h"
 #include "controlstate.h"
 
 #include <algorithm>
@@ -66,7 +67,7 @@ void Mle::Paint() {
   RECTL window;
   WinQueryWindowRect(hwnd_, &window);
   WinFillRect(hps, &window, PresColor(hwnd_, PP_BACKGROUNDCOLOR, SYSCLR_WINDOW));
-  if (WinQueryWindowULong(hwnd_, QWL_STYLE) & MLS_BORDER) DrawFrame(hps, window, SYSCLR_WINDOWFRAME);
+  if (WinQueryWindowULong(hwnd_, QWL_STYLE) & MLS_BORDER) DrawOutline(hps, window, SYSCLR_WINDOWFRAME);
   const MleMetrics& m = Metrics();
   RECTL area = TextArea();
   topLine_ = std::min(topLine_, text_.LineCount() - 1);
