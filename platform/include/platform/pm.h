@@ -106,6 +106,8 @@ constexpr ULONG WM_PAINT = 0x0023;
 constexpr ULONG WM_CLOSE = 0x0029;
 constexpr ULONG WM_QUIT = 0x002A;
 constexpr ULONG WM_CONTROL = 0x0030;
+constexpr ULONG WM_VSCROLL = 0x0031;
+constexpr ULONG WM_HSCROLL = 0x0032;
 constexpr ULONG WM_SETWINDOWPARAMS = 0x0033;
 constexpr ULONG WM_QUERYWINDOWPARAMS = 0x0034;
 constexpr ULONG WM_INITDLG = 0x003B;
@@ -128,16 +130,19 @@ inline SHORT SHORT1FROMMP(MPARAM mp) { return static_cast<SHORT>(LONGFROMMP(mp) 
 inline SHORT SHORT2FROMMP(MPARAM mp) { return static_cast<SHORT>((LONGFROMMP(mp) >> 16) & 0xFFFF); }
 inline MRESULT MRFROMLONG(ULONG value) { return reinterpret_cast<MRESULT>(value); }
 inline ULONG LONGFROMMR(MRESULT mr) { return static_cast<ULONG>(reinterpret_cast<uintptr_t>(mr)); }
+inline MRESULT MRFROM2SHORT(USHORT low, USHORT high) { return MPFROM2SHORT(low, high); }
+inline SHORT SHORT1FROMMR(MRESULT mr) { return static_cast<SHORT>(LONGFROMMR(mr) & 0xFFFF); }
+inline SHORT SHORT2FROMMR(MRESULT mr) { return static_cast<SHORT>((LONGFROMMR(mr) >> 16) & 0xFFFF); }
 
 // WM_CHAR: mp1 holds the KC_ flags in its low half, the repeat count in the
 // next byte and the scan code in the top byte; mp2 the character in its low
 // half and the VK_ code in its high half.
 constexpr USHORT KC_CHAR = 0x0001;
 constexpr USHORT KC_VIRTUALKEY = 0x0002;
-constexpr USHORT KC_KEYUP = 0x0040;
 constexpr USHORT KC_SHIFT = 0x0008;
-constexpr USHORT KC_ALT = 0x0010;
-constexpr USHORT KC_CTRL = 0x0020;
+constexpr USHORT KC_CTRL = 0x0010;
+constexpr USHORT KC_ALT = 0x0020;
+constexpr USHORT KC_KEYUP = 0x0040;
 
 constexpr USHORT VK_BACKSPACE = 0x05;
 constexpr USHORT VK_TAB = 0x06;
@@ -159,6 +164,100 @@ constexpr USHORT VK_F1 = 0x20;
 constexpr USHORT VK_F4 = 0x23;
 constexpr USHORT VK_F10 = 0x29;
 constexpr USHORT VK_BACKTAB = 0x07;
+
+// ------------------------------------------------------------- controls
+//
+// Notifications reach the owner as WM_CONTROL: the id and the code in mp1,
+// the control's window in mp2.
+
+// Scroll bars. The owner hears WM_VSCROLL or WM_HSCROLL with the id in mp1
+// and the position and an SB_ command in mp2, and moves the slider itself.
+constexpr ULONG SBS_HORZ = 0x0000;
+constexpr ULONG SBS_VERT = 0x0001;
+constexpr ULONG SBM_SETSCROLLBAR = 0x01A0;  // mp1 position, mp2 first and last
+constexpr ULONG SBM_SETPOS = 0x01A1;
+constexpr ULONG SBM_QUERYPOS = 0x01A2;
+constexpr ULONG SBM_QUERYRANGE = 0x01A3;  // first and last as two shorts
+constexpr ULONG SBM_SETTHUMBSIZE = 0x01A6;  // mp1 visible and total
+constexpr USHORT SB_LINEUP = 1;
+constexpr USHORT SB_LINEDOWN = 2;
+constexpr USHORT SB_PAGEUP = 3;
+constexpr USHORT SB_PAGEDOWN = 4;
+constexpr USHORT SB_SLIDERTRACK = 5;
+constexpr USHORT SB_SLIDERPOSITION = 6;
+constexpr USHORT SB_ENDSCROLL = 7;
+constexpr USHORT SB_LINELEFT = SB_LINEUP;
+constexpr USHORT SB_LINERIGHT = SB_LINEDOWN;
+constexpr USHORT SB_PAGELEFT = SB_PAGEUP;
+constexpr USHORT SB_PAGERIGHT = SB_PAGEDOWN;
+
+// Entry fields: one line of text, at most the text limit long (32 until
+// EM_SETTEXTLIMIT says otherwise). Positions are character offsets.
+constexpr ULONG ES_AUTOSCROLL = 0x0004;
+constexpr ULONG ES_MARGIN = 0x0008;
+constexpr ULONG ES_READONLY = 0x0020;
+constexpr ULONG EM_QUERYCHANGED = 0x0140;  // TRUE when changed since last asked
+constexpr ULONG EM_QUERYSEL = 0x0141;      // first and behind last selected, as two shorts
+constexpr ULONG EM_SETSEL = 0x0142;        // mp1 anchor and cursor
+constexpr ULONG EM_SETTEXTLIMIT = 0x0143;
+constexpr ULONG EM_CUT = 0x0144;
+constexpr ULONG EM_COPY = 0x0145;
+constexpr ULONG EM_CLEAR = 0x0146;
+constexpr ULONG EM_PASTE = 0x0147;
+constexpr ULONG EM_QUERYREADONLY = 0x014A;
+constexpr ULONG EM_SETREADONLY = 0x014B;
+constexpr ULONG EM_SETINSERTMODE = 0x014C;  // mp1 TRUE for inserting; answers the previous mode
+constexpr USHORT EN_SETFOCUS = 0x0001;
+constexpr USHORT EN_KILLFOCUS = 0x0002;
+constexpr USHORT EN_CHANGE = 0x0004;
+constexpr USHORT EN_OVERFLOW = 0x0020;  // text refused at the limit; the owner may raise it meanwhile
+
+// List boxes. Indexes travel in 16 bits; the special ones are negative.
+// Sorted insertion compares without regard to case.
+constexpr ULONG LS_MULTIPLESEL = 0x0001;
+constexpr ULONG LS_NOADJUSTPOS = 0x0004;  // the height is kept as given (it always is)
+constexpr ULONG LM_QUERYITEMCOUNT = 0x0160;
+constexpr ULONG LM_INSERTITEM = 0x0161;  // mp1 index, mp2 text; answers the index or LIT_ERROR
+constexpr ULONG LM_SETTOPINDEX = 0x0162;
+constexpr ULONG LM_DELETEITEM = 0x0163;  // answers the items left
+constexpr ULONG LM_SELECTITEM = 0x0164;  // mp1 index (LIT_NONE: all), mp2 TRUE or FALSE
+constexpr ULONG LM_QUERYSELECTION = 0x0165;  // mp1 where to search after; answers LIT_NONE when none
+constexpr ULONG LM_SETITEMTEXT = 0x0166;
+constexpr ULONG LM_QUERYITEMTEXTLENGTH = 0x0167;
+constexpr ULONG LM_QUERYITEMTEXT = 0x0168;  // mp1 index and buffer size, mp2 buffer; answers the length
+constexpr ULONG LM_QUERYTOPINDEX = 0x016D;
+constexpr ULONG LM_DELETEALL = 0x016E;
+constexpr SHORT LIT_END = -1;
+constexpr SHORT LIT_SORTASCENDING = -2;
+constexpr SHORT LIT_SORTDESCENDING = -3;
+constexpr SHORT LIT_FIRST = -1;
+constexpr SHORT LIT_NONE = -1;
+constexpr SHORT LIT_ERROR = -3;
+constexpr USHORT LN_SELECT = 1;
+constexpr USHORT LN_SETFOCUS = 2;
+constexpr USHORT LN_KILLFOCUS = 3;
+constexpr USHORT LN_SCROLL = 4;
+constexpr USHORT LN_ENTER = 5;
+
+// Sliders: an arm on a shaft of increments 0 to the number of increments
+// less one. Horizontal only for now.
+struct SLDCDATA {
+  uint32_t cbSize;  // 12
+  USHORT usScale1Increments;
+  USHORT usScale1Spacing;  // 0: the slider spreads the increments over its shaft
+  USHORT usScale2Increments;
+  USHORT usScale2Spacing;
+};
+constexpr ULONG SLS_HORIZONTAL = 0x0000;
+constexpr ULONG SLS_BOTTOM = 0x0002;  // the shaft at the bottom, else in the middle
+constexpr ULONG SLS_READONLY = 0x0080;
+constexpr ULONG SLS_RIBBONSTRIP = 0x0100;  // the shaft filled up to the arm
+constexpr ULONG SLM_QUERYSLIDERINFO = 0x0370;
+constexpr ULONG SLM_SETSLIDERINFO = 0x0371;  // mp1 what and how (two shorts), mp2 the value
+constexpr USHORT SMA_RANGEVALUE = 0;         // pixels along the shaft
+constexpr USHORT SMA_INCREMENTVALUE = 1;     // an increment number
+constexpr USHORT SMA_SLIDERARMPOSITION = 3;
+constexpr USHORT SLN_CHANGE = 1;
 
 // --------------------------------------------------------- handles etc.
 
@@ -287,6 +386,13 @@ struct POINTERDATA {
   const uint32_t* pixels;
 };
 
+// ------------------------------------------------------------ clipboard
+//
+// Text only. The clipboard keeps its own copy of what it is given, so the
+// caller's buffer stays the caller's; what WinQueryClipbrdData answers is a
+// pointer to a NUL-terminated text, valid until the clipboard changes.
+constexpr ULONG CF_TEXT = 1;
+constexpr ULONG CFI_POINTER = 0x0400;
 // ------------------------------------------------ preregistered classes
 //
 // The classes every program finds registered, named by a number in a
@@ -297,6 +403,10 @@ inline PCSZ WinClassId(ULONG number) { return reinterpret_cast<PCSZ>(uintptr_t(0
 #define WC_MENU WinClassId(0x0004)
 #define WC_STATIC WinClassId(0x0005)
 #define WC_TITLEBAR WinClassId(0x0009)
+#define WC_ENTRYFIELD WinClassId(0x0006)
+#define WC_LISTBOX WinClassId(0x0007)
+#define WC_SCROLLBAR WinClassId(0x0008)
+#define WC_SLIDER WinClassId(0x0026)
 
 // WinCreateStdWindow: frame creation flags.
 constexpr ULONG FCF_TITLEBAR = 0x00000001UL;
@@ -591,6 +701,15 @@ PM_EXPORT BOOL WinSetPointer(HWND hwndDeskTop, HPOINTER hptrNew);
 PM_EXPORT HPOINTER WinQueryPointer(HWND hwndDeskTop);
 PM_EXPORT BOOL WinDestroyPointer(HPOINTER hptr);
 
+// ------------------------------------------------------------ clipboard
+// One thread at a time has it open: WinOpenClipbrd is FALSE while another
+// thread holds it. A thread's WinTerminate closes it.
+PM_EXPORT BOOL WinOpenClipbrd(HAB hab);
+PM_EXPORT BOOL WinCloseClipbrd(HAB hab);
+PM_EXPORT BOOL WinEmptyClipbrd(HAB hab);
+// ulData 0 removes the format.
+PM_EXPORT BOOL WinSetClipbrdData(HAB hab, ULONG ulData, ULONG fmt, ULONG rgfFmtInfo);
+PM_EXPORT ULONG WinQueryClipbrdData(HAB hab, ULONG fmt);
 // ------------------------------------------------------ frame windows
 // Creates a frame with the controls pflCreateFlags names and a client of
 // pszClientClass (none when it is null or empty). Controls whose resource

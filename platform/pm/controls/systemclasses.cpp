@@ -1,5 +1,6 @@
 // The preregistered window classes.
 #include "controls.h"
+#include "controlstate.h"
 #include "windowmanager.h"
 
 namespace pm {
@@ -17,6 +18,10 @@ void AddSystemClasses(std::deque<WindowClass>& classes) {
       {WC_MENU, MenuWindowProc, CS_SIZEREDRAW, 16},
       {WC_STATIC, StaticWindowProc, CS_SIZEREDRAW, 16},
       {WC_BUTTON, ButtonWindowProc, CS_SIZEREDRAW, 16},
+      {WC_ENTRYFIELD, EntryFieldProc, 0, kControlWords},
+      {WC_LISTBOX, ListBoxProc, 0, kControlWords},
+      {WC_SCROLLBAR, ScrollBarProc, 0, kControlWords},
+      {WC_SLIDER, SliderProc, 0, kControlWords},
   };
   for (const auto& c : kClasses) classes.push_back({ClassKey(c.name), c.proc, c.style, c.cbWindowData});
 }

@@ -1,0 +1,11 @@
+#include "controlstate.h"
+
+namespace pm {
+
+MRESULT NotifyOwner(HWND hwnd, USHORT code) {
+  HWND owner = WinQueryWindow(hwnd, QW_OWNER);
+  if (!owner) return nullptr;
+  return WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(WinQueryWindowUShort(hwnd, QWS_ID), code), MPFROMLONG(hwnd));
+}
+
+}  // namespace pm
