@@ -63,6 +63,8 @@ TEST_F(InputRouting, ChildrenOfADisabledWindowGetNoMouseInput) {
   pmtest::Click(inner, 5, 5);
   ASSERT_TRUE(pmtest::WaitIdle());
   EXPECT_EQ(seen, (std::vector<Input>{{inner, WM_BUTTON1DOWN, 5, 5}, {inner, WM_BUTTON1UP, 5, 5}}));
+  pmtest::MoveMouse(HWND_DESKTOP, 0, 0);  // the tests after this one expect the pointer elsewhere
+  ASSERT_TRUE(pmtest::WaitIdle());
 }
 
 TEST_F(InputRouting, CaptureTakesTheMouseWhereverThePointerGoes) {
