@@ -30,6 +30,9 @@ void DeliverSentLocked(Queue* q, std::unique_lock<std::mutex>& guard) {
   }
   m->result = result;
   m->done = true;
+  // The sender has work again from this moment, not only once it wakes:
+  // the test driver must not take it for idle in between.
+  m->sender->waiting = false;
   m->sender->wake.notify_all();
 }
 
@@ -115,6 +118,7 @@ void AbandonMessagesLocked(Queue* q, HWND hwnd) {
     }
     (*it)->result = nullptr;
     (*it)->done = true;
+    (*it)->sender->waiting = false;
     (*it)->sender->wake.notify_all();
     it = q->sent.erase(it);
   }

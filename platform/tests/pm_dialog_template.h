@@ -1,7 +1,7 @@
 #pragma once
-// A dialog template laid out like the installer's main dialog, with test
-// windows standing in for its entry fields, container and editor (they
-// pass the keys they do not use on to the dialog, as those controls do).
+// A dialog template laid out like the installer's main dialog, with a test
+// window standing in for its container (it passes the keys it does not use
+// on to the dialog, as the container does).
 #include <platform/pm.h>
 
 constexpr ULONG kDialogId = 1;

@@ -56,7 +56,7 @@ class Dialog : public PmTest {
   HWND Load() {
     HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, TestDlgProc, NULLHANDLE, kDialogId, nullptr);
     EXPECT_NE(dlg, NULLHANDLE);
-    for (ULONG id : {kSourceId, kTargetId, kProductsId}) SetFill(WinWindowFromID(dlg, id), CLR_WHITE);
+    SetFill(WinWindowFromID(dlg, kProductsId), CLR_WHITE);
     return dlg;
   }
   HWND Item(HWND dlg, ULONG id) { return WinWindowFromID(dlg, id); }

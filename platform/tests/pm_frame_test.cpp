@@ -31,6 +31,20 @@ TEST_F(FrameTest, ControlsFollowTheFlagsAndMissingResourcesAreLeftOut) {
   }
 }
 
+TEST_F(FrameTest, TheProgramsIconIsDrawnInTheSystemMenu) {
+  static const std::vector<uint32_t> kGreen(16 * 16, 0xFF00C000);
+  static const POINTERDATA kIcon{16, 16, 0, 0, kGreen.data()};
+  RESOURCE icon{RT_ICON, 4, &kIcon};
+  WinRegisterResources(NULLHANDLE, &icon, 1);
+  for (ULONG id : {4UL, 5UL}) {  // 5 has no icon: the plain system menu button
+    HWND frame = MakeFrame(FCF_TITLEBAR | FCF_SYSMENU | FCF_ICON, id);
+    ASSERT_TRUE(pmtest::WaitIdle());
+    HWND sysmenu = WinWindowFromID(frame, FID_SYSMENU);
+    EXPECT_EQ(pmtest::WindowPixel(sysmenu, kTitle / 2, kTitle / 2) == 0x00C000, id == 4) << id;
+    WinDestroyWindow(frame);
+  }
+}
+
 TEST_F(FrameTest, ClientFillsWhatTheBorderTitleBarAndMenuLeave) {
   static const MENUITEMDATA kItems[] = {{"~File", 10, MIS_TEXT, 0, nullptr}};
   static const MENUDATA kMenu{1, kItems};

@@ -51,6 +51,22 @@ TEST_F(InputRouting, MouseReachesTheWindowUnderThePointerInItsCoordinates) {
   EXPECT_EQ(pointer.y, 250);
 }
 
+TEST_F(InputRouting, ChildrenOfADisabledWindowGetNoMouseInput) {
+  HWND frame = Create(HWND_DESKTOP, 100, 100, 200, 200);
+  HWND inner = Create(frame, 10, 10, 50, 50);
+  for (HWND h : {frame, inner}) Watch(h);
+  WinEnableWindow(frame, FALSE);
+  pmtest::Click(inner, 5, 5);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_TRUE(seen.empty());
+  WinEnableWindow(frame, TRUE);
+  pmtest::Click(inner, 5, 5);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(seen, (std::vector<Input>{{inner, WM_BUTTON1DOWN, 5, 5}, {inner, WM_BUTTON1UP, 5, 5}}));
+  pmtest::MoveMouse(HWND_DESKTOP, 0, 0);  // the tests after this one expect the pointer elsewhere
+  ASSERT_TRUE(pmtest::WaitIdle());
+}
+
 TEST_F(InputRouting, CaptureTakesTheMouseWhereverThePointerGoes) {
   HWND frame = Create(HWND_DESKTOP, 100, 100, 200, 200);
   HWND slider = Create(frame, 10, 10, 50, 50);

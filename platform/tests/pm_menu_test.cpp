@@ -34,7 +34,7 @@ class Menu : public FrameTest {
     FrameTest::SetUp();
     const RESOURCE resources[] = {{RT_MENU, kMenuFrame, &kBar}, {RT_ACCELTABLE, kMenuFrame, &kAccelerators}};
     WinRegisterResources(NULLHANDLE, resources, 2);
-    frame = MakeFrame(FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MENU | FCF_ACCELTABLE, kMenuFrame, "Menus");
+    frame = MakeFrame(FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINMAX | FCF_MENU | FCF_ACCELTABLE, kMenuFrame, "Menus");
     bar = WinWindowFromID(frame, FID_MENU);
     ASSERT_NE(bar, NULLHANDLE);
     WinSetFocus(HWND_DESKTOP, client);

@@ -7,7 +7,7 @@
 
 namespace {
 
-class MessageBox : public PmTest {
+class CrossThreadMessageBox : public PmTest {
  protected:
   void SetUp() override {
     PmTest::SetUp();
@@ -41,7 +41,7 @@ class MessageBox : public PmTest {
   std::atomic<ULONG> answer{0};
 };
 
-TEST_F(MessageBox, WorkerGetsThePressedButtonWhileTheDialogRepaints) {
+TEST_F(CrossThreadMessageBox, WorkerGetsThePressedButtonWhileTheDialogRepaints) {
   pmtest::MessageBoxInfo box =
       Show("Would you like your CONFIG.SYS File modified automatically?", "Orbitane Install", MB_YESNO | MB_WARNING);
   EXPECT_EQ(box.text, "Would you like your CONFIG.SYS File modified automatically?");
@@ -61,7 +61,7 @@ TEST_F(MessageBox, WorkerGetsThePressedButtonWhileTheDialogRepaints) {
   EXPECT_TRUE(WinIsWindowEnabled(dialog));
 }
 
-TEST_F(MessageBox, EachStyleOffersItsButtonsAndAnswersWithTheirIds) {
+TEST_F(CrossThreadMessageBox, EachStyleOffersItsButtonsAndAnswersWithTheirIds) {
   struct Case {
     ULONG style;
     std::vector<std::string> buttons;
@@ -81,7 +81,7 @@ TEST_F(MessageBox, EachStyleOffersItsButtonsAndAnswersWithTheirIds) {
   }
 }
 
-TEST_F(MessageBox, KeysAnswerTheDefaultButtonAndEscCancelsOnlyWhereItCan) {
+TEST_F(CrossThreadMessageBox, KeysAnswerTheDefaultButtonAndEscCancelsOnlyWhereItCan) {
   struct Case {
     ULONG style;
     USHORT key;
@@ -107,7 +107,7 @@ TEST_F(MessageBox, KeysAnswerTheDefaultButtonAndEscCancelsOnlyWhereItCan) {
   }
 }
 
-TEST_F(MessageBox, LongTextIsWrappedInsideTheBoxAndTheBoxSitsOverItsOwner) {
+TEST_F(CrossThreadMessageBox, LongTextIsWrappedInsideTheBoxAndTheBoxSitsOverItsOwner) {
   std::string text =
       "Target directory was not created.  If you are installing to a subdirectory, make sure the parent directory "
       "exists";
@@ -131,7 +131,7 @@ TEST_F(MessageBox, LongTextIsWrappedInsideTheBoxAndTheBoxSitsOverItsOwner) {
   EXPECT_EQ(Answer(), MBID_OK);
 }
 
-TEST_F(MessageBox, ScreenshotsOfEachIcon) {
+TEST_F(CrossThreadMessageBox, ScreenshotsOfEachIcon) {
   struct Case {
     ULONG style;
     const char* file;
