@@ -71,6 +71,11 @@ const char* const pmExportedFunctions[] = {
     "WinSetPointer",
     "WinQueryPointer",
     "WinDestroyPointer",
+    "WinOpenClipbrd",
+    "WinCloseClipbrd",
+    "WinEmptyClipbrd",
+    "WinSetClipbrdData",
+    "WinQueryClipbrdData",
 };
 
 const int pmExportedFunctionCount = sizeof pmExportedFunctions / sizeof pmExportedFunctions[0];

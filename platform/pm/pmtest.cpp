@@ -129,9 +129,9 @@ void TypeText(PCSZ text) {
   }
 }
 
-void PressKey(USHORT virtualKey) {
+void PressKey(USHORT virtualKey, USHORT heldKeys) {
   display::InputEvent e{display::InputEvent::Key};
-  e.flags = KC_VIRTUALKEY;
+  e.flags = KC_VIRTUALKEY | (heldKeys & (KC_SHIFT | KC_CTRL | KC_ALT));
   e.virtualKey = virtualKey;
   char character = 0;
   switch (virtualKey) {

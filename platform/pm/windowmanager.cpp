@@ -1,5 +1,7 @@
 #include "windowmanager.h"
 
+#include "controls/preregistered.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +67,11 @@ WindowManager::WindowManager(std::pair<int, int> size)
   desktop.cy = screen.Height();
   pointerPosition = {desktop.cx / 2, desktop.cy / 2};
   backend->SetInputSink(DeliverInput);
+  for (size_t i = 0; i < kPreregisteredClassCount; ++i) {
+    const PreregisteredClass& c = kPreregisteredClasses[i];
+    classes.push_back({"#" + std::to_string(reinterpret_cast<uintptr_t>(c.name) & 0xFFFF), c.proc, c.style,
+                       c.cbWindowData});
+  }
   InvalidateLocked(&desktop, desktop.Bounds(), true);
 }
 

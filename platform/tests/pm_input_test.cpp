@@ -163,6 +163,24 @@ TEST_F(InputRouting, KeysGoToTheFocusThenUpToItsParent) {
             "");
 }
 
+TEST_F(InputRouting, HeldShiftControlAndAltTravelWithTheKey) {
+  HWND field = Create(HWND_DESKTOP, 0, 0, 50, 20);
+  std::vector<std::pair<USHORT, USHORT>> keys;  // flags, virtual key
+  Handle(field, [&](HWND h, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg != WM_CHAR) return WinDefWindowProc(h, msg, mp1, mp2);
+    keys.push_back({USHORT(SHORT1FROMMP(mp1)), USHORT(SHORT2FROMMP(mp2))});
+    return MRFROMLONG(TRUE);
+  });
+  WinSetFocus(HWND_DESKTOP, field);
+  pmtest::PressKey(VK_LEFT, KC_SHIFT);
+  pmtest::PressKey(VK_INSERT, KC_CTRL | KC_ALT);
+  pmtest::PressKey(VK_HOME, KC_CHAR);  // only the held keys are taken from the caller
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(keys, (std::vector<std::pair<USHORT, USHORT>>{{KC_VIRTUALKEY | KC_SHIFT, VK_LEFT},
+                                                          {KC_VIRTUALKEY | KC_CTRL | KC_ALT, VK_INSERT},
+                                                          {KC_VIRTUALKEY, VK_HOME}}));
+}
+
 TEST_F(InputRouting, DriverFindsWindowsByIdClassAndText) {
   HWND parent = Create(HWND_DESKTOP, 0, 0, 100, 100, WS_VISIBLE, 7);
   HWND child = WinCreateWindow(parent, kTestClass, "OK", WS_VISIBLE, 0, 0, 10, 10, NULLHANDLE, HWND_TOP, 42,

@@ -106,6 +106,8 @@ constexpr ULONG WM_PAINT = 0x0023;
 constexpr ULONG WM_CLOSE = 0x0029;
 constexpr ULONG WM_QUIT = 0x002A;
 constexpr ULONG WM_CONTROL = 0x0030;
+constexpr ULONG WM_VSCROLL = 0x0031;
+constexpr ULONG WM_HSCROLL = 0x0032;
 constexpr ULONG WM_SETWINDOWPARAMS = 0x0033;
 constexpr ULONG WM_QUERYWINDOWPARAMS = 0x0034;
 constexpr ULONG WM_INITDLG = 0x003B;
@@ -127,12 +129,18 @@ inline SHORT SHORT1FROMMP(MPARAM mp) { return static_cast<SHORT>(LONGFROMMP(mp) 
 inline SHORT SHORT2FROMMP(MPARAM mp) { return static_cast<SHORT>((LONGFROMMP(mp) >> 16) & 0xFFFF); }
 inline MRESULT MRFROMLONG(ULONG value) { return reinterpret_cast<MRESULT>(value); }
 inline ULONG LONGFROMMR(MRESULT mr) { return static_cast<ULONG>(reinterpret_cast<uintptr_t>(mr)); }
+inline MRESULT MRFROM2SHORT(USHORT low, USHORT high) { return MPFROM2SHORT(low, high); }
+inline SHORT SHORT1FROMMR(MRESULT mr) { return static_cast<SHORT>(LONGFROMMR(mr) & 0xFFFF); }
+inline SHORT SHORT2FROMMR(MRESULT mr) { return static_cast<SHORT>((LONGFROMMR(mr) >> 16) & 0xFFFF); }
 
 // WM_CHAR: mp1 holds the KC_ flags in its low half, the repeat count in the
 // next byte and the scan code in the top byte; mp2 the character in its low
 // half and the VK_ code in its high half.
 constexpr USHORT KC_CHAR = 0x0001;
 constexpr USHORT KC_VIRTUALKEY = 0x0002;
+constexpr USHORT KC_SHIFT = 0x0008;
+constexpr USHORT KC_CTRL = 0x0010;
+constexpr USHORT KC_ALT = 0x0020;
 constexpr USHORT KC_KEYUP = 0x0040;
 
 constexpr USHORT VK_BACKSPACE = 0x05;
@@ -152,6 +160,39 @@ constexpr USHORT VK_INSERT = 0x1A;
 constexpr USHORT VK_DELETE = 0x1B;
 constexpr USHORT VK_ENTER = 0x1E;
 constexpr USHORT VK_F1 = 0x20;
+
+// ------------------------------------------------- preregistered classes
+//
+// Named by a number in a pointer; WinQueryClassName gives "#" and the number.
+inline PCSZ PreregisteredClass(uintptr_t id) { return reinterpret_cast<PCSZ>(id); }
+inline const PCSZ WC_ENTRYFIELD = PreregisteredClass(0xFFFF0006);
+inline const PCSZ WC_LISTBOX = PreregisteredClass(0xFFFF0007);
+inline const PCSZ WC_SCROLLBAR = PreregisteredClass(0xFFFF0008);
+inline const PCSZ WC_SLIDER = PreregisteredClass(0xFFFF0026);
+
+// Notifications reach the owner as WM_CONTROL: the id and the code in mp1,
+// the control's window in mp2.
+
+// Scroll bars. The owner hears WM_VSCROLL or WM_HSCROLL with the id in mp1
+// and the position and an SB_ command in mp2, and moves the slider itself.
+constexpr ULONG SBS_HORZ = 0x0000;
+constexpr ULONG SBS_VERT = 0x0001;
+constexpr ULONG SBM_SETSCROLLBAR = 0x01A0;  // mp1 position, mp2 first and last
+constexpr ULONG SBM_SETPOS = 0x01A1;
+constexpr ULONG SBM_QUERYPOS = 0x01A2;
+constexpr ULONG SBM_QUERYRANGE = 0x01A3;  // first and last as two shorts
+constexpr ULONG SBM_SETTHUMBSIZE = 0x01A6;  // mp1 visible and total
+constexpr USHORT SB_LINEUP = 1;
+constexpr USHORT SB_LINEDOWN = 2;
+constexpr USHORT SB_PAGEUP = 3;
+constexpr USHORT SB_PAGEDOWN = 4;
+constexpr USHORT SB_SLIDERTRACK = 5;
+constexpr USHORT SB_SLIDERPOSITION = 6;
+constexpr USHORT SB_ENDSCROLL = 7;
+constexpr USHORT SB_LINELEFT = SB_LINEUP;
+constexpr USHORT SB_LINERIGHT = SB_LINEDOWN;
+constexpr USHORT SB_PAGELEFT = SB_PAGEUP;
+constexpr USHORT SB_PAGERIGHT = SB_PAGEDOWN;
 
 // --------------------------------------------------------- handles etc.
 
@@ -276,6 +317,14 @@ struct POINTERDATA {
   const uint32_t* pixels;
 };
 
+// ------------------------------------------------------------ clipboard
+//
+// Text only. The clipboard keeps its own copy of what it is given, so the
+// caller's buffer stays the caller's; what WinQueryClipbrdData answers is a
+// pointer to a NUL-terminated text, valid until the clipboard changes.
+constexpr ULONG CF_TEXT = 1;
+constexpr ULONG CFI_POINTER = 0x0400;
+
 extern "C" {
 
 // ------------------------------------------------- anchor blocks, queues
@@ -380,5 +429,15 @@ PM_EXPORT BOOL WinDrawPointer(HPS hps, LONG x, LONG y, HPOINTER hptr, ULONG fs);
 PM_EXPORT BOOL WinSetPointer(HWND hwndDeskTop, HPOINTER hptrNew);
 PM_EXPORT HPOINTER WinQueryPointer(HWND hwndDeskTop);
 PM_EXPORT BOOL WinDestroyPointer(HPOINTER hptr);
+
+// ------------------------------------------------------------ clipboard
+// One thread at a time has it open: WinOpenClipbrd is FALSE while another
+// thread holds it. A thread's WinTerminate closes it.
+PM_EXPORT BOOL WinOpenClipbrd(HAB hab);
+PM_EXPORT BOOL WinCloseClipbrd(HAB hab);
+PM_EXPORT BOOL WinEmptyClipbrd(HAB hab);
+// ulData 0 removes the format.
+PM_EXPORT BOOL WinSetClipbrdData(HAB hab, ULONG ulData, ULONG fmt, ULONG rgfFmtInfo);
+PM_EXPORT ULONG WinQueryClipbrdData(HAB hab, ULONG fmt);
 
 }  // extern "C"

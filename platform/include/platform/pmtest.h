@@ -26,9 +26,10 @@ PM_EXPORT void ReleaseButton1(HWND hwnd, LONG x, LONG y);
 PM_EXPORT void Click(HWND hwnd, LONG x, LONG y);
 // Characters of the text, each as one key press, to the focus window.
 PM_EXPORT void TypeText(PCSZ text);
-// A virtual key (VK_...); keys that also stand for a character (Enter,
-// Tab, Backspace, Esc, Space) carry it as well.
-PM_EXPORT void PressKey(USHORT virtualKey);
+// A virtual key (VK_...), with Shift, Ctrl or Alt held as the KC_ flags
+// say; keys that also stand for a character (Enter, Tab, Backspace, Esc,
+// Space) carry it as well.
+PM_EXPORT void PressKey(USHORT virtualKey, USHORT heldKeys = 0);
 
 // Runs the calling thread's queue and waits for every other queue until
 // none has anything left to do (sent, posted, input, paint). False when
