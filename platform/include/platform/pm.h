@@ -198,6 +198,54 @@ constexpr USHORT SB_LINERIGHT = SB_LINEDOWN;
 constexpr USHORT SB_PAGELEFT = SB_PAGEUP;
 constexpr USHORT SB_PAGERIGHT = SB_PAGEDOWN;
 
+// Entry fields: one line of text, at most the text limit long (32 until
+// EM_SETTEXTLIMIT says otherwise). Positions are character offsets.
+constexpr ULONG ES_AUTOSCROLL = 0x0004;
+constexpr ULONG ES_MARGIN = 0x0008;
+constexpr ULONG ES_READONLY = 0x0020;
+constexpr ULONG EM_QUERYCHANGED = 0x0140;  // TRUE when changed since last asked
+constexpr ULONG EM_QUERYSEL = 0x0141;      // first and behind last selected, as two shorts
+constexpr ULONG EM_SETSEL = 0x0142;        // mp1 anchor and cursor
+constexpr ULONG EM_SETTEXTLIMIT = 0x0143;
+constexpr ULONG EM_CUT = 0x0144;
+constexpr ULONG EM_COPY = 0x0145;
+constexpr ULONG EM_CLEAR = 0x0146;
+constexpr ULONG EM_PASTE = 0x0147;
+constexpr ULONG EM_QUERYREADONLY = 0x014A;
+constexpr ULONG EM_SETREADONLY = 0x014B;
+constexpr ULONG EM_SETINSERTMODE = 0x014C;  // mp1 TRUE for inserting; answers the previous mode
+constexpr USHORT EN_SETFOCUS = 0x0001;
+constexpr USHORT EN_KILLFOCUS = 0x0002;
+constexpr USHORT EN_CHANGE = 0x0004;
+constexpr USHORT EN_OVERFLOW = 0x0020;  // text refused at the limit; the owner may raise it meanwhile
+
+// List boxes. Indexes travel in 16 bits; the special ones are negative.
+// Sorted insertion compares without regard to case.
+constexpr ULONG LS_MULTIPLESEL = 0x0001;
+constexpr ULONG LS_NOADJUSTPOS = 0x0004;  // the height is kept as given (it always is)
+constexpr ULONG LM_QUERYITEMCOUNT = 0x0160;
+constexpr ULONG LM_INSERTITEM = 0x0161;  // mp1 index, mp2 text; answers the index or LIT_ERROR
+constexpr ULONG LM_SETTOPINDEX = 0x0162;
+constexpr ULONG LM_DELETEITEM = 0x0163;  // answers the items left
+constexpr ULONG LM_SELECTITEM = 0x0164;  // mp1 index (LIT_NONE: all), mp2 TRUE or FALSE
+constexpr ULONG LM_QUERYSELECTION = 0x0165;  // mp1 where to search after; answers LIT_NONE when none
+constexpr ULONG LM_SETITEMTEXT = 0x0166;
+constexpr ULONG LM_QUERYITEMTEXTLENGTH = 0x0167;
+constexpr ULONG LM_QUERYITEMTEXT = 0x0168;  // mp1 index and buffer size, mp2 buffer; answers the length
+constexpr ULONG LM_QUERYTOPINDEX = 0x016D;
+constexpr ULONG LM_DELETEALL = 0x016E;
+constexpr SHORT LIT_END = -1;
+constexpr SHORT LIT_SORTASCENDING = -2;
+constexpr SHORT LIT_SORTDESCENDING = -3;
+constexpr SHORT LIT_FIRST = -1;
+constexpr SHORT LIT_NONE = -1;
+constexpr SHORT LIT_ERROR = -3;
+constexpr USHORT LN_SELECT = 1;
+constexpr USHORT LN_SETFOCUS = 2;
+constexpr USHORT LN_KILLFOCUS = 3;
+constexpr USHORT LN_SCROLL = 4;
+constexpr USHORT LN_ENTER = 5;
+
 // --------------------------------------------------------- handles etc.
 
 constexpr HWND HWND_DESKTOP = 1;

@@ -5,6 +5,8 @@
 namespace pm {
 
 const PreregisteredClass kPreregisteredClasses[] = {
+    {WC_ENTRYFIELD, EntryFieldProc, 0, kControlWords},
+    {WC_LISTBOX, ListBoxProc, 0, kControlWords},
     {WC_SCROLLBAR, ScrollBarProc, 0, kControlWords},
 };
 

@@ -17,6 +17,8 @@ struct PreregisteredClass {
 extern const PreregisteredClass kPreregisteredClasses[];
 extern const size_t kPreregisteredClassCount;
 
+MRESULT EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT ScrollBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 }  // namespace pm

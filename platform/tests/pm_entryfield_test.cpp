@@ -1,0 +1,266 @@
+// The entry field edited as a person does it, with the keyboard, the mouse
+// and the clipboard, and as a program does it, with its messages.
+#include "pm_fixture.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace {
+
+struct Notice {
+  USHORT id;
+  USHORT code;
+  bool operator==(const Notice&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Notice& n) { return out << "{" << n.id << ", " << n.code << "}"; }
+
+class EntryFieldTest : public PmTest {
+ protected:
+  void SetUp() override {
+    PmTest::SetUp();
+    owner = Create(HWND_DESKTOP, 50, 50, 400, 200);
+    Handle(owner, [this](HWND h, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+      if (msg == WM_CONTROL) notices.push_back({USHORT(SHORT1FROMMP(mp1)), USHORT(SHORT2FROMMP(mp1))});
+      if (msg == WM_CONTROL && SHORT2FROMMP(mp1) == EN_OVERFLOW && raiseLimitTo)
+        WinSendMsg(HWND(LONGFROMMP(mp2)), EM_SETTEXTLIMIT, MPFROMLONG(raiseLimitTo), nullptr);
+      return WinDefWindowProc(h, msg, mp1, mp2);
+    });
+  }
+  HWND Field(ULONG id, LONG y, PCSZ text, ULONG style = ES_MARGIN | ES_AUTOSCROLL, LONG cx = 300) {
+    return WinCreateWindow(owner, WC_ENTRYFIELD, text, WS_VISIBLE | style, 10, y, cx, 24, owner, HWND_TOP, id,
+                           nullptr, nullptr);
+  }
+  static std::string Text(HWND field) {
+    char buffer[300];
+    WinQueryWindowText(field, sizeof buffer, buffer);
+    return buffer;
+  }
+  static std::pair<SHORT, SHORT> Selection(HWND field) {
+    MRESULT r = WinSendMsg(field, EM_QUERYSEL, nullptr, nullptr);
+    return {SHORT1FROMMR(r), SHORT2FROMMR(r)};
+  }
+  // Where, in the field, the text's character at index begins.
+  static LONG XOf(HWND field, const std::string& text, LONG index) {
+    HPS hps = WinGetPS(field);
+    LONG x = 4 + GpiQueryTextWidth(hps, index, text.c_str());  // the margin
+    WinReleasePS(hps);
+    return x;
+  }
+  size_t Count(USHORT code) const {
+    return std::count_if(notices.begin(), notices.end(), [&](const Notice& n) { return n.code == code; });
+  }
+
+  HWND owner = NULLHANDLE;
+  std::vector<Notice> notices;
+  ULONG raiseLimitTo = 0;
+};
+
+TEST_F(EntryFieldTest, TypingStopsAtTheLimitOf32UntilTheProgramRaisesIt) {
+  HWND field = Field(1, 10, "");
+  WinSetFocus(HWND_DESKTOP, field);
+  const std::string forty = "0123456789abcdefghijklmnopqrstuvwxyzABCD";
+  pmtest::TypeText(forty.c_str());
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(Text(field), forty.substr(0, 32));
+  EXPECT_EQ(Count(EN_CHANGE), 32u);
+  EXPECT_EQ(Count(EN_OVERFLOW), 8u);
+
+  WinSendMsg(field, EM_SETTEXTLIMIT, MPFROMLONG(256), nullptr);
+  pmtest::TypeText("EF");
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(Text(field), forty.substr(0, 32) + "EF");
+  // Text set by the program is cut at the limit too.
+  WinSendMsg(field, EM_SETTEXTLIMIT, MPFROMLONG(4), nullptr);
+  WinSetWindowText(field, "abcdefgh");
+  EXPECT_EQ(Text(field), "abcd");
+}
+
+TEST_F(EntryFieldTest, AnOwnerMayRaiseTheLimitWhenToldOfTheOverflow) {
+  HWND field = Field(1, 10, "");
+  WinSendMsg(field, EM_SETTEXTLIMIT, MPFROMLONG(2), nullptr);
+  raiseLimitTo = 10;
+  WinSetFocus(HWND_DESKTOP, field);
+  pmtest::TypeText("abcd");
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(Text(field), "abcd");
+  EXPECT_EQ(Count(EN_OVERFLOW), 1u);
+}
+
+TEST_F(EntryFieldTest, KeysMoveSelectAndEdit) {
+  struct Case {
+    const char* what;
+    std::function<void()> keys;
+    const char* text;
+    std::pair<SHORT, SHORT> selection;
+  } cases[] = {
+      {"shift-select two, backspace",
+       [] {
+         pmtest::PressKey(VK_HOME);
+         pmtest::PressKey(VK_RIGHT);
+         pmtest::PressKey(VK_RIGHT);
+         pmtest::PressKey(VK_RIGHT, KC_SHIFT);
+         pmtest::PressKey(VK_RIGHT, KC_SHIFT);
+         pmtest::PressKey(VK_BACKSPACE);
+       },
+       "abef", {2, 2}},
+      {"select all backwards, type over it",
+       [] {
+         pmtest::PressKey(VK_END);
+         pmtest::PressKey(VK_HOME, KC_SHIFT);
+         pmtest::TypeText("x");
+       },
+       "x", {1, 1}},
+      {"delete at the start, backspace at the start does nothing",
+       [] {
+         pmtest::PressKey(VK_HOME);
+         pmtest::PressKey(VK_DELETE);
+         pmtest::PressKey(VK_BACKSPACE);
+       },
+       "bcdef", {0, 0}},
+      {"insert in the middle",
+       [] {
+         pmtest::PressKey(VK_END);
+         pmtest::PressKey(VK_LEFT);
+         pmtest::TypeText("-");
+       },
+       "abcde-f", {6, 6}},
+      {"overwrite, running off the end",
+       [] {
+         pmtest::PressKey(VK_INSERT);
+         pmtest::PressKey(VK_END);
+         pmtest::PressKey(VK_LEFT);
+         pmtest::TypeText("XYZ");
+       },
+       "abcdeXYZ", {8, 8}},
+      {"left without shift ends the selection at its start",
+       [] {
+         pmtest::PressKey(VK_END);
+         pmtest::PressKey(VK_LEFT, KC_SHIFT);
+         pmtest::PressKey(VK_LEFT, KC_SHIFT);
+         pmtest::PressKey(VK_LEFT);
+       },
+       "abcdef", {4, 4}},
+      {"moves stop at both ends",
+       [] {
+         pmtest::PressKey(VK_HOME);
+         pmtest::PressKey(VK_LEFT, KC_SHIFT);
+         pmtest::PressKey(VK_END);
+         pmtest::PressKey(VK_RIGHT);
+         pmtest::PressKey(VK_DELETE);
+       },
+       "abcdef", {6, 6}},
+  };
+  for (const Case& c : cases) {
+    HWND field = Field(1, 10, "abcdef");
+    WinSetFocus(HWND_DESKTOP, field);
+    c.keys();
+    ASSERT_TRUE(pmtest::WaitIdle());
+    EXPECT_EQ(Text(field), c.text) << c.what;
+    EXPECT_EQ(Selection(field), c.selection) << c.what;
+    WinDestroyWindow(field);
+  }
+}
+
+TEST_F(EntryFieldTest, MouseSelectionTravelsThroughTheClipboardToAnotherField) {
+  const std::string source = "hello world";
+  HWND from = Field(1, 100, source.c_str());
+  HWND to = Field(2, 10, "say ");
+  ASSERT_TRUE(pmtest::WaitIdle());
+  // Drag from the start of "world" to past the end of the text.
+  pmtest::PressButton1(from, XOf(from, source, 6) + 1, 12);
+  pmtest::MoveMouse(from, 380, 12);
+  pmtest::ReleaseButton1(from, 380, 12);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), from);
+  EXPECT_EQ(Selection(from), (std::pair<SHORT, SHORT>{6, 11}));
+  // The selection shows in the highlight colour while the field has the focus.
+  EXPECT_EQ(pmtest::WindowPixel(from, XOf(from, source, 7), 5), 0x2F6DB5u);
+  pmtest::PressKey(VK_INSERT, KC_CTRL);  // copy
+
+  pmtest::Click(to, 290, 12);  // behind the text: the cursor goes to its end
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(pmtest::WindowPixel(from, XOf(from, source, 7), 5), 0xFFFFFFu);  // hidden without the focus
+  pmtest::PressKey(VK_INSERT, KC_SHIFT);  // paste
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(Text(to), "say world");
+
+  // Cut with Shift+Delete; the messages do the same for programs.
+  WinSetFocus(HWND_DESKTOP, from);
+  pmtest::PressKey(VK_DELETE, KC_SHIFT);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(Text(from), "hello ");
+  WinSendMsg(to, EM_SETSEL, MPFROM2SHORT(0, 4), nullptr);
+  EXPECT_TRUE(LONGFROMMR(WinSendMsg(to, EM_CUT, nullptr, nullptr)));
+  EXPECT_EQ(Text(to), "world");
+  WinSendMsg(from, EM_SETSEL, MPFROM2SHORT(0, 0), nullptr);
+  EXPECT_TRUE(LONGFROMMR(WinSendMsg(from, EM_PASTE, nullptr, nullptr)));
+  EXPECT_EQ(Text(from), "say hello ");
+  EXPECT_FALSE(LONGFROMMR(WinSendMsg(from, EM_COPY, nullptr, nullptr)));  // nothing selected
+}
+
+TEST_F(EntryFieldTest, ReadOnlyFieldRefusesTypingButTakesTheProgramsText) {
+  HWND field = Field(1, 10, "status", ES_READONLY);
+  WinSetFocus(HWND_DESKTOP, field);
+  pmtest::TypeText("xy");
+  pmtest::PressKey(VK_END);
+  pmtest::PressKey(VK_BACKSPACE);
+  pmtest::PressKey(VK_HOME, KC_SHIFT);
+  pmtest::PressKey(VK_DELETE);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(Text(field), "status");
+  EXPECT_EQ(Selection(field), (std::pair<SHORT, SHORT>{0, 6}));  // moving and selecting still work
+  EXPECT_FALSE(LONGFROMMR(WinSendMsg(field, EM_CUT, nullptr, nullptr)));
+  EXPECT_FALSE(LONGFROMMR(WinSendMsg(field, EM_CLEAR, nullptr, nullptr)));
+  EXPECT_TRUE(LONGFROMMR(WinSendMsg(field, EM_COPY, nullptr, nullptr)));
+  EXPECT_FALSE(LONGFROMMR(WinSendMsg(field, EM_PASTE, nullptr, nullptr)));
+  EXPECT_EQ(Text(field), "status");
+
+  EXPECT_TRUE(WinSetWindowText(field, "Loading..."));
+  EXPECT_EQ(Text(field), "Loading...");
+  EXPECT_TRUE(LONGFROMMR(WinSendMsg(field, EM_QUERYREADONLY, nullptr, nullptr)));
+  WinSendMsg(field, EM_SETREADONLY, MPFROMLONG(FALSE), nullptr);
+  pmtest::PressKey(VK_END);
+  pmtest::TypeText("!");
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(Text(field), "Loading...!");
+}
+
+TEST_F(EntryFieldTest, OwnerHearsOfFocusAndChanges) {
+  HWND first = Field(1, 100, "");
+  HWND second = Field(2, 10, "");
+  EXPECT_FALSE(LONGFROMMR(WinSendMsg(first, EM_QUERYCHANGED, nullptr, nullptr)));
+  notices.clear();
+  WinSetFocus(HWND_DESKTOP, first);
+  pmtest::TypeText("a");
+  ASSERT_TRUE(pmtest::WaitIdle());
+  WinSetFocus(HWND_DESKTOP, second);
+  WinSetWindowText(second, "b");
+  EXPECT_EQ(notices, (std::vector<Notice>{{1, EN_SETFOCUS}, {1, EN_CHANGE}, {1, EN_KILLFOCUS}, {2, EN_SETFOCUS},
+                                          {2, EN_CHANGE}}));
+  EXPECT_TRUE(LONGFROMMR(WinSendMsg(first, EM_QUERYCHANGED, nullptr, nullptr)));
+  EXPECT_FALSE(LONGFROMMR(WinSendMsg(first, EM_QUERYCHANGED, nullptr, nullptr)));  // asked: reset
+}
+
+TEST_F(EntryFieldTest, LongTextScrollsToKeepTheCursorInView) {
+  HWND field = Field(1, 10, "", ES_MARGIN | ES_AUTOSCROLL, 80);
+  WinSetWindowText(field, ("X" + std::string(30, ' ')).c_str());
+  ASSERT_TRUE(pmtest::WaitIdle());
+  auto inkAtTheStart = [&] {
+    int ink = 0;
+    for (LONG x = 4; x < 14; ++x)
+      for (LONG y = 4; y < 20; ++y) ink += pmtest::WindowPixel(field, x, y) != 0xFFFFFFu;
+    return ink;
+  };
+  EXPECT_GT(inkAtTheStart(), 0);  // the X
+  WinSetFocus(HWND_DESKTOP, field);
+  pmtest::PressKey(VK_END);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(inkAtTheStart(), 0);  // scrolled away
+  pmtest::PressKey(VK_HOME);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_GT(inkAtTheStart(), 0);
+}
+
+}  // namespace
