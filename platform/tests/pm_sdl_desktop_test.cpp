@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -251,6 +252,37 @@ TEST_F(DesktopWindow, TheDesktopFollowsTheWindowsSize) {
   // in the window's rows, and a click there still reaches it.
   ClickAt(100, 600 - 1 - 380);
   EXPECT_TRUE(probe_->WaitFor("click\r\n")) << probe_->Screen();
+}
+
+TEST_F(DesktopWindow, ThePointerTakesTheShapeTheWindowsSet) {
+  struct Shape {
+    int width, height, xHotspot, yHotspot;
+    bool operator==(const Shape&) const = default;
+  };
+  auto shown = [this] {
+    Shape shape{};
+    if (::Display* x = XOpenDisplay(x_->Display().c_str())) {
+      if (XFixesCursorImage* image = XFixesGetCursorImage(x)) {
+        shape = {image->width, image->height, image->xhot, image->yhot};
+        XFree(image);
+      }
+      XCloseDisplay(x);
+    }
+    return shape;
+  };
+  auto becomes = [&](const Shape& expected) {
+    for (auto until = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < until;) {
+      if (shown() == expected) return true;
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  };
+  // The entry field sets the text pointer, the plain window the arrow:
+  // the system's own images, hot spots counted from the top.
+  Xdotool({"mousemove", "--window", window_, "100", std::to_string(kHeight - 1 - 294)});
+  EXPECT_TRUE(becomes({7, 15, 3, 7}));
+  Xdotool({"mousemove", "--window", window_, "300", std::to_string(kHeight - 1 - 100)});
+  EXPECT_TRUE(becomes({11, 17, 0, 0}));
 }
 
 TEST_F(DesktopWindow, ClosingTheWindowClosesTheProgram) {
