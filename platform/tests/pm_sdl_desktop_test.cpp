@@ -144,10 +144,15 @@ class DesktopWindow : public ::testing::Test {
                                  "OS2_SCREEN=" + std::to_string(kWidth) + "x" + std::to_string(kHeight)});
     ASSERT_TRUE(probe_->WaitFor("ready\r\n")) << probe_->Screen();
     // The window is found by its title, the task list: the probe's window.
-    ProgramResult found = x_->Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Sdl probe$"});
-    ASSERT_EQ(found.exitCode, 0) << found.output << probe_->Screen();
-    window_ = Trimmed(found.output);
-    ASSERT_FALSE(window_.empty());
+    // A search fails when a window it walks goes away meanwhile, as SDL's
+    // short-lived helper windows do; it is tried again.
+    ProgramResult found;
+    for (auto until = std::chrono::steady_clock::now() + 10s;
+         window_.empty() && std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(50ms)) {
+      found = x_->Run("xdotool", {"search", "--onlyvisible", "--name", "^Sdl probe$"});
+      if (found.exitCode == 0) window_ = Trimmed(found.output);
+    }
+    ASSERT_FALSE(window_.empty()) << found.output << probe_->Screen();
   }
 
   void TearDown() override {

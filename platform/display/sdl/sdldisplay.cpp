@@ -29,7 +29,7 @@ namespace display {
 namespace {
 
 // What the window thread is woken for.
-enum Wake : Sint32 { Redraw, Pointer, Title, ClipboardOut, ClipboardIn };
+enum Wake : Sint32 { Redraw, Pointer, Title, ClipboardOut, ClipboardIn, Stop };
 
 dos::CodePage SystemCodePage() {
   dos::CodePage page;
@@ -51,7 +51,12 @@ class SdlDisplay final : public Display {
     // torn down either.
     std::thread([this, &started] { Run(started); }).detach();
     error = result.get();
-    return error.empty();
+    if (!error.empty()) return false;
+    // SDL must be done with the X connection before the process's exit
+    // handlers take the host libraries apart under its thread.
+    running = this;
+    std::atexit([] { running->StopWindowThread(); });
+    return true;
   }
 
   const char* Name() const override { return "sdl"; }
@@ -122,7 +127,17 @@ class SdlDisplay final : public Display {
     std::vector<uint32_t> pixels;
   };
 
+  static inline SdlDisplay* running = nullptr;
+
   static bool Empty(const Area& a) { return a.left >= a.right || a.top >= a.bottom; }
+
+  void StopWindowThread() {
+    {
+      std::lock_guard<std::mutex> guard(mutex_);
+      WakeLocked(Stop);
+    }
+    stopped_.get_future().wait_for(std::chrono::seconds(1));
+  }
 
   // Once per wake until the window thread has handled it; what is asked
   // before SDL runs waits for it.
@@ -149,13 +164,19 @@ class SdlDisplay final : public Display {
     {
       std::lock_guard<std::mutex> guard(mutex_);
       eventType_ = SDL_RegisterEvents(1);
-      for (Sint32 w = Redraw; w <= ClipboardIn; ++w)
+      for (Sint32 w = Redraw; w <= Stop; ++w)
         if (pending_ & (1u << w)) PushLocked(static_cast<Wake>(w));
     }
     started.set_value("");
     SDL_StartTextInput();
     SDL_Event e;
-    while (SDL_WaitEvent(&e)) Handle(e);
+    while (SDL_WaitEvent(&e) && !(e.type == eventType_ && e.user.code == Stop)) Handle(e);
+    // The window stays until the X connection closes with the process: a
+    // window destroyed now could still be the target of another thread's
+    // wake-up inside SDL_PushEvent.
+    std::lock_guard<std::mutex> guard(mutex_);
+    eventType_ = 0;  // nothing more is pushed
+    stopped_.set_value();
   }
 
   void Handle(const SDL_Event& e) {
@@ -248,6 +269,7 @@ class SdlDisplay final : public Display {
         if (window_) SDL_SetWindowTitle(window_, title_.c_str());
         break;
       case ClipboardOut: SDL_SetClipboardText(published_.c_str()); break;
+      case Stop: break;  // handled by the event loop
       case ClipboardIn: {
         unsigned asked = fetchAsked_;
         guard.unlock();
@@ -335,6 +357,7 @@ class SdlDisplay final : public Display {
   std::optional<std::string> desktopText_;
   unsigned fetchAsked_ = 0, fetchAnswered_ = 0;
   std::condition_variable fetched_;
+  std::promise<void> stopped_;
 
   // The window thread's own.
   SDL_Window* window_ = nullptr;
