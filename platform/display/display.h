@@ -37,7 +37,7 @@ struct InputEvent {
   } kind;
   int column = 0;
   int row = 0;
-  uint16_t flags = 0;  // keys: the window system's key flags
+  uint16_t flags = 0;  // the window system's key flags (KC_SHIFT and KC_CTRL with buttons)
   uint16_t character = 0;
   uint16_t virtualKey = 0;
   int wheelLines = 0;

@@ -111,7 +111,7 @@ bool TakeInputLocked(Queue* q, QMSG& out, const MessageFilter& filter, bool remo
     } else {
       POINTL origin = wm.ScreenOriginLocked(target);
       out.mp1 = MPFROM2SHORT(USHORT(e.position.x - origin.x), USHORT(e.position.y - origin.y));
-      out.mp2 = MPFROM2SHORT(0, 0);
+      out.mp2 = MPFROM2SHORT(0, e.flags);
     }
     // Input waits its turn: what is not asked for now stays first in line.
     if (!filter.MatchesLocked(out)) return false;

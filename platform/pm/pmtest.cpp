@@ -30,8 +30,9 @@ std::vector<HWND> WindowsUnder(HWND under) {
 }
 
 // A mouse event at a point of a window; a person's pointer gets there first.
-void PostMouse(display::InputEvent::Kind kind, HWND hwnd, LONG x, LONG y) {
+void PostMouse(display::InputEvent::Kind kind, HWND hwnd, LONG x, LONG y, USHORT keyFlags = 0) {
   display::InputEvent e{kind};
+  e.flags = keyFlags;
   bool moved;
   {
     WindowManager& wm = Wm();
@@ -112,12 +113,16 @@ HWND FindWindowByText(HWND under, PCSZ text) {
 }
 
 void MoveMouse(HWND hwnd, LONG x, LONG y) { PostMouse(display::InputEvent::PointerMove, hwnd, x, y); }
-void PressButton1(HWND hwnd, LONG x, LONG y) { PostMouse(display::InputEvent::Button1Down, hwnd, x, y); }
-void ReleaseButton1(HWND hwnd, LONG x, LONG y) { PostMouse(display::InputEvent::Button1Up, hwnd, x, y); }
+void PressButton1(HWND hwnd, LONG x, LONG y, USHORT keyFlags) {
+  PostMouse(display::InputEvent::Button1Down, hwnd, x, y, keyFlags);
+}
+void ReleaseButton1(HWND hwnd, LONG x, LONG y, USHORT keyFlags) {
+  PostMouse(display::InputEvent::Button1Up, hwnd, x, y, keyFlags);
+}
 
-void Click(HWND hwnd, LONG x, LONG y) {
-  PressButton1(hwnd, x, y);
-  ReleaseButton1(hwnd, x, y);
+void Click(HWND hwnd, LONG x, LONG y, USHORT keyFlags) {
+  PressButton1(hwnd, x, y, keyFlags);
+  ReleaseButton1(hwnd, x, y, keyFlags);
 }
 
 void TypeText(PCSZ text) {

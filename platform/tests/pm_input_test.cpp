@@ -103,6 +103,24 @@ TEST_F(InputRouting, MovesInARowArriveAsTheLastOne) {
                                       {w, WM_BUTTON1UP, 50, 50}}));
 }
 
+TEST_F(InputRouting, ButtonMessagesCarryTheKeysHeldWithThem) {
+  HWND w = Create(HWND_DESKTOP, 0, 0, 100, 100);
+  std::vector<std::pair<ULONG, USHORT>> keys;
+  Handle(w, [&](HWND h, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg == WM_BUTTON1DOWN || msg == WM_BUTTON1UP) keys.push_back({msg, USHORT(SHORT2FROMMP(mp2))});
+    return WinDefWindowProc(h, msg, mp1, mp2);
+  });
+  pmtest::Click(w, 10, 10);
+  pmtest::Click(w, 10, 10, KC_SHIFT);
+  pmtest::PressButton1(w, 10, 10, KC_CTRL | KC_SHIFT);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(keys, (std::vector<std::pair<ULONG, USHORT>>{{WM_BUTTON1DOWN, 0},
+                                                         {WM_BUTTON1UP, 0},
+                                                         {WM_BUTTON1DOWN, KC_SHIFT},
+                                                         {WM_BUTTON1UP, KC_SHIFT},
+                                                         {WM_BUTTON1DOWN, KC_CTRL | KC_SHIFT}}));
+}
+
 using CrossThreadInput = InputRouting;
 
 TEST_F(CrossThreadInput, MouseOverAnotherThreadsWindowIsHandledOnThatThread) {

@@ -146,6 +146,7 @@ constexpr USHORT KC_SHIFT = 0x0008;
 constexpr USHORT KC_CTRL = 0x0010;
 constexpr USHORT KC_ALT = 0x0020;
 constexpr USHORT KC_KEYUP = 0x0040;
+// Mouse button messages carry KC_SHIFT and KC_CTRL in the high half of mp2.
 
 constexpr USHORT VK_BACKSPACE = 0x05;
 constexpr USHORT VK_TAB = 0x06;
@@ -377,6 +378,77 @@ struct POINTERDATA {
 constexpr ULONG CF_TEXT = 1;
 constexpr ULONG CFI_POINTER = 0x0400;
 
+// --------------------------------------------- multi-line entry field
+//
+// Points (IPT) are character offsets into the text; a line end counts as
+// one character whatever the import and export format.
+using IPT = LONG;
+using PIPT = IPT*;
+
+inline const PCSZ WC_MLE = PreregisteredClass(0xFFFF000A);
+
+constexpr ULONG MLS_BORDER = 0x00000002UL;
+constexpr ULONG MLS_VSCROLL = 0x00000004UL;
+constexpr ULONG MLS_HSCROLL = 0x00000008UL;
+constexpr ULONG MLS_READONLY = 0x00000010UL;
+
+constexpr ULONG MLM_QUERYLINECOUNT = 0x01BC;
+constexpr ULONG MLM_CHARFROMLINE = 0x01BD;
+constexpr ULONG MLM_LINEFROMCHAR = 0x01BE;
+constexpr ULONG MLM_QUERYLINELENGTH = 0x01BF;
+constexpr ULONG MLM_SETREADONLY = 0x01B8;
+constexpr ULONG MLM_QUERYTEXTLENGTH = 0x01C0;
+constexpr ULONG MLM_FORMAT = 0x01C1;
+constexpr ULONG MLM_SETIMPORTEXPORT = 0x01C2;
+constexpr ULONG MLM_IMPORT = 0x01C3;
+constexpr ULONG MLM_EXPORT = 0x01C4;
+constexpr ULONG MLM_DELETE = 0x01C6;
+constexpr ULONG MLM_INSERT = 0x01C9;
+constexpr ULONG MLM_SETSEL = 0x01CA;
+constexpr ULONG MLM_QUERYSEL = 0x01CB;
+constexpr ULONG MLM_CUT = 0x01D8;
+constexpr ULONG MLM_COPY = 0x01D9;
+constexpr ULONG MLM_PASTE = 0x01DA;
+constexpr ULONG MLM_CLEAR = 0x01DB;
+constexpr ULONG MLM_ENABLEREFRESH = 0x01DC;
+constexpr ULONG MLM_DISABLEREFRESH = 0x01DD;
+constexpr ULONG MLM_SEARCH = 0x01DE;
+
+// MLM_FORMAT: how line ends are imported and exported. CFTEXT exports CR LF
+// and takes CR LF or LF alone as a line end; NOTRANS exports LF and takes
+// only LF, keeping any CR as a character.
+constexpr ULONG MLFIE_CFTEXT = 0;
+constexpr ULONG MLFIE_NOTRANS = 1;
+
+// MLM_QUERYSEL
+constexpr ULONG MLFQS_MINMAXSEL = 0;  // low 16 bits the first point, high 16 the last
+constexpr ULONG MLFQS_MINSEL = 1;
+constexpr ULONG MLFQS_MAXSEL = 2;
+constexpr ULONG MLFQS_ANCHORSEL = 3;
+constexpr ULONG MLFQS_CURSORSEL = 4;
+
+// MLM_SEARCH: the search is case-insensitive unless asked otherwise.
+constexpr ULONG MLFSEARCH_CASESENSITIVE = 0x00000001UL;
+constexpr ULONG MLFSEARCH_SELECTMATCH = 0x00000002UL;
+
+// Start point -1 is the cursor, stop point -1 the end of the text; a match
+// lies wholly between them. A found match's point is left in iptStart and
+// its length in cchFound. cb is not checked: callers set it to 28.
+struct MLE_SEARCHDATA {
+  ULONG cb;
+  PCH pchFind;
+  PCH pchReplace;
+  SHORT cchFind;
+  SHORT cchReplace;
+  IPT iptStart;
+  IPT iptStop;
+  USHORT cchFound;
+};
+using PMLE_SEARCHDATA = MLE_SEARCHDATA*;
+
+// WM_CONTROL notifications to the owner: mp1 id and code, mp2 the window.
+constexpr USHORT MLN_CHANGE = 0x0004;
+
 extern "C" {
 
 // ------------------------------------------------- anchor blocks, queues
@@ -493,3 +565,177 @@ PM_EXPORT BOOL WinSetClipbrdData(HAB hab, ULONG ulData, ULONG fmt, ULONG rgfFmtI
 PM_EXPORT ULONG WinQueryClipbrdData(HAB hab, ULONG fmt);
 
 }  // extern "C"
+
+// ----------------------------------------------------------- container
+//
+// WC_CONTAINER holds the program's records: a RECORDCORE header that the
+// container allocates, followed by the program's own fields. Records and
+// detail columns are named by pointer; the container checks every pointer
+// it is given against those it allocated, so a stray one is an error (-1 or
+// FALSE), never a crash. The structures' cb members say their size as
+// programs fill them in; the container reads the structures as declared here.
+inline const PCSZ WC_CONTAINER = PreregisteredClass(0xFFFF0025);
+
+struct SIZEL {
+  LONG cx;
+  LONG cy;
+};
+
+// Container styles
+constexpr ULONG CCS_EXTENDSEL = 0x0001;    // click, Shift+click range, Ctrl+click toggle
+constexpr ULONG CCS_MULTIPLESEL = 0x0002;  // a click toggles a record
+constexpr ULONG CCS_SINGLESEL = 0x0004;    // the default: one selected record
+constexpr ULONG CCS_AUTOPOSITION = 0x0008;
+constexpr ULONG CCS_VERIFYPOINTERS = 0x0010;  // pointers are always verified
+constexpr ULONG CCS_READONLY = 0x0020;        // records are never edited in place
+
+// Views and window attributes (CNRINFO flWindowAttr). Without CV_DETAIL or
+// CV_TREE, the records' pszIcon texts are listed one a row.
+constexpr ULONG CV_ICON = 0x00000004;
+constexpr ULONG CV_DETAIL = 0x00000008;
+constexpr ULONG CV_TREE = 0x00000040;
+constexpr ULONG CA_DETAILSVIEWTITLES = 0x00000400;
+constexpr ULONG CA_TITLESEPARATOR = 0x00008000;  // a line under the column titles
+constexpr ULONG CA_TREELINE = 0x00400000;
+
+// Record emphasis and state (RECORDCORE flRecordAttr)
+constexpr ULONG CRA_SELECTED = 0x0001;
+constexpr ULONG CRA_CURSORED = 0x0004;
+constexpr ULONG CRA_COLLAPSED = 0x2000;
+constexpr ULONG CRA_EXPANDED = 0x4000;
+
+// CM_QUERYRECORD and CM_QUERYDETAILFIELDINFO commands, with CMA_ITEMORDER
+// or CMA_ZORDER in the high half for records.
+constexpr USHORT CMA_PARENT = 0x0001;
+constexpr USHORT CMA_FIRSTCHILD = 0x0002;
+constexpr USHORT CMA_LASTCHILD = 0x0004;
+constexpr USHORT CMA_FIRST = 0x0010;
+constexpr USHORT CMA_LAST = 0x0020;
+constexpr USHORT CMA_END = 0x0040;  // RECORDINSERT / FIELDINFOINSERT: behind the others
+constexpr USHORT CMA_PREV = 0x0080;
+constexpr USHORT CMA_NEXT = 0x0100;
+constexpr USHORT CMA_ITEMORDER = 0x0001;
+constexpr USHORT CMA_ZORDER = 0x0008;
+// RECORDINSERT zOrder
+constexpr ULONG CMA_TOP = 0x0001;
+constexpr ULONG CMA_BOTTOM = 0x0002;
+// CM_REMOVERECORD / CM_REMOVEDETAILFIELDINFO
+constexpr USHORT CMA_FREE = 0x0001;
+// CM_INVALIDATERECORD
+constexpr USHORT CMA_NOREPOSITION = 0x0002;
+constexpr USHORT CMA_TEXTCHANGED = 0x0004;  // column widths taken from the data are worked out again
+constexpr USHORT CMA_ERASE = 0x0008;
+// CM_SETCNRINFO: which CNRINFO members to take
+constexpr ULONG CMA_FLWINDOWATTR = 0x0004;
+constexpr ULONG CMA_LINESPACING = 0x0008;
+constexpr ULONG CMA_SLBITMAPORICON = 0x0080;
+
+// FIELDINFO flData / flTitle
+constexpr ULONG CFA_LEFT = 0x0001;
+constexpr ULONG CFA_RIGHT = 0x0002;
+constexpr ULONG CFA_CENTER = 0x0004;
+constexpr ULONG CFA_SEPARATOR = 0x0200;      // a line to the right of the column
+constexpr ULONG CFA_HORZSEPARATOR = 0x4000;  // a line under the column's title
+constexpr ULONG CFA_STRING = 0x00010000;     // the record field is a PSZ
+constexpr ULONG CFA_ULONG = 0x00020000;      // the record field is a ULONG, shown in decimal
+
+// Container messages
+constexpr ULONG CM_ALLOCDETAILFIELDINFO = 0x0330;
+constexpr ULONG CM_ALLOCRECORD = 0x0331;
+constexpr ULONG CM_COLLAPSETREE = 0x034E;
+constexpr ULONG CM_EXPANDTREE = 0x034F;
+constexpr ULONG CM_FREERECORD = 0x0335;
+constexpr ULONG CM_INSERTDETAILFIELDINFO = 0x0338;
+constexpr ULONG CM_INSERTRECORD = 0x0339;
+constexpr ULONG CM_INVALIDATERECORD = 0x033B;
+constexpr ULONG CM_QUERYCNRINFO = 0x033D;
+constexpr ULONG CM_QUERYDETAILFIELDINFO = 0x033E;
+constexpr ULONG CM_QUERYRECORD = 0x0340;
+constexpr ULONG CM_QUERYRECORDEMPHASIS = 0x0341;
+constexpr ULONG CM_REMOVEDETAILFIELDINFO = 0x0345;
+constexpr ULONG CM_REMOVERECORD = 0x0346;
+constexpr ULONG CM_SEARCHSTRING = 0x0348;
+constexpr ULONG CM_SETCNRINFO = 0x0349;
+constexpr ULONG CM_SETRECORDEMPHASIS = 0x034A;
+constexpr ULONG CM_SORTRECORD = 0x034B;
+
+// WM_CONTROL notifications from a container: mp1 (id, code), mp2 the
+// structure below.
+constexpr USHORT CN_EMPHASIS = 4;
+constexpr USHORT CN_ENTER = 7;
+
+struct RECORDCORE {
+  ULONG cb;  // the header's size; the program's fields follow it
+  ULONG flRecordAttr;
+  RECORDCORE* preccNextRecord;  // the chain CM_ALLOCRECORD made
+  PSZ pszIcon;
+  HPOINTER hptrIcon;
+  PSZ pszTree;
+  ULONG ulReserved;  // keeps the header at the 56 bytes programs count with
+};
+static_assert(sizeof(RECORDCORE) == 56);
+using PRECORDCORE = RECORDCORE*;
+
+// Container information; CM_QUERYCNRINFO fills cRecords and cFields as well.
+struct CNRINFO {
+  ULONG cb;
+  ULONG flWindowAttr;
+  ULONG cRecords;
+  ULONG cFields;
+  SIZEL slBitmapOrIcon;
+  LONG cyLineSpacing;
+};
+using PCNRINFO = CNRINFO*;
+
+struct RECORDINSERT {
+  ULONG cb;
+  PRECORDCORE pRecordOrder;  // CMA_FIRST, CMA_END or the sibling to follow
+  PRECORDCORE pRecordParent;
+  ULONG fInvalidateRecord;
+  ULONG zOrder;
+  ULONG cRecordsInsert;
+};
+using PRECORDINSERT = RECORDINSERT*;
+
+struct SEARCHSTRING {
+  ULONG cb;
+  PSZ pszSearch;
+  ULONG fsPrefix;         // TRUE: only at the start of a text
+  ULONG fsCaseSensitive;
+  ULONG usView;           // whose texts: CV_ICON, CV_DETAIL (string columns) or CV_TREE
+};
+using PSEARCHSTRING = SEARCHSTRING*;
+
+struct FIELDINFO {
+  ULONG cb;
+  ULONG flData;
+  ULONG flTitle;
+  PVOID pTitleData;  // PSZ
+  ULONG offStruct;   // of the column's data from the start of the record
+  FIELDINFO* pNextFieldInfo;
+  ULONG cxWidth;  // 0: as wide as title and data need
+};
+using PFIELDINFO = FIELDINFO*;
+
+struct FIELDINFOINSERT {
+  ULONG cb;
+  PFIELDINFO pFieldInfoOrder;  // CMA_FIRST, CMA_END or the column to follow
+  ULONG fInvalidateFieldInfo;
+  ULONG cFieldInfoInsert;
+};
+using PFIELDINFOINSERT = FIELDINFOINSERT*;
+
+struct NOTIFYRECORDEMPHASIS {
+  HWND hwndCnr;
+  PRECORDCORE pRecord;
+  ULONG fEmphasisMask;  // the attributes that changed
+};
+
+struct NOTIFYRECORDENTER {
+  HWND hwndCnr;
+  ULONG fKey;  // TRUE from the keyboard
+  PRECORDCORE pRecord;
+};
+
+// CM_SORTRECORD: negative, 0 or positive as p1 sorts before, with or after p2.
+using PFNRECORDCOMPARE = SHORT (*)(PRECORDCORE p1, PRECORDCORE p2, PVOID pStorage);

@@ -20,10 +20,11 @@ PM_EXPORT HWND FindWindowByText(HWND under, PCSZ text);
 // ------------------------------------------------------------------ input
 // Points are in the window's coordinates; the pointer moves there on the
 // screen and the window under it (or the capture) receives the messages.
+// keyFlags (KC_SHIFT, KC_CTRL) are the keys held with the button.
 PM_EXPORT void MoveMouse(HWND hwnd, LONG x, LONG y);
-PM_EXPORT void PressButton1(HWND hwnd, LONG x, LONG y);
-PM_EXPORT void ReleaseButton1(HWND hwnd, LONG x, LONG y);
-PM_EXPORT void Click(HWND hwnd, LONG x, LONG y);
+PM_EXPORT void PressButton1(HWND hwnd, LONG x, LONG y, USHORT keyFlags = 0);
+PM_EXPORT void ReleaseButton1(HWND hwnd, LONG x, LONG y, USHORT keyFlags = 0);
+PM_EXPORT void Click(HWND hwnd, LONG x, LONG y, USHORT keyFlags = 0);
 // Characters of the text, each as one key press, to the focus window.
 PM_EXPORT void TypeText(PCSZ text);
 // A virtual key (VK_...), with Shift, Ctrl or Alt held as the KC_ flags

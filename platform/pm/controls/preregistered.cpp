@@ -1,6 +1,8 @@
 #include "preregistered.h"
 
+#include "container.h"
 #include "controlstate.h"
+#include "mle.h"
 
 namespace pm {
 
@@ -8,6 +10,8 @@ const PreregisteredClass kPreregisteredClasses[] = {
     {WC_ENTRYFIELD, EntryFieldProc, 0, kControlWords},
     {WC_LISTBOX, ListBoxProc, 0, kControlWords},
     {WC_SCROLLBAR, ScrollBarProc, 0, kControlWords},
+    {WC_CONTAINER, ContainerWindowProc, CS_SIZEREDRAW, kControlWords},
+    {WC_MLE, MleWindowProc, CS_SIZEREDRAW, kControlWords},
 };
 
 const size_t kPreregisteredClassCount = sizeof kPreregisteredClasses / sizeof kPreregisteredClasses[0];
