@@ -156,7 +156,6 @@ class SdlDisplay final : public Display {
 
   void Run(std::promise<std::string>& started) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       started.set_value(SDL_GetError());
       return;
