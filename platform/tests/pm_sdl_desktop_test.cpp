@@ -242,12 +242,13 @@ TEST_F(DesktopWindow, TheClipboardIsSharedWithTheDesktop) {
   // From another X client to the window system.
   testing_support::TemporaryDirectory dir;
   fs::path text = dir.path() / "text";
-  std::ofstream(text) << "Straße";
+  std::ofstream(text) << "Straße\nzwei";
   pid_t owner = testing_support::StartProgram(Which("xclip"), {"-selection", "clipboard", "-i", text.string()},
                                               {"DISPLAY=" + x_->Display()});
   ASSERT_GT(owner, 0);
   testing_support::WaitProgram(owner);  // its copy stays behind, owning the text
-  EXPECT_TRUE(AskUntil("paste", "pasted 53 74 72 61 e1 65\r\n")) << probe_->Screen();
+  // Its lines end in CR LF here.
+  EXPECT_TRUE(AskUntil("paste", "pasted 53 74 72 61 e1 65 0d 0a 7a 77 65 69\r\n")) << probe_->Screen();
 }
 
 TEST_F(DesktopWindow, TheDesktopFollowsTheWindowsSize) {

@@ -38,6 +38,23 @@ dos::CodePage SystemCodePage() {
   return page;
 }
 
+// Lines end in CR LF in the window system's texts and in LF on the desktop.
+std::string DesktopLines(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  return out;
+}
+
+std::string SystemLines(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
+  }
+  return out;
+}
+
 class SdlDisplay final : public Display {
  public:
   SdlDisplay() : codePage_(SystemCodePage()) {}
@@ -48,8 +65,9 @@ class SdlDisplay final : public Display {
     std::promise<std::string> started;
     std::future<std::string> result = started.get_future();
     // The thread runs as long as the process: the window system is never
-    // torn down either.
-    std::thread([this, &started] { Run(started); }).detach();
+    // torn down either. It keeps the promise, which it may still be inside
+    // when the answer is read here.
+    std::thread([this, started = std::move(started)]() mutable { Run(started); }).detach();
     error = result.get();
     if (!error.empty()) return false;
     // SDL must be done with the X connection before the process's exit
@@ -105,7 +123,7 @@ class SdlDisplay final : public Display {
 
   void PublishClipboard(const std::string& text) override {
     std::lock_guard<std::mutex> guard(mutex_);
-    published_ = codePage_.ToHost(text);
+    published_ = DesktopLines(codePage_.ToHost(text));
     WakeLocked(ClipboardOut);
   }
 
@@ -117,7 +135,7 @@ class SdlDisplay final : public Display {
     // waits longer gets the window system's own clipboard.
     if (!fetched_.wait_for(guard, std::chrono::seconds(2), [&] { return fetchAnswered_ >= asked; })) return false;
     if (!desktopText_ || *desktopText_ == published_) return false;
-    text = codePage_.FromHost(*desktopText_);
+    text = SystemLines(codePage_.FromHost(*desktopText_));
     return true;
   }
 
