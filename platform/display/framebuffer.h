@@ -15,6 +15,12 @@ class Framebuffer {
   uint32_t* Row(int row) { return pixels_.data() + size_t(row) * width_; }
   const uint32_t* Row(int row) const { return pixels_.data() + size_t(row) * width_; }
   uint32_t At(int column, int row) const { return Row(row)[column]; }
+  // A new size; the pixels are black afterwards.
+  void Resize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    pixels_.assign(size_t(width) * height, 0);
+  }
 
  private:
   int width_;

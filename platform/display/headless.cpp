@@ -1,8 +1,5 @@
 #include "display.h"
 
-#include <cstdio>
-#include <cstring>
-
 namespace display {
 
 namespace {
@@ -15,11 +12,6 @@ class HeadlessDisplay final : public Display {
 
 }  // namespace
 
-std::unique_ptr<Display> CreateDisplay(const char* requested) {
-  if (requested && *requested && std::strcmp(requested, "headless") != 0)
-    std::fprintf(stderr, "OS2_DISPLAY=%s: no such display backend in this build, using headless\n",
-                 requested);
-  return std::make_unique<HeadlessDisplay>();
-}
+std::unique_ptr<Display> CreateHeadlessDisplay() { return std::make_unique<HeadlessDisplay>(); }
 
 }  // namespace display

@@ -49,10 +49,15 @@ extern "C" {
 
 BOOL WinOpenClipbrd(HAB hab) {
   if (hab == NULLHANDLE || hab != CurrentAnchor()) return FALSE;
+  // A text another desktop program copied since is what a paste finds. The
+  // backend never takes the clipboard's lock, so it is asked outside it.
+  std::string desktopText;
+  bool fromDesktop = Wm().backend->FetchClipboard(desktopText);
   Clipboard& c = TheClipboard();
   std::lock_guard<std::mutex> guard(c.lock);
   if (c.holder != NULLHANDLE && c.holder != hab) return FALSE;
   c.holder = hab;
+  if (fromDesktop) c.text = std::move(desktopText);
   return TRUE;
 }
 
@@ -69,6 +74,7 @@ BOOL WinSetClipbrdData(HAB hab, ULONG ulData, ULONG fmt, ULONG rgfFmtInfo) {
   return WhileHeld(hab, [ulData](Clipboard& c) {
     if (ulData) c.text = reinterpret_cast<const char*>(ulData);
     else c.text.reset();
+    if (c.text) Wm().backend->PublishClipboard(*c.text);
   });
 }
 

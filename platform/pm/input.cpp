@@ -2,6 +2,8 @@
 // a queue takes them out.
 #include "windowmanager.h"
 
+#include <cstdlib>
+
 namespace pm {
 
 namespace {
@@ -12,6 +14,11 @@ ULONG MessageOf(InputEvent::Kind kind) {
     case InputEvent::Button1Down: return WM_BUTTON1DOWN;
     case InputEvent::Button1Up: return WM_BUTTON1UP;
     case InputEvent::Key: return WM_CHAR;
+    case InputEvent::Button2Down: return WM_BUTTON2DOWN;
+    case InputEvent::Button2Up: return WM_BUTTON2UP;
+    case InputEvent::Button3Down: return WM_BUTTON3DOWN;
+    case InputEvent::Button3Up: return WM_BUTTON3UP;
+    case InputEvent::Wheel: return WM_VSCROLL;
   }
   return WM_NULL;
 }
@@ -24,7 +31,7 @@ Window* RouteLocked(const InputEvent& e) {
     if (Window* w = wm.windows.Find(wm.focus)) return w;
     return wm.windows.Find(wm.active);
   }
-  if (Window* w = wm.windows.Find(wm.capture)) return w;
+  if (Window* w = wm.windows.Find(wm.capture); w && e.kind != InputEvent::Wheel) return w;
   Window* w = wm.WindowFromScreenPointLocked(&wm.desktop, e.position);
   // A disabled window takes no mouse input for itself or its children, as
   // an owner under a modal dialog.
@@ -33,17 +40,36 @@ Window* RouteLocked(const InputEvent& e) {
   return w == &wm.desktop ? nullptr : w;
 }
 
+// Closing the display's window closes the active window, else the top one.
+void CloseLocked() {
+  WindowManager& wm = Wm();
+  Window* w = wm.windows.Find(wm.active);
+  while (w && w->parent != &wm.desktop) w = w->parent;
+  if (!w && !wm.desktop.children.empty()) w = wm.desktop.children.front();
+  if (!w || !w->queue || w->destroying) return;
+  w->queue->posted.push_back({w->handle, WM_CLOSE, nullptr, nullptr, ++wm.time, wm.pointerPosition});
+  w->queue->wake.notify_all();
+}
+
 }  // namespace
 
 void DeliverInput(const display::InputEvent& event) {
   WindowManager& wm = Wm();
   std::lock_guard<std::mutex> guard(wm.lock);
   InputEvent e{InputEvent::Key, wm.pointerPosition, event.flags, event.character, event.virtualKey};
+  e.wheelLines = event.wheelLines;
   switch (event.kind) {
     case display::InputEvent::PointerMove: e.kind = InputEvent::MouseMove; break;
     case display::InputEvent::Button1Down: e.kind = InputEvent::Button1Down; break;
     case display::InputEvent::Button1Up: e.kind = InputEvent::Button1Up; break;
+    case display::InputEvent::Button2Down: e.kind = InputEvent::Button2Down; break;
+    case display::InputEvent::Button2Up: e.kind = InputEvent::Button2Up; break;
+    case display::InputEvent::Button3Down: e.kind = InputEvent::Button3Down; break;
+    case display::InputEvent::Button3Up: e.kind = InputEvent::Button3Up; break;
+    case display::InputEvent::Wheel: e.kind = InputEvent::Wheel; break;
     case display::InputEvent::Key: break;
+    case display::InputEvent::ScreenResized: wm.ResizeScreenLocked(event.column, event.row); return;
+    case display::InputEvent::Close: CloseLocked(); return;
   }
   if (e.kind != InputEvent::Key) {
     // Rows count down from the top of the screen, y up from its bottom.
@@ -51,7 +77,8 @@ void DeliverInput(const display::InputEvent& event) {
     e.position.y = std::clamp<LONG>(wm.desktop.cy - 1 - event.row, 0, wm.desktop.cy - 1);
     wm.pointerPosition = e.position;
   }
-  wm.input.push_back(e);
+  // A wheel turned by several notches scrolls a line for each.
+  for (int i = e.kind == InputEvent::Wheel ? std::abs(e.wheelLines) : 1; i > 0; --i) wm.input.push_back(e);
   // Whoever the event is for finds out when it looks.
   wm.queues.ForEach([](Queue& q) { q.wake.notify_all(); });
 }
@@ -79,6 +106,11 @@ bool TakeInputLocked(Queue* q, QMSG& out, const MessageFilter& filter, bool remo
       out.mp1 = MPFROM2SHORT(e.flags, 1);
       out.mp2 = MPFROM2SHORT(e.character, e.virtualKey);
       out.ptl = wm.pointerPosition;
+    } else if (e.kind == InputEvent::Wheel) {
+      // A wheel notch scrolls the window under the pointer by a line, as
+      // its vertical scroll bar would.
+      out.mp1 = MPFROMLONG(target->id);
+      out.mp2 = MPFROM2SHORT(0, e.wheelLines > 0 ? SB_LINEUP : SB_LINEDOWN);
     } else {
       POINTL origin = wm.ScreenOriginLocked(target);
       out.mp1 = MPFROM2SHORT(USHORT(e.position.x - origin.x), USHORT(e.position.y - origin.y));

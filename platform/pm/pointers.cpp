@@ -115,6 +115,7 @@ BOOL WinSetPointer(HWND, HPOINTER hptrNew) {
   std::lock_guard<std::mutex> guard(wm.lock);
   if (hptrNew && !wm.pointers.Find(hptrNew)) return FALSE;
   wm.pointer = hptrNew;
+  wm.ShowPointerLocked();
   return TRUE;
 }
 
@@ -131,6 +132,7 @@ BOOL WinDestroyPointer(HPOINTER hptr) {
   if (!p || p->system) return FALSE;
   if (wm.pointer == hptr) wm.pointer = NULLHANDLE;
   wm.pointers.Remove(hptr);
+  wm.ShowPointerLocked();
   return TRUE;
 }
 

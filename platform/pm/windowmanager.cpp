@@ -1,5 +1,6 @@
 #include "windowmanager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -175,6 +176,37 @@ void WindowManager::PresentLocked(const Region& screenArea) {
   if (b.Empty()) return;
   int height = screen.Height();
   backend->Present(screen, {int(b.x0), height - int(b.y1), int(b.x1), height - int(b.y0)});
+  // Windows that come, go or change their titles repaint.
+  RefreshTaskListLocked();
+}
+
+void WindowManager::ResizeScreenLocked(int width, int height) {
+  if (width < 1 || height < 1 || (width == desktop.cx && height == desktop.cy)) return;
+  screen.Resize(width, height);
+  desktop.cx = width;
+  desktop.cy = height;
+  pointerPosition.x = std::clamp<LONG>(pointerPosition.x, 0, width - 1);
+  pointerPosition.y = std::clamp<LONG>(pointerPosition.y, 0, height - 1);
+  InvalidateLocked(&desktop, desktop.Bounds(), true);
+}
+
+void WindowManager::RefreshTaskListLocked() {
+  std::vector<std::string> titles;
+  for (const Window* w : desktop.children)
+    if (w->Visible() && !w->destroying && !w->text.empty()) titles.push_back(w->text);
+  if (titles == taskList) return;
+  taskList = std::move(titles);
+  backend->ShowTaskList(taskList);
+}
+
+void WindowManager::ShowPointerLocked() {
+  const Pointer* p = pointers.Find(pointer);
+  HPOINTER shown = p ? pointer : NULLHANDLE;
+  if (shown == shownPointer) return;
+  shownPointer = shown;
+  // Pointers keep their hot spot from the bottom, backends from the top.
+  if (p) backend->SetPointerShape(p->cx, p->cy, p->xHotspot, p->cy - 1 - p->yHotspot, p->pixels.data());
+  else backend->SetPointerShape(0, 0, 0, 0, nullptr);
 }
 
 ULONG WindowManager::ResolveColorLocked(LONG color, ULONG foreground) const {

@@ -78,11 +78,12 @@ struct Queue {
 
 // An event from the display, routed to a window when a queue takes it out.
 struct InputEvent {
-  enum Kind { MouseMove, Button1Down, Button1Up, Key } kind;
+  enum Kind { MouseMove, Button1Down, Button1Up, Key, Button2Down, Button2Up, Button3Down, Button3Up, Wheel } kind;
   POINTL position;  // screen, for mouse events
   USHORT flags = 0;
   USHORT character = 0;
   USHORT virtualKey = 0;
+  int wheelLines = 0;  // away from the user when positive
 };
 
 struct Pointer {
@@ -129,6 +130,8 @@ class WindowManager {
   HWND active = NULLHANDLE;
   POINTL pointerPosition{0, 0};
   HPOINTER pointer = NULLHANDLE;
+  HPOINTER shownPointer = NULLHANDLE;   // what the backend was last given
+  std::vector<std::string> taskList;  // what the backend was last given
   HPOINTER systemPointers[4] = {};
   ULONG nextAnchor = 1;
   ULONG time = 0;  // message time stamp, counts messages
@@ -148,6 +151,14 @@ class WindowManager {
   void ValidateLocked(Window* w, const Rect& area);
 
   void PresentLocked(const Region& screenArea);
+  // The display's window changed size: the desktop follows and everything
+  // on it repaints.
+  void ResizeScreenLocked(int width, int height);
+  // Tells the backend the titles of the visible top-level windows when
+  // they changed.
+  void RefreshTaskListLocked();
+  // The pointer shape the backend shows, when it changed.
+  void ShowPointerLocked();
   // Colours: RGB when not negative, else one of the CLR_/SYSCLR_ values.
   ULONG ResolveColorLocked(LONG color, ULONG foreground) const;
   ULONG PresColorLocked(const Window* w, ULONG id, ULONG fallback) const;

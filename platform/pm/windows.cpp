@@ -233,6 +233,7 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (!w) return MRFROMLONG(FALSE);
       w->text = params->pszText ? std::string(params->pszText, strnlen(params->pszText, params->cchText))
                                 : std::string();
+      wm.RefreshTaskListLocked();
       return MRFROMLONG(TRUE);
     }
     case WM_QUERYWINDOWPARAMS: {

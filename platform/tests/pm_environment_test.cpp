@@ -34,7 +34,7 @@ TEST(Environment, ScreenSizeAndBackendComeFromTheEnvironment) {
       {"OS2_SCREEN=640x480", ""},
       {"OS2_SCREEN=huge", "OS2_SCREEN=huge: expected WIDTHxHEIGHT"},
       {"OS2_DISPLAY=headless", ""},
-      {"OS2_DISPLAY=sdl", "OS2_DISPLAY=sdl: no such display backend in this build, using headless"},
+      {"OS2_DISPLAY=nonesuch", "OS2_DISPLAY=nonesuch: no such display backend in this build, using headless"},
   };
   for (const Case& c : cases) {
     ChildRun run = RunSystemValuesTest(c.environment);

@@ -1,0 +1,146 @@
+// A small PM program for the desktop window's tests: a button, an entry
+// field and a plain window that report on standard output what reached
+// them, driven further by commands on standard input (one per line):
+//   save PATH    the screen as PNG                     -> "saved"
+//   copy TEXT    TEXT onto the clipboard               -> "copied"
+//   paste        the clipboard's text, in hex bytes    -> "pasted HEX"
+//   size         the screen's size                     -> "size W H"
+// It reports "ready" once its windows are up, "click" for the button,
+// "entry HEX" for each change of the entry field, "button2 X Y" and
+// "scroll up|down" for the other mouse buttons and the wheel, "close" when
+// it is asked to close.
+#include <platform/pm.h>
+#include <platform/pmtest.h>
+
+#include <cstdio>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr ULONG kEntryId = 10;
+constexpr ULONG WM_PROBE_COMMAND = WM_USER + 1;  // mp1: a std::string* the window deletes
+
+std::mutex outputLock;
+
+void Report(const std::string& line) {
+  std::lock_guard<std::mutex> guard(outputLock);
+  std::fputs((line + "\n").c_str(), stdout);
+  std::fflush(stdout);
+}
+
+std::string Hex(const std::string& bytes) {
+  std::string out;
+  char b[4];
+  for (unsigned char c : bytes) {
+    std::snprintf(b, sizeof b, out.empty() ? "%02x" : " %02x", c);
+    out += b;
+  }
+  return out;
+}
+
+HAB hab;
+
+void Fill(HWND hwnd, LONG color) {
+  RECTL r;
+  HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &r);
+  WinQueryWindowRect(hwnd, &r);
+  WinFillRect(hps, &r, color);
+  WinEndPaint(hps);
+}
+
+MRESULT ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_PAINT: {
+      RECTL r;
+      HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &r);
+      WinQueryWindowRect(hwnd, &r);
+      WinFillRect(hps, &r, 0x606060);
+      RECTL face{r.xLeft + 2, r.yBottom + 2, r.xRight - 2, r.yTop - 2};
+      WinFillRect(hps, &face, 0xC8C8C8);
+      POINTL at{14, 12};
+      GpiCharStringAt(hps, &at, 5, "Press");
+      WinEndPaint(hps);
+      return nullptr;
+    }
+    case WM_BUTTON1UP: Report("click"); return MRFROMLONG(TRUE);
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+void RunCommand(const std::string& command) {
+  std::string verb = command.substr(0, command.find(' '));
+  std::string rest = command.size() > verb.size() ? command.substr(verb.size() + 1) : "";
+  if (verb == "save") {
+    Report(pmtest::SaveScreenPng(rest) ? "saved" : "not saved");
+  } else if (verb == "copy") {
+    bool done = WinOpenClipbrd(hab) && WinEmptyClipbrd(hab) &&
+                WinSetClipbrdData(hab, reinterpret_cast<ULONG>(rest.c_str()), CF_TEXT, CFI_POINTER);
+    WinCloseClipbrd(hab);
+    Report(done ? "copied" : "not copied");
+  } else if (verb == "paste") {
+    std::string text;
+    if (WinOpenClipbrd(hab)) {
+      if (ULONG data = WinQueryClipbrdData(hab, CF_TEXT)) text = reinterpret_cast<const char*>(data);
+      WinCloseClipbrd(hab);
+    }
+    Report("pasted " + Hex(text));
+  } else if (verb == "size") {
+    Report("size " + std::to_string(WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN)) + " " +
+           std::to_string(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN)));
+  }
+}
+
+MRESULT MainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_PAINT: Fill(hwnd, 0xE0E4E8); return nullptr;
+    case WM_CONTROL:
+      if (SHORT1FROMMP(mp1) == kEntryId && SHORT2FROMMP(mp1) == EN_CHANGE) {
+        char text[256];
+        WinQueryWindowText(WinWindowFromID(hwnd, kEntryId), sizeof text, text);
+        Report("entry " + Hex(text));
+      }
+      return nullptr;
+    case WM_BUTTON2DOWN:
+      Report("button2 " + std::to_string(SHORT1FROMMP(mp1)) + " " + std::to_string(SHORT2FROMMP(mp1)));
+      return MRFROMLONG(TRUE);
+    case WM_CLOSE: Report("close"); return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_VSCROLL: Report(SHORT2FROMMP(mp2) == SB_LINEUP ? "scroll up" : "scroll down"); return nullptr;
+    case WM_PROBE_COMMAND: {
+      auto* command = static_cast<std::string*>(mp1);
+      RunCommand(*command);
+      delete command;
+      return nullptr;
+    }
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+}  // namespace
+
+int main() {
+  hab = WinInitialize(0);
+  HMQ hmq = WinCreateMsgQueue(hab, 0);
+  pmtest::UseTestFonts();
+  WinRegisterClass(hab, "SdlProbe", MainProc, 0, 0);
+  WinRegisterClass(hab, "SdlProbeButton", ButtonProc, 0, 0);
+  HWND main = WinCreateWindow(HWND_DESKTOP, "SdlProbe", "Sdl probe", WS_VISIBLE, 20, 20, 600, 440, NULLHANDLE,
+                              HWND_TOP, 1, nullptr, nullptr);
+  WinCreateWindow(main, "SdlProbeButton", "Press", WS_VISIBLE, 40, 340, 160, 40, main, HWND_TOP, 20, nullptr,
+                  nullptr);
+  WinCreateWindow(main, WC_ENTRYFIELD, "", WS_VISIBLE | ES_MARGIN | ES_AUTOSCROLL, 40, 260, 400, 28, main, HWND_TOP,
+                  kEntryId, nullptr, nullptr);
+  std::thread([main] {
+    for (std::string line; std::getline(std::cin, line);) WinPostMsg(main, WM_PROBE_COMMAND, new std::string(line), nullptr);
+    WinPostMsg(main, WM_CLOSE, nullptr, nullptr);
+  }).detach();
+  Report("ready");
+  QMSG qmsg;
+  while (WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0)) WinDispatchMsg(hab, &qmsg);
+  WinDestroyWindow(main);
+  WinDestroyMsgQueue(hmq);
+  WinTerminate(hab);
+  return 0;
+}
