@@ -21,6 +21,7 @@
 namespace {
 
 constexpr ULONG kEntryId = 10;
+constexpr ULONG kButtonId = 20;
 constexpr ULONG WM_PROBE_COMMAND = WM_USER + 1;  // mp1: a std::string* the window deletes
 
 std::mutex outputLock;
@@ -49,25 +50,6 @@ void Fill(HWND hwnd, LONG color) {
   WinQueryWindowRect(hwnd, &r);
   WinFillRect(hps, &r, color);
   WinEndPaint(hps);
-}
-
-MRESULT ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  switch (msg) {
-    case WM_PAINT: {
-      RECTL r;
-      HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &r);
-      WinQueryWindowRect(hwnd, &r);
-      WinFillRect(hps, &r, 0x606060);
-      RECTL face{r.xLeft + 2, r.yBottom + 2, r.xRight - 2, r.yTop - 2};
-      WinFillRect(hps, &face, 0xC8C8C8);
-      POINTL at{14, 12};
-      GpiCharStringAt(hps, &at, 5, "Press");
-      WinEndPaint(hps);
-      return nullptr;
-    }
-    case WM_BUTTON1UP: Report("click"); return MRFROMLONG(TRUE);
-    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
-  }
 }
 
 void RunCommand(const std::string& command) {
@@ -103,6 +85,9 @@ MRESULT MainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         Report("entry " + Hex(text));
       }
       return nullptr;
+    case WM_COMMAND:
+      if (SHORT1FROMMP(mp1) == kButtonId) Report("click");
+      return nullptr;
     case WM_BUTTON2DOWN:
       Report("button2 " + std::to_string(SHORT1FROMMP(mp1)) + " " + std::to_string(SHORT2FROMMP(mp1)));
       return MRFROMLONG(TRUE);
@@ -125,11 +110,10 @@ int main() {
   HMQ hmq = WinCreateMsgQueue(hab, 0);
   pmtest::UseTestFonts();
   WinRegisterClass(hab, "SdlProbe", MainProc, 0, 0);
-  WinRegisterClass(hab, "SdlProbeButton", ButtonProc, 0, 0);
   HWND main = WinCreateWindow(HWND_DESKTOP, "SdlProbe", "Sdl probe", WS_VISIBLE, 20, 20, 600, 440, NULLHANDLE,
                               HWND_TOP, 1, nullptr, nullptr);
-  WinCreateWindow(main, "SdlProbeButton", "Press", WS_VISIBLE, 40, 340, 160, 40, main, HWND_TOP, 20, nullptr,
-                  nullptr);
+  WinCreateWindow(main, WC_BUTTON, "Press", WS_VISIBLE | BS_PUSHBUTTON, 40, 340, 160, 40, main, HWND_TOP, kButtonId,
+                  nullptr, nullptr);
   WinCreateWindow(main, WC_ENTRYFIELD, "", WS_VISIBLE | ES_MARGIN | ES_AUTOSCROLL, 40, 260, 400, 28, main, HWND_TOP,
                   kEntryId, nullptr, nullptr);
   std::thread([main] {
