@@ -71,6 +71,13 @@ const char* const pmExportedFunctions[] = {
     "WinSetPointer",
     "WinQueryPointer",
     "WinDestroyPointer",
+    "PrfOpenProfile",
+    "PrfCloseProfile",
+    "PrfQueryProfileString",
+    "PrfWriteProfileString",
+    "PrfQueryProfileSize",
+    "PrfQueryProfileData",
+    "PrfWriteProfileData",
 };
 
 const int pmExportedFunctionCount = sizeof pmExportedFunctions / sizeof pmExportedFunctions[0];

@@ -382,3 +382,36 @@ PM_EXPORT HPOINTER WinQueryPointer(HWND hwndDeskTop);
 PM_EXPORT BOOL WinDestroyPointer(HPOINTER hptr);
 
 }  // extern "C"
+
+// ------------------------------------------------------------- profiles
+//
+// A profile is a text file of applications, each with keys and their
+// values; every change is written to the file at once, by replacing it.
+using HINI = LHANDLE;
+
+extern "C" {
+
+// Opens the profile (an OS/2 path), creating an empty one when the file does
+// not exist; NULLHANDLE when the file cannot be made or is not a profile.
+PM_EXPORT HINI PrfOpenProfile(HAB hab, PCSZ pszFileName);
+PM_EXPORT BOOL PrfCloseProfile(HINI hini);
+// Copies the value, or the default when the key does not exist, into the
+// buffer, cut to fit and NUL-terminated; returns the bytes placed there
+// counting the NUL (0 with neither). A null key lists the application's
+// keys, a null application the applications: each name NUL-terminated, the
+// list ended by one more NUL.
+PM_EXPORT ULONG PrfQueryProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszDefault,
+                                      PVOID pBuffer, ULONG cchBufferMax);
+// A null value deletes the key, a null key the whole application; deleting
+// what does not exist succeeds.
+PM_EXPORT BOOL PrfWriteProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszData);
+// The size of the value (a string counts its NUL) or of the list.
+PM_EXPORT BOOL PrfQueryProfileSize(HINI hini, PCSZ pszApp, PCSZ pszKey, PULONG pulReqLen);
+// *pulBufferLength: the buffer's size in, the bytes copied out; FALSE when
+// the value does not exist or did not fit (the part that fits is copied).
+PM_EXPORT BOOL PrfQueryProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer,
+                                   PULONG pulBufferLength);
+PM_EXPORT BOOL PrfWriteProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, const void* pData,
+                                   ULONG cchDataLength);
+
+}  // extern "C"
