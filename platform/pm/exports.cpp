@@ -78,6 +78,7 @@ const char* const pmExportedFunctions[] = {
     "PrfQueryProfileSize",
     "PrfQueryProfileData",
     "PrfWriteProfileData",
+    "WinCreateObject",
 };
 
 const int pmExportedFunctionCount = sizeof pmExportedFunctions / sizeof pmExportedFunctions[0];

@@ -1,5 +1,7 @@
 // Profiles: strings and data by application and key in a text file that is
 // replaced whole on every change.
+#include "dos/hostfiles.h"
+
 #include <platform/pm.h>
 #include <testing/tempdrives.h>
 
@@ -14,22 +16,9 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace {
-
-std::string ReadHost(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteHost(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 class Profiles : public ::testing::Test {
  protected:
@@ -110,7 +99,7 @@ TEST_F(Profiles, AnyBytesRoundTripThroughTheFile) {
   PrfCloseProfile(hini);
   for (const Case& c : cases) EXPECT_EQ(Reread(c.app, c.key), c.value) << c.key;
   // The file stays one line per key: nothing in a value broke a line.
-  std::string text = ReadHost(Host("test.ini"));
+  std::string text = ReadHostFile(Host("test.ini"));
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3 + 10);
 }
 
@@ -177,7 +166,7 @@ TEST_F(Profiles, DataKeepsItsExactBytes) {
 }
 
 TEST_F(Profiles, HandWrittenFileIsRead) {
-  WriteHost(Host("hand.ini"), "; settings\r\n[Install]\r\nTarget=C:\\\\Orbitane\r\n\r\n[Data]\nBits:=\\x00\\x01\n");
+  WriteHostFile(Host("hand.ini"), "; settings\r\n[Install]\r\nTarget=C:\\\\Orbitane\r\n\r\n[Data]\nBits:=\\x00\\x01\n");
   HINI hini = PrfOpenProfile(NULLHANDLE, "C:\\hand.ini");
   ASSERT_NE(hini, NULLHANDLE);
   char buffer[64];
@@ -199,9 +188,9 @@ TEST_F(Profiles, WhatCannotBeAProfileIsRefusedAndLeftAlone) {
   EXPECT_EQ(PrfOpenProfile(NULLHANDLE, "C:\\dir.ini"), NULLHANDLE);
   for (const char* text : {"key=before any section\n", "[App]\nno equals sign\n", "[App]\nk=bad \\q escape\n",
                            "[App]\nk=\\x4\n", "[unclosed\n"}) {
-    WriteHost(Host("bad.ini"), text);
+    WriteHostFile(Host("bad.ini"), text);
     EXPECT_EQ(PrfOpenProfile(NULLHANDLE, "C:\\bad.ini"), NULLHANDLE) << text;
-    EXPECT_EQ(ReadHost(Host("bad.ini")), text);
+    EXPECT_EQ(ReadHostFile(Host("bad.ini")), text);
   }
 }
 

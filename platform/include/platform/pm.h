@@ -415,3 +415,25 @@ PM_EXPORT BOOL PrfWriteProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, const vo
                                    ULONG cchDataLength);
 
 }  // extern "C"
+
+// ------------------------------------------------------ desktop objects
+//
+// Objects are kept by object id in the desktop directory (OS2_DESKTOP), so
+// that creating an id again finds the object; folders and program objects
+// also appear in the host desktop's application menu.
+using HOBJECT = LHANDLE;
+
+// WinCreateObject, when an object with the setup string's OBJECTID exists.
+constexpr ULONG CO_FAILIFEXISTS = 0;
+constexpr ULONG CO_REPLACEIFEXISTS = 1;
+constexpr ULONG CO_UPDATEIFEXISTS = 2;  // new title, setup keys merged, place kept
+
+extern "C" {
+
+// Classes "WPFolder" and "WPProgram"; the location is "<WP_DESKTOP>" or the
+// id of a folder. 0 when the class, setup string or location is not valid,
+// or the object cannot be stored.
+PM_EXPORT HOBJECT WinCreateObject(PCSZ pszClassName, PCSZ pszTitle, PCSZ pszSetupString,
+                                  PCSZ pszLocation, ULONG ulFlags);
+
+}  // extern "C"
