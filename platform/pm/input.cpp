@@ -26,8 +26,11 @@ Window* RouteLocked(const InputEvent& e) {
   }
   if (Window* w = wm.windows.Find(wm.capture)) return w;
   Window* w = wm.WindowFromScreenPointLocked(&wm.desktop, e.position);
-  if (w == &wm.desktop || (w->style & WS_DISABLED)) return nullptr;
-  return w;
+  // A disabled window takes no mouse input for itself or its children, as
+  // an owner under a modal dialog.
+  for (Window* a = w; a != &wm.desktop; a = a->parent)
+    if (a->style & WS_DISABLED) return nullptr;
+  return w == &wm.desktop ? nullptr : w;
 }
 
 }  // namespace

@@ -205,6 +205,8 @@ BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgL
     return FALSE;
   }
   NextMessageLocked(q, guard, *pqmsg, {hwndFilter, msgFirst, msgLast}, true, true);
+  guard.unlock();
+  if (pqmsg->msg == WM_CHAR) TranslateAccelerator(*pqmsg);
   return pqmsg->msg != WM_QUIT;
 }
 
@@ -214,7 +216,10 @@ BOOL WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msg
   std::unique_lock<std::mutex> guard(wm.lock);
   Queue* q = QueueOfAnchorLocked(hab);
   if (!q) return FALSE;
-  return NextMessageLocked(q, guard, *pqmsg, {hwndFilter, msgFirst, msgLast}, fl & PM_REMOVE, false);
+  if (!NextMessageLocked(q, guard, *pqmsg, {hwndFilter, msgFirst, msgLast}, fl & PM_REMOVE, false)) return FALSE;
+  guard.unlock();
+  if (pqmsg->msg == WM_CHAR && (fl & PM_REMOVE)) TranslateAccelerator(*pqmsg);
+  return TRUE;
 }
 
 MRESULT WinDispatchMsg(HAB hab, PQMSG pqmsg) {

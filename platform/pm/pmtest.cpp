@@ -129,9 +129,18 @@ void TypeText(PCSZ text) {
   }
 }
 
-void PressKey(USHORT virtualKey) {
+void PressKey(USHORT virtualKey) { PressKeyWith(virtualKey, 0); }
+
+void PressCharWith(char character, USHORT modifiers) {
   display::InputEvent e{display::InputEvent::Key};
-  e.flags = KC_VIRTUALKEY;
+  e.flags = KC_CHAR | modifiers;
+  e.character = static_cast<unsigned char>(character);
+  DeliverInput(e);
+}
+
+void PressKeyWith(USHORT virtualKey, USHORT modifiers) {
+  display::InputEvent e{display::InputEvent::Key};
+  e.flags = KC_VIRTUALKEY | modifiers;
   e.virtualKey = virtualKey;
   char character = 0;
   switch (virtualKey) {

@@ -65,6 +65,7 @@ WindowManager::WindowManager(std::pair<int, int> size)
   desktop.cy = screen.Height();
   pointerPosition = {desktop.cx / 2, desktop.cy / 2};
   backend->SetInputSink(DeliverInput);
+  AddSystemClasses(classes);
   InvalidateLocked(&desktop, desktop.Bounds(), true);
 }
 

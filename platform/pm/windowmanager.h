@@ -197,6 +197,19 @@ void ClearInvalidLocked(Window* w);  // w and its descendants
 // Where the display backend and the test driver deliver input.
 void DeliverInput(const display::InputEvent& event);
 
+// Preregistered classes are named by a number in a pointer ("#6"); classes
+// a program registers by their text.
+std::string ClassKey(PCSZ name);
+
+// The classes every program finds registered (frame, controls), added to
+// the class list when the window manager starts.
+void AddSystemClasses(std::deque<WindowClass>& classes);
+
+// Turns a key meant for a frame's accelerators (its own table or the
+// system's: F1, F10, Alt+F4) into the command it stands for; false when the
+// key stays as it is. Called by the queue for every key it hands out.
+bool TranslateAccelerator(QMSG& msg);
+
 // Marks the messages WinDefWindowProc sends, for the recording.
 struct DefaultProcScope {
   DefaultProcScope();

@@ -6,15 +6,13 @@
 
 namespace pm {
 
-namespace {
-
-// Preregistered classes are named by a number in a pointer ("#6"); classes
-// a program registers by their text.
 std::string ClassKey(PCSZ name) {
   uintptr_t value = reinterpret_cast<uintptr_t>(name);
   if ((value >> 16) == 0xFFFF) return "#" + std::to_string(value & 0xFFFF);
   return name;
 }
+
+namespace {
 
 void InsertChildLocked(Window* parent, Window* w, HWND behind) {
   auto& siblings = parent->children;
@@ -274,6 +272,17 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     default:
       return nullptr;
   }
+}
+
+PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp) {
+  if (!pfnwp) return nullptr;
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  Window* w = wm.windows.Find(hwnd);
+  if (!w) return nullptr;
+  PFNWP old = w->proc;
+  w->proc = pfnwp;
+  return old;
 }
 
 BOOL WinIsWindow(HAB, HWND hwnd) {

@@ -114,6 +114,7 @@ constexpr ULONG WM_BUTTON1DOWN = 0x0071;
 constexpr ULONG WM_BUTTON1UP = 0x0072;
 constexpr ULONG WM_CHAR = 0x007A;
 constexpr ULONG WM_PRESPARAMCHANGED = 0x00F6;
+constexpr ULONG WM_SYSCOMMAND = 0x0021;
 constexpr ULONG WM_USER = 0x1000;
 
 // Message parameters pack two 16-bit values: low half first.
@@ -134,6 +135,9 @@ inline ULONG LONGFROMMR(MRESULT mr) { return static_cast<ULONG>(reinterpret_cast
 constexpr USHORT KC_CHAR = 0x0001;
 constexpr USHORT KC_VIRTUALKEY = 0x0002;
 constexpr USHORT KC_KEYUP = 0x0040;
+constexpr USHORT KC_SHIFT = 0x0008;
+constexpr USHORT KC_ALT = 0x0010;
+constexpr USHORT KC_CTRL = 0x0020;
 
 constexpr USHORT VK_BACKSPACE = 0x05;
 constexpr USHORT VK_TAB = 0x06;
@@ -152,6 +156,9 @@ constexpr USHORT VK_INSERT = 0x1A;
 constexpr USHORT VK_DELETE = 0x1B;
 constexpr USHORT VK_ENTER = 0x1E;
 constexpr USHORT VK_F1 = 0x20;
+constexpr USHORT VK_F4 = 0x23;
+constexpr USHORT VK_F10 = 0x29;
+constexpr USHORT VK_BACKTAB = 0x07;
 
 // --------------------------------------------------------- handles etc.
 
@@ -260,6 +267,10 @@ constexpr ULONG DP_NORMAL = 0;
 // templates and the like as their classes arrive) as C++ data at start-up.
 // NULLHANDLE as the module names the program itself.
 constexpr ULONG RT_POINTER = 1;
+constexpr ULONG RT_MENU = 4;       // MENUDATA
+constexpr ULONG RT_DIALOG = 5;     // DLGTEMPLATE
+constexpr ULONG RT_ACCELTABLE = 8; // ACCELTABLE
+constexpr ULONG RT_ICON = 20;      // POINTERDATA, drawn in the system menu
 
 struct RESOURCE {
   ULONG type;
@@ -275,6 +286,205 @@ struct POINTERDATA {
   LONG yHotspot;  // from the bottom
   const uint32_t* pixels;
 };
+
+// ------------------------------------------------ preregistered classes
+//
+// The classes every program finds registered, named by a number in a
+// pointer.
+inline PCSZ WinClassId(ULONG number) { return reinterpret_cast<PCSZ>(uintptr_t(0xFFFF0000UL | number)); }
+#define WC_FRAME WinClassId(0x0001)
+#define WC_BUTTON WinClassId(0x0003)
+#define WC_MENU WinClassId(0x0004)
+#define WC_STATIC WinClassId(0x0005)
+#define WC_TITLEBAR WinClassId(0x0009)
+
+// WinCreateStdWindow: frame creation flags.
+constexpr ULONG FCF_TITLEBAR = 0x00000001UL;
+constexpr ULONG FCF_SYSMENU = 0x00000002UL;
+constexpr ULONG FCF_MENU = 0x00000004UL;
+constexpr ULONG FCF_SIZEBORDER = 0x00000008UL;
+constexpr ULONG FCF_MINBUTTON = 0x00000010UL;
+constexpr ULONG FCF_MAXBUTTON = 0x00000020UL;
+constexpr ULONG FCF_MINMAX = FCF_MINBUTTON | FCF_MAXBUTTON;
+constexpr ULONG FCF_DLGBORDER = 0x00000100UL;
+constexpr ULONG FCF_BORDER = 0x00000200UL;
+constexpr ULONG FCF_SHELLPOSITION = 0x00000400UL;
+constexpr ULONG FCF_TASKLIST = 0x00000800UL;
+constexpr ULONG FCF_ICON = 0x00004000UL;
+constexpr ULONG FCF_ACCELTABLE = 0x00008000UL;
+constexpr ULONG FCF_STANDARD = 0x0000CC3FUL;
+
+// What a WC_FRAME window takes as its creation data.
+struct FRAMECDATA {
+  ULONG cb;
+  ULONG flCreateFlags;
+  HMODULE hmodResources;
+  ULONG idResources;
+};
+
+// Frame controls' window ids.
+constexpr ULONG FID_SYSMENU = 0x8002;
+constexpr ULONG FID_TITLEBAR = 0x8003;
+constexpr ULONG FID_MINMAX = 0x8004;
+constexpr ULONG FID_MENU = 0x8005;
+constexpr ULONG FID_CLIENT = 0x8008;
+
+// WM_SYSCOMMAND commands.
+constexpr USHORT SC_SIZE = 0x8000;
+constexpr USHORT SC_MOVE = 0x8001;
+constexpr USHORT SC_MINIMIZE = 0x8002;
+constexpr USHORT SC_MAXIMIZE = 0x8003;
+constexpr USHORT SC_CLOSE = 0x8004;
+constexpr USHORT SC_RESTORE = 0x8008;
+constexpr USHORT SC_APPMENU = 0x8010;
+constexpr USHORT SC_SYSMENU = 0x8011;
+
+// Where a WM_COMMAND, WM_SYSCOMMAND or WM_HELP came from: the low half of mp2.
+constexpr USHORT CMDSRC_PUSHBUTTON = 1;
+constexpr USHORT CMDSRC_MENU = 2;
+constexpr USHORT CMDSRC_ACCELERATOR = 3;
+constexpr USHORT CMDSRC_OTHER = 0;
+
+// ------------------------------------------------------- static, button
+//
+// A static control's kind is in bits 8 to 11 of its style; SS_TEXT takes
+// the DT_ alignment flags beside it.
+constexpr ULONG SS_TEXT = 0x0100;
+constexpr ULONG SS_GROUPBOX = 0x0200;
+constexpr ULONG SS_SYSICON = 0x0300;
+constexpr ULONG SS_FGNDRECT = 0x0500;
+constexpr ULONG SS_HALFTONERECT = 0x0600;
+constexpr ULONG SS_BKGNDRECT = 0x0700;
+constexpr ULONG SS_FGNDFRAME = 0x0800;
+constexpr ULONG SS_HALFTONEFRAME = 0x0900;
+constexpr ULONG SS_BKGNDFRAME = 0x0A00;
+constexpr ULONG DT_WORDBREAK = 0x0020;
+constexpr ULONG DT_MNEMONIC = 0x0040;
+
+// Push buttons, check boxes and radio buttons: the kind in the low byte.
+constexpr ULONG BS_PUSHBUTTON = 0x0000;
+constexpr ULONG BS_CHECKBOX = 0x0001;
+constexpr ULONG BS_AUTOCHECKBOX = 0x0002;
+constexpr ULONG BS_RADIOBUTTON = 0x0003;
+constexpr ULONG BS_AUTORADIOBUTTON = 0x0004;
+constexpr ULONG BS_HELP = 0x0100;
+constexpr ULONG BS_DEFAULT = 0x0400;
+
+constexpr ULONG BM_CLICK = 0x0120;
+constexpr ULONG BM_QUERYHILITE = 0x0122;
+constexpr ULONG BM_SETHILITE = 0x0123;
+constexpr ULONG BM_QUERYCHECK = 0x0124;
+constexpr ULONG BM_SETCHECK = 0x0125;
+constexpr ULONG BM_SETDEFAULT = 0x0126;
+// WM_CONTROL notification of check boxes and radio buttons (high half of mp1).
+constexpr USHORT BN_CLICKED = 1;
+
+// System icons a static control of style SS_SYSICON shows, named in its
+// text as "#" and the number.
+constexpr LONG SPTR_ICONERROR = 10;
+constexpr LONG SPTR_ICONWARNING = 11;
+constexpr LONG SPTR_ICONINFORMATION = 12;
+constexpr LONG SPTR_ICONQUESTION = 13;
+
+// ----------------------------------------------------------------- menus
+//
+// A menu resource (RT_MENU) is a MENUDATA; a pull-down hangs off an item
+// as its submenu. A "~" in an item's text marks the mnemonic after it.
+constexpr USHORT MIS_TEXT = 0x0001;
+constexpr USHORT MIS_SEPARATOR = 0x0004;
+constexpr USHORT MIS_SUBMENU = 0x0010;
+constexpr USHORT MIS_SYSCOMMAND = 0x0040;
+constexpr USHORT MIS_HELP = 0x0080;
+constexpr USHORT MIA_CHECKED = 0x2000;
+constexpr USHORT MIA_DISABLED = 0x4000;
+
+constexpr ULONG MS_ACTIONBAR = 0x0001;
+constexpr ULONG MS_TITLEBUTTON = 0x0002;
+
+struct MENUDATA;
+struct MENUITEMDATA {
+  PCSZ pszText;
+  USHORT id;
+  USHORT afStyle;
+  USHORT afAttribute;
+  const MENUDATA* pSubmenu;
+};
+struct MENUDATA {
+  ULONG cItems;
+  const MENUITEMDATA* aItems;
+};
+
+// Accelerator tables (RT_ACCELTABLE): keys that become commands.
+constexpr USHORT AF_CHAR = 0x0001;
+constexpr USHORT AF_VIRTUALKEY = 0x0002;
+constexpr USHORT AF_SHIFT = 0x0008;
+constexpr USHORT AF_CONTROL = 0x0010;
+constexpr USHORT AF_ALT = 0x0020;
+constexpr USHORT AF_SYSCOMMAND = 0x0100;
+constexpr USHORT AF_HELP = 0x0200;
+
+struct ACCEL {
+  USHORT fs;
+  USHORT key;  // a character (AF_CHAR, case-insensitive) or a VK_ code
+  USHORT cmd;
+};
+struct ACCELTABLE {
+  ULONG cAccel;
+  const ACCEL* aaccel;
+};
+
+// ----------------------------------------------------------------- dialogs
+//
+// A dialog template (RT_DIALOG): the dialog frame and its controls, with
+// positions and sizes in dialog units (a quarter of the dialog font's
+// average character width, an eighth of its height), origin at the bottom
+// left of the frame.
+struct DLGPRESPARAM {  // a list of them ends with id 0
+  ULONG id;
+  ULONG rgb;      // colours: 0x00RRGGBB
+  PCSZ pszValue;  // text values (fonts); null for colours
+};
+struct DLGITEM {
+  PCSZ pszClass;
+  ULONG id;
+  PCSZ pszText;
+  ULONG flStyle;
+  LONG x, y, cx, cy;
+  const DLGPRESPARAM* aPresParams;  // null for none
+  PVOID pCtlData;
+};
+struct DLGTEMPLATE {
+  PCSZ pszTitle;
+  ULONG flStyle;        // WS_ styles of the frame
+  ULONG flCreateFlags;  // FCF_ frame controls
+  ULONG id;
+  LONG x, y, cx, cy;
+  const DLGPRESPARAM* aPresParams;
+  ULONG cItems;
+  const DLGITEM* aItems;
+};
+
+constexpr ULONG DID_OK = 1;
+constexpr ULONG DID_CANCEL = 2;
+constexpr ULONG DID_ERROR = 0xFFFF;  // WinProcessDlg ended by WM_QUIT or on no dialog
+
+// -------------------------------------------------------- message boxes
+constexpr ULONG MB_OK = 0x0000;
+constexpr ULONG MB_OKCANCEL = 0x0001;
+constexpr ULONG MB_YESNO = 0x0004;
+constexpr ULONG MB_YESNOCANCEL = 0x0005;
+constexpr ULONG MB_QUERY = 0x0010;
+constexpr ULONG MB_WARNING = 0x0020;
+constexpr ULONG MB_INFORMATION = 0x0030;
+constexpr ULONG MB_ERROR = 0x0040;
+constexpr ULONG MB_DEFBUTTON2 = 0x0100;
+constexpr ULONG MB_DEFBUTTON3 = 0x0200;
+
+constexpr ULONG MBID_OK = 1;
+constexpr ULONG MBID_CANCEL = 2;
+constexpr ULONG MBID_YES = 6;
+constexpr ULONG MBID_NO = 7;
+constexpr ULONG MBID_ERROR = 0xFFFF;
 
 extern "C" {
 
@@ -380,6 +590,39 @@ PM_EXPORT BOOL WinDrawPointer(HPS hps, LONG x, LONG y, HPOINTER hptr, ULONG fs);
 PM_EXPORT BOOL WinSetPointer(HWND hwndDeskTop, HPOINTER hptrNew);
 PM_EXPORT HPOINTER WinQueryPointer(HWND hwndDeskTop);
 PM_EXPORT BOOL WinDestroyPointer(HPOINTER hptr);
+
+// ------------------------------------------------------ frame windows
+// Creates a frame with the controls pflCreateFlags names and a client of
+// pszClientClass (none when it is null or empty). Controls whose resource
+// (menu, icon, accelerators) the module lacks are left out.
+PM_EXPORT HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags,
+                                  PCSZ pszClientClass, PCSZ pszTitle, ULONG flClientStyle,
+                                  HMODULE hmod, ULONG idResources, PHWND phwndClient);
+// Replaces a window's procedure; returns the one before.
+PM_EXPORT PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp);
+
+// ------------------------------------------------------------ dialogs
+PM_EXPORT HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
+                          ULONG idDlg, PVOID pCreateParams);
+PM_EXPORT HWND WinCreateDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc,
+                            const DLGTEMPLATE* pdlgt, PVOID pCreateParams);
+PM_EXPORT ULONG WinProcessDlg(HWND hwndDlg);
+PM_EXPORT ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
+                          ULONG idDlg, PVOID pCreateParams);
+PM_EXPORT BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult);
+PM_EXPORT MRESULT WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2);
+PM_EXPORT ULONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, PSZ pchBuffer);
+PM_EXPORT BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, PCSZ pszText);
+PM_EXPORT MRESULT WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Dialog units of the dialog's font to pixels (or back when fCalcWindowCoords
+// is FALSE).
+PM_EXPORT BOOL WinMapDlgPoints(HWND hwndDlg, PPOINTL prgwptl, ULONG cwpt, BOOL fCalcWindowCoords);
+
+// ------------------------------------------------------ message boxes
+// Modal to its owner; runs the calling thread's queue until a button is
+// pressed and returns its MBID_.
+PM_EXPORT ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption,
+                              ULONG idWindow, ULONG flStyle);
 
 }  // extern "C"
 

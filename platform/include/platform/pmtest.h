@@ -29,6 +29,10 @@ PM_EXPORT void TypeText(PCSZ text);
 // A virtual key (VK_...); keys that also stand for a character (Enter,
 // Tab, Backspace, Esc, Space) carry it as well.
 PM_EXPORT void PressKey(USHORT virtualKey);
+// The same with KC_SHIFT, KC_CTRL or KC_ALT held.
+PM_EXPORT void PressKeyWith(USHORT virtualKey, USHORT modifiers);
+// A character key with modifiers held (Ctrl+S, Alt+F).
+PM_EXPORT void PressCharWith(char character, USHORT modifiers);
 
 // Runs the calling thread's queue and waits for every other queue until
 // none has anything left to do (sent, posted, input, paint). False when
@@ -90,5 +94,24 @@ struct ExpectedMessage {
 // wrong, for the test's failure message.
 PM_EXPORT std::string CompareMessages(const std::vector<RecordedMessage>& recorded,
                                       const std::vector<ExpectedMessage>& expected);
+
+// ------------------------------------------------- message boxes, task list
+struct MessageBoxInfo {
+  HWND hwnd;
+  std::string text;
+  std::string title;
+  std::vector<std::string> buttons;  // left to right
+};
+// The message boxes open now, oldest first.
+PM_EXPORT std::vector<MessageBoxInfo> OpenMessageBoxes();
+// Clicks the button of that text in the middle; false when there is none.
+PM_EXPORT bool PressMessageBoxButton(HWND messageBox, const std::string& buttonText);
+
+// Frames created with FCF_TASKLIST, as the shell lists them.
+struct TaskListEntry {
+  HWND frame;
+  std::string title;
+};
+PM_EXPORT std::vector<TaskListEntry> TaskList();
 
 }  // namespace pmtest

@@ -1,0 +1,61 @@
+// Accelerator keys: a frame's own table first, then the system's keys (F1
+// for help, F10 for the menu, Alt+F4 to close, Alt+Space for the system
+// menu), turned into commands for the frame before the key is dispatched.
+#include "controls.h"
+#include "windowmanager.h"
+
+#include <cctype>
+
+namespace pm {
+
+namespace {
+
+constexpr USHORT kModifiers = KC_SHIFT | KC_CTRL | KC_ALT;
+
+USHORT ModifiersOf(USHORT accelFlags) {
+  return ((accelFlags & AF_SHIFT) ? KC_SHIFT : 0) | ((accelFlags & AF_CONTROL) ? KC_CTRL : 0) |
+         ((accelFlags & AF_ALT) ? KC_ALT : 0);
+}
+
+bool Matches(const ACCEL& a, USHORT flags, USHORT character, USHORT vk) {
+  if (ModifiersOf(a.fs) != (flags & kModifiers)) return false;
+  if (a.fs & AF_VIRTUALKEY) return (flags & KC_VIRTUALKEY) && vk == a.key;
+  return (flags & KC_CHAR) && std::tolower(character) == std::tolower(a.key);
+}
+
+void Rewrite(QMSG& m, HWND frame, ULONG msg, USHORT command) {
+  m.hwnd = frame;
+  m.msg = msg;
+  m.mp1 = MPFROMLONG(command);
+  m.mp2 = MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE);
+}
+
+}  // namespace
+
+bool TranslateAccelerator(QMSG& m) {
+  USHORT flags = static_cast<USHORT>(SHORT1FROMMP(m.mp1));
+  if (flags & KC_KEYUP) return false;
+  USHORT character = static_cast<USHORT>(SHORT1FROMMP(m.mp2));
+  USHORT vk = (flags & KC_VIRTUALKEY) ? static_cast<USHORT>(SHORT2FROMMP(m.mp2)) : 0;
+  HWND frame = m.hwnd;
+  while (frame && frame != HWND_DESKTOP && !IsFrame(frame)) frame = WinQueryWindow(frame, QW_PARENT);
+  FrameData* d = frame && frame != HWND_DESKTOP ? FrameDataOf(frame) : nullptr;
+  if (!d) return false;
+  if (d->accelerators) {
+    for (ULONG i = 0; i < d->accelerators->cAccel; ++i) {
+      const ACCEL& a = d->accelerators->aaccel[i];
+      if (!Matches(a, flags, character, vk)) continue;
+      Rewrite(m, frame, (a.fs & AF_SYSCOMMAND) ? WM_SYSCOMMAND : (a.fs & AF_HELP) ? WM_HELP : WM_COMMAND, a.cmd);
+      return true;
+    }
+  }
+  USHORT modifiers = flags & kModifiers;
+  if (vk == VK_F1 && !modifiers) Rewrite(m, frame, WM_HELP, 0);
+  else if (vk == VK_F10 && !modifiers) Rewrite(m, frame, WM_SYSCOMMAND, SC_APPMENU);
+  else if (vk == VK_F4 && modifiers == KC_ALT) Rewrite(m, frame, WM_SYSCOMMAND, SC_CLOSE);
+  else if (vk == VK_SPACE && modifiers == KC_ALT) Rewrite(m, frame, WM_SYSCOMMAND, SC_SYSMENU);
+  else return false;
+  return true;
+}
+
+}  // namespace pm

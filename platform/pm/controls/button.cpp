@@ -1,0 +1,201 @@
+// WC_BUTTON: push buttons (default and help buttons among them), check boxes
+// and radio buttons. Input changes the state in the window words and
+// invalidates; WM_PAINT draws from the state.
+#include "controls.h"
+
+namespace pm {
+
+namespace {
+
+constexpr LONG kStateWord = 8;
+constexpr ULONG kChecked = 0x1, kHilite = 0x2, kTracking = 0x4;
+constexpr LONG kBoxSize = 13;
+
+ULONG Kind(HWND hwnd) { return WinQueryWindowULong(hwnd, QWL_STYLE) & 0xFF; }
+bool IsPush(HWND hwnd) { return Kind(hwnd) == BS_PUSHBUTTON; }
+bool IsRadio(HWND hwnd) { return Kind(hwnd) == BS_RADIOBUTTON || Kind(hwnd) == BS_AUTORADIOBUTTON; }
+
+ULONG State(HWND hwnd) { return WinQueryWindowULong(hwnd, kStateWord); }
+
+void SetState(HWND hwnd, ULONG mask, bool on) {
+  ULONG old = State(hwnd);
+  ULONG state = on ? old | mask : old & ~mask;
+  if (state == old) return;
+  WinSetWindowULong(hwnd, kStateWord, state);
+  WinInvalidateRect(hwnd, nullptr, FALSE);
+}
+
+HWND Owner(HWND hwnd) {
+  HWND owner = WinQueryWindow(hwnd, QW_OWNER);
+  return owner ? owner : WinQueryWindow(hwnd, QW_PARENT);
+}
+
+// Radio buttons of the group: siblings from the WS_GROUP before this one up
+// to the next WS_GROUP.
+std::vector<HWND> RadioGroup(HWND hwnd) {
+  std::vector<HWND> all, group;
+  for (HWND h = WinQueryWindow(WinQueryWindow(hwnd, QW_PARENT), QW_TOP); h; h = WinQueryWindow(h, QW_NEXT))
+    all.push_back(h);
+  size_t start = 0;
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (WinQueryWindowULong(all[i], QWL_STYLE) & WS_GROUP) start = i;
+    if (all[i] == hwnd) break;
+  }
+  for (size_t i = start; i < all.size(); ++i) {
+    if (i > start && (WinQueryWindowULong(all[i], QWL_STYLE) & WS_GROUP)) break;
+    if (HasClass(all[i], WC_BUTTON) && IsRadio(all[i])) group.push_back(all[i]);
+  }
+  return group;
+}
+
+void Click(HWND hwnd) {
+  ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
+  USHORT id = WinQueryWindowUShort(hwnd, QWS_ID);
+  switch (style & 0xFF) {
+    case BS_PUSHBUTTON:
+      if (style & BS_HELP) WinPostMsg(Owner(hwnd), WM_HELP, MPFROMLONG(id), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+      else WinPostMsg(Owner(hwnd), WM_COMMAND, MPFROMLONG(id), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+      return;
+    case BS_AUTOCHECKBOX: SetState(hwnd, kChecked, !(State(hwnd) & kChecked)); break;
+    case BS_AUTORADIOBUTTON:
+      for (HWND other : RadioGroup(hwnd)) SetState(other, kChecked, other == hwnd);
+      break;
+    default: break;
+  }
+  WinSendMsg(Owner(hwnd), WM_CONTROL, MPFROM2SHORT(id, BN_CLICKED), MPFROMLONG(hwnd));
+}
+
+bool Inside(HWND hwnd, MPARAM mp1) {
+  RECTL r;
+  WinQueryWindowRect(hwnd, &r);
+  LONG x = SHORT1FROMMP(mp1), y = SHORT2FROMMP(mp1);
+  return x >= r.xLeft && x < r.xRight && y >= r.yBottom && y < r.yTop;
+}
+
+void PaintPush(HWND hwnd, HPS hps, const RECTL& r, ULONG style, ULONG state, LONG text) {
+  bool pressed = state & kHilite;
+  bool focused = WinQueryFocus(HWND_DESKTOP) == hwnd;
+  RECTL face = r;
+  WinFillRect(hps, &face, PresColor(hwnd, PP_BACKGROUNDCOLOR, SYSCLR_BUTTONMIDDLE));
+  // The default button wears a dark outline around its bevel.
+  if (style & BS_DEFAULT) {
+    DrawOutline(hps, face, CLR_BLACK);
+    face = {face.xLeft + 1, face.yBottom + 1, face.xRight - 1, face.yTop - 1};
+  }
+  DrawBevel(hps, face, pressed);
+  RECTL label{face.xLeft + 2, face.yBottom + 2, face.xRight - 2, face.yTop - 2};
+  if (pressed) label = {label.xLeft + 1, label.yBottom - 1, label.xRight + 1, label.yTop - 1};
+  DrawTextLines(hps, {WindowText(hwnd)}, label, text, DT_CENTER | DT_VCENTER | DT_MNEMONIC);
+  if (focused) DrawOutline(hps, {face.xLeft + 3, face.yBottom + 3, face.xRight - 3, face.yTop - 3}, SYSCLR_BUTTONDARK);
+}
+
+void PaintCheck(HWND hwnd, HPS hps, const RECTL& r, ULONG state, LONG text) {
+  WinFillRect(hps, &r, PresColor(hwnd, PP_BACKGROUNDCOLOR, SYSCLR_DIALOGBACKGROUND));
+  LONG y = (r.yTop - kBoxSize) / 2;
+  RECTL box{0, y, kBoxSize, y + kBoxSize};
+  bool radio = IsRadio(hwnd);
+  if (radio) {
+    // A diamond for the radio button, filled in the middle when chosen.
+    for (LONG row = 0; row < kBoxSize; ++row) {
+      LONG half = kBoxSize / 2 - std::abs(row - kBoxSize / 2);
+      RECTL span{kBoxSize / 2 - half, y + row, kBoxSize / 2 + half + 1, y + row + 1};
+      WinFillRect(hps, &span, row < kBoxSize / 2 ? SYSCLR_BUTTONLIGHT : SYSCLR_BUTTONDARK);
+      RECTL inner{span.xLeft + 1, span.yBottom, span.xRight - 1, span.yTop};
+      if (half > 0) WinFillRect(hps, &inner, (state & (kChecked | kHilite)) && half < 4 ? CLR_BLACK : SYSCLR_WINDOW);
+    }
+  } else {
+    WinFillRect(hps, &box, (state & kHilite) ? SYSCLR_BUTTONMIDDLE : SYSCLR_WINDOW);
+    DrawBevel(hps, box, true);
+    if (state & kChecked) {
+      GpiSetColor(hps, CLR_BLACK);
+      for (LONG d = 0; d < 2; ++d) {
+        POINTL a{3, y + 6 + d}, b{5, y + 3 + d}, c{10, y + 9 + d};
+        GpiMove(hps, &a);
+        GpiLine(hps, &b);
+        GpiLine(hps, &c);
+      }
+    }
+  }
+  RECTL label{kBoxSize + 4, r.yBottom, r.xRight, r.yTop};
+  DrawTextLines(hps, {WindowText(hwnd)}, label, text, DT_VCENTER | DT_MNEMONIC);
+  if (WinQueryFocus(HWND_DESKTOP) == hwnd) DrawOutline(hps, {kBoxSize + 2, r.yBottom, r.xRight, r.yTop}, SYSCLR_BUTTONDARK);
+}
+
+void Paint(HWND hwnd) {
+  RECTL r;
+  HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
+  WinQueryWindowRect(hwnd, &r);
+  ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
+  LONG text = WinIsWindowEnabled(hwnd) ? PresColor(hwnd, PP_FOREGROUNDCOLOR, SYSCLR_WINDOWTEXT) : SYSCLR_BUTTONDARK;
+  if (IsPush(hwnd)) PaintPush(hwnd, hps, r, style, State(hwnd), text);
+  else PaintCheck(hwnd, hps, r, State(hwnd), text);
+  WinEndPaint(hps);
+}
+
+bool IsKey(MPARAM mp1, MPARAM mp2, USHORT vk, char c) {
+  USHORT flags = static_cast<USHORT>(SHORT1FROMMP(mp1));
+  if (flags & KC_KEYUP) return false;
+  if ((flags & KC_VIRTUALKEY) && static_cast<USHORT>(SHORT2FROMMP(mp2)) == vk) return true;
+  return (flags & KC_CHAR) && static_cast<USHORT>(SHORT1FROMMP(mp2)) == static_cast<unsigned char>(c);
+}
+
+}  // namespace
+
+MRESULT ButtonWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_PAINT: Paint(hwnd); return nullptr;
+    case WM_BUTTON1DOWN:
+      if (!WinIsWindowEnabled(hwnd)) return MRFROMLONG(TRUE);
+      WinSetFocus(HWND_DESKTOP, hwnd);
+      WinSetCapture(HWND_DESKTOP, hwnd);
+      SetState(hwnd, kTracking | kHilite, true);
+      return MRFROMLONG(TRUE);
+    case WM_MOUSEMOVE:
+      if (State(hwnd) & kTracking) SetState(hwnd, kHilite, Inside(hwnd, mp1));
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_BUTTON1UP: {
+      if (!(State(hwnd) & kTracking)) return MRFROMLONG(TRUE);
+      WinSetCapture(HWND_DESKTOP, NULLHANDLE);
+      SetState(hwnd, kTracking | kHilite, false);
+      // Letting go outside the button takes the press back.
+      if (Inside(hwnd, mp1)) Click(hwnd);
+      return MRFROMLONG(TRUE);
+    }
+    case WM_CHAR:
+      if (IsKey(mp1, mp2, VK_SPACE, ' ') || (IsPush(hwnd) && IsKey(mp1, mp2, VK_ENTER, '\r'))) {
+        Click(hwnd);
+        return MRFROMLONG(TRUE);
+      }
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case BM_CLICK: Click(hwnd); return nullptr;
+    case BM_QUERYCHECK: return MRFROMLONG((State(hwnd) & kChecked) ? 1 : 0);
+    case BM_SETCHECK: {
+      ULONG old = (State(hwnd) & kChecked) ? 1 : 0;
+      SetState(hwnd, kChecked, LONGFROMMP(mp1) != 0);
+      return MRFROMLONG(old);
+    }
+    case BM_QUERYHILITE: return MRFROMLONG((State(hwnd) & kHilite) ? TRUE : FALSE);
+    case BM_SETHILITE: {
+      ULONG old = (State(hwnd) & kHilite) ? TRUE : FALSE;
+      SetState(hwnd, kHilite, LONGFROMMP(mp1) != 0);
+      return MRFROMLONG(old);
+    }
+    case BM_SETDEFAULT: {
+      ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
+      WinSetWindowULong(hwnd, QWL_STYLE, LONGFROMMP(mp1) ? style | BS_DEFAULT : style & ~BS_DEFAULT);
+      WinInvalidateRect(hwnd, nullptr, FALSE);
+      return MRFROMLONG(TRUE);
+    }
+    case WM_SETFOCUS:
+    case WM_ENABLE:
+    case WM_PRESPARAMCHANGED: WinInvalidateRect(hwnd, nullptr, FALSE); return nullptr;
+    case WM_SETWINDOWPARAMS: {
+      MRESULT result = WinDefWindowProc(hwnd, msg, mp1, mp2);
+      WinInvalidateRect(hwnd, nullptr, FALSE);
+      return result;
+    }
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+}  // namespace pm

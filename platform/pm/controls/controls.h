@@ -1,0 +1,104 @@
+#pragma once
+// What the frame, its controls, menus, static texts and buttons share inside
+// the window system.
+#include <platform/pm.h>
+
+#include <atomic>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pm {
+
+MRESULT FrameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT TitleBarWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT MinMaxWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT MenuWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT StaticWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT ButtonWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+constexpr PCSZ kMinMaxClass = "#minmax";
+
+// Messages the frame and its controls exchange among themselves.
+constexpr ULONG WM_TRACKFRAME = 0x0F01;  // mp1: the edges to move (kTrack...)
+constexpr ULONG MM_TOGGLEMENU = 0x0F02;  // menu mode on or off from the keyboard
+constexpr ULONG MM_OPENMENU = 0x0F03;    // the system menu opened from the keyboard
+constexpr unsigned kTrackLeft = 1, kTrackRight = 2, kTrackBottom = 4, kTrackTop = 8;
+constexpr unsigned kTrackMove = kTrackLeft | kTrackRight | kTrackBottom | kTrackTop;
+
+// What a frame keeps about itself, in its window words behind QWL_USER.
+struct FrameData {
+  ULONG flags = 0;  // the FCF_ controls it has
+  HMODULE hmod = NULLHANDLE;
+  ULONG idResources = 0;
+  const ACCELTABLE* accelerators = nullptr;
+  const POINTERDATA* icon = nullptr;
+  bool minimized = false;
+  bool maximized = false;
+  SWP restore{};  // position and size before maximising
+  HWND savedFocus = NULLHANDLE;
+  std::vector<MENUITEMDATA> systemItems;
+  MENUDATA systemPullDown{};
+  MENUITEMDATA systemButton{};
+  MENUDATA systemMenu{};
+  // Moving and sizing, with the mouse or the keyboard.
+  unsigned trackEdges = 0;
+  bool trackKeyboard = false;
+  POINTL trackStart{};
+  SWP trackFrom{};
+  // A frame that is a dialog.
+  bool dialog = false;
+  std::atomic<bool> dismissed{false};
+  std::atomic<ULONG> result{0};
+  LONG cxChar = 0;  // the dialog font's average character width and height
+  LONG cyChar = 0;
+};
+constexpr LONG kFrameDataWord = 8;
+constexpr ULONG kFrameWindowWords = 16;
+
+// The frame's data; null when hwnd is no frame.
+FrameData* FrameDataOf(HWND hwnd);
+bool IsFrame(HWND hwnd);
+bool HasClass(HWND hwnd, PCSZ cls);
+// Lays out the frame controls and the client in the frame.
+void FormatFrame(HWND frame);
+LONG FrameBorderWidth(ULONG flags);
+
+// Moving and sizing a frame (frametrack.cpp): the frame holds the capture
+// or, from the keyboard, the focus until the user lets go.
+void StartTrack(HWND frame, unsigned edges, bool keyboard);
+bool TrackMouse(HWND frame, ULONG msg);
+bool TrackKey(HWND frame, MPARAM mp1, MPARAM mp2);
+// Which edges of the sizing border a point of the frame lies on.
+unsigned BorderEdgesAt(HWND frame, LONG x, LONG y);
+
+// Text with a "~" before its mnemonic character.
+struct MnemonicText {
+  std::string text;  // without the "~"
+  int underline = -1;
+};
+MnemonicText ParseMnemonic(std::string_view text);
+// The mnemonic character, lower case; 0 when the text has none.
+char MnemonicOf(std::string_view text);
+// Draws one line at a baseline, underlining the mnemonic.
+void DrawMnemonicLine(HPS hps, LONG x, LONG baseline, const MnemonicText& line, LONG color);
+// Text broken into lines no wider than width, at blanks where it can and at
+// line ends always.
+std::vector<std::string> WrapText(HPS hps, std::string_view text, LONG width);
+// Draws lines inside a box with the DT_ alignment flags.
+void DrawTextLines(HPS hps, const std::vector<std::string>& lines, const RECTL& box, LONG color, ULONG flags);
+
+// A raised (or, pressed, sunken) bevel one pixel wide inside the rectangle.
+void DrawBevel(HPS hps, const RECTL& r, bool sunken);
+void DrawOutline(HPS hps, const RECTL& r, LONG color);
+// A window's colour presentation parameter, inherited, else the fallback.
+LONG PresColor(HWND hwnd, ULONG id, LONG fallback);
+std::string WindowText(HWND hwnd);
+
+// System icons (sysicons.cpp), drawn with their bottom left at (x, y).
+constexpr LONG kIconSize = 32;
+bool DrawSystemIcon(HPS hps, LONG x, LONG y, LONG icon);
+// A program's icon or pointer image, bottom left at (x, y).
+void DrawIconData(HPS hps, LONG x, LONG y, const POINTERDATA& icon);
+
+}  // namespace pm

@@ -1,0 +1,306 @@
+// WC_FRAME: the frame window, its controls as children (system menu, title
+// bar, minimise and maximise buttons, menu, client), its borders, the
+// shell's cascade of positions and the task list; WinCreateStdWindow.
+#include "controls.h"
+
+#include <platform/pmtest.h>
+
+#include "../dialogs/resources.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace pm {
+
+namespace {
+
+std::mutex taskListLock;
+std::vector<HWND> taskList;  // in the order the frames were made
+int cascadeSlot = 0;
+
+void MakeSystemMenu(FrameData& d) {
+  auto item = [](PCSZ text, USHORT command, bool enabled) {
+    return MENUITEMDATA{text, command, USHORT(MIS_TEXT | MIS_SYSCOMMAND), USHORT(enabled ? 0 : MIA_DISABLED), nullptr};
+  };
+  d.systemItems = {item("~Restore", SC_RESTORE, d.flags & (FCF_MINBUTTON | FCF_MAXBUTTON)),
+                   item("~Move", SC_MOVE, true),
+                   item("~Size", SC_SIZE, d.flags & FCF_SIZEBORDER),
+                   item("Mi~nimize", SC_MINIMIZE, d.flags & FCF_MINBUTTON),
+                   item("Ma~ximize", SC_MAXIMIZE, d.flags & FCF_MAXBUTTON),
+                   MENUITEMDATA{nullptr, 0, MIS_SEPARATOR, 0, nullptr},
+                   item("~Close\tAlt+F4", SC_CLOSE, true)};
+  d.systemPullDown = {static_cast<ULONG>(d.systemItems.size()), d.systemItems.data()};
+  d.systemButton = {"", SC_SYSMENU, USHORT(MIS_SUBMENU | MIS_SYSCOMMAND), 0, &d.systemPullDown};
+  d.systemMenu = {1, &d.systemButton};
+}
+
+void CreateControls(HWND frame, FrameData& d) {
+  auto child = [&](PCSZ cls, ULONG id, ULONG style, PVOID data) {
+    return WinCreateWindow(frame, cls, "", WS_VISIBLE | style, 0, 0, 0, 0, frame, HWND_TOP, id, data, nullptr);
+  };
+  if (d.flags & FCF_ICON) {
+    d.icon = FindResource<POINTERDATA>(d.hmod, RT_ICON, d.idResources);
+    if (!d.icon) d.flags &= ~FCF_ICON;
+  }
+  if (d.flags & FCF_ACCELTABLE) {
+    d.accelerators = FindResource<ACCELTABLE>(d.hmod, RT_ACCELTABLE, d.idResources);
+    if (!d.accelerators) d.flags &= ~FCF_ACCELTABLE;
+  }
+  if (d.flags & FCF_SYSMENU) {
+    MakeSystemMenu(d);
+    child(WC_MENU, FID_SYSMENU, MS_TITLEBUTTON, &d.systemMenu);
+  }
+  if (d.flags & FCF_TITLEBAR) child(WC_TITLEBAR, FID_TITLEBAR, 0, nullptr);
+  if (d.flags & (FCF_MINBUTTON | FCF_MAXBUTTON)) child(kMinMaxClass, FID_MINMAX, 0, nullptr);
+  if (d.flags & FCF_MENU) {
+    if (const auto* menu = FindResource<MENUDATA>(d.hmod, RT_MENU, d.idResources))
+      child(WC_MENU, FID_MENU, MS_ACTIONBAR, const_cast<MENUDATA*>(menu));
+    else
+      d.flags &= ~FCF_MENU;
+  }
+}
+
+void Place(HWND frame, ULONG id, LONG x, LONG y, LONG cx, LONG cy) {
+  if (HWND h = WinWindowFromID(frame, id)) WinSetWindowPos(h, NULLHANDLE, x, y, std::max<LONG>(cx, 0), std::max<LONG>(cy, 0), SWP_MOVE | SWP_SIZE);
+}
+
+void PaintFrame(HWND frame) {
+  RECTL update, r;
+  HPS hps = WinBeginPaint(frame, NULLHANDLE, &update);
+  WinQueryWindowRect(frame, &r);
+  FrameData* d = FrameDataOf(frame);
+  WinFillRect(hps, &update, d && d->dialog ? SYSCLR_DIALOGBACKGROUND : SYSCLR_BUTTONMIDDLE);
+  LONG b = d ? FrameBorderWidth(d->flags) : 0;
+  if (b > 0) {
+    DrawOutline(hps, r, SYSCLR_WINDOWFRAME);
+    if (b > 1) DrawBevel(hps, {r.xLeft + 1, r.yBottom + 1, r.xRight - 1, r.yTop - 1}, false);
+    if (b > 2) DrawOutline(hps, {r.xLeft + b - 1, r.yBottom + b - 1, r.xRight - b + 1, r.yTop - b + 1}, SYSCLR_BUTTONDARK);
+  }
+  WinEndPaint(hps);
+}
+
+// The window under the frame that takes commands: its client, else itself
+// when it is a dialog.
+HWND CommandTarget(HWND frame) { return WinWindowFromID(frame, FID_CLIENT); }
+
+void SystemCommand(HWND frame, USHORT command) {
+  FrameData* d = FrameDataOf(frame);
+  if (!d) return;
+  LONG screenCx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), screenCy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+  switch (command) {
+    case SC_CLOSE: {
+      HWND client = CommandTarget(frame);
+      WinPostMsg(client ? client : frame, WM_CLOSE, nullptr, nullptr);
+      return;
+    }
+    case SC_MINIMIZE:
+      if (!(d->flags & FCF_MINBUTTON) || d->minimized) return;
+      // A minimised frame leaves the screen and waits in the task list.
+      d->minimized = true;
+      WinSetWindowPos(frame, NULLHANDLE, 0, 0, 0, 0, SWP_HIDE | SWP_DEACTIVATE);
+      return;
+    case SC_MAXIMIZE: {
+      if (!(d->flags & FCF_MAXBUTTON) || d->maximized) return;
+      if (d->minimized) WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
+      d->minimized = false;
+      WinQueryWindowPos(frame, &d->restore);
+      d->maximized = true;
+      // The border goes just off the screen, as the client fills it.
+      LONG b = FrameBorderWidth(d->flags);
+      WinSetWindowPos(frame, HWND_TOP, -b, -b, screenCx + 2 * b, screenCy + 2 * b, SWP_MOVE | SWP_SIZE | SWP_ZORDER);
+      if (HWND minmax = WinWindowFromID(frame, FID_MINMAX)) WinInvalidateRect(minmax, nullptr, FALSE);
+      return;
+    }
+    case SC_RESTORE:
+      if (d->minimized) {
+        d->minimized = false;
+        WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
+      } else if (d->maximized) {
+        d->maximized = false;
+        WinSetWindowPos(frame, HWND_TOP, d->restore.x, d->restore.y, d->restore.cx, d->restore.cy,
+                        SWP_MOVE | SWP_SIZE | SWP_ZORDER);
+        if (HWND minmax = WinWindowFromID(frame, FID_MINMAX)) WinInvalidateRect(minmax, nullptr, FALSE);
+      }
+      return;
+    case SC_MOVE: StartTrack(frame, kTrackMove, true); return;
+    case SC_SIZE:
+      if (d->flags & FCF_SIZEBORDER) StartTrack(frame, kTrackRight | kTrackBottom, true);
+      return;
+    case SC_APPMENU:
+      if (HWND menu = WinWindowFromID(frame, FID_MENU)) WinSendMsg(menu, MM_TOGGLEMENU, nullptr, nullptr);
+      return;
+    case SC_SYSMENU:
+      if (HWND menu = WinWindowFromID(frame, FID_SYSMENU)) WinSendMsg(menu, MM_OPENMENU, nullptr, nullptr);
+      return;
+    default: return;
+  }
+}
+
+void Activated(HWND frame, bool active) {
+  FrameData* d = FrameDataOf(frame);
+  if (!d) return;
+  if (HWND title = WinWindowFromID(frame, FID_TITLEBAR)) WinInvalidateRect(title, nullptr, FALSE);
+  HWND focus = WinQueryFocus(HWND_DESKTOP);
+  bool inside = focus == frame || WinIsChild(focus, frame);
+  if (!active) {
+    if (inside) d->savedFocus = focus;
+    return;
+  }
+  if (inside) return;
+  HWND target = WinIsWindow(NULLHANDLE, d->savedFocus) && WinIsChild(d->savedFocus, frame) ? d->savedFocus : CommandTarget(frame);
+  WinSetFocus(HWND_DESKTOP, target ? target : frame);
+}
+
+}  // namespace
+
+LONG FrameBorderWidth(ULONG flags) {
+  if (flags & FCF_SIZEBORDER) return WinQuerySysValue(HWND_DESKTOP, SV_CXSIZEBORDER);
+  if (flags & FCF_DLGBORDER) return WinQuerySysValue(HWND_DESKTOP, SV_CXDLGFRAME);
+  return (flags & FCF_BORDER) ? 1 : 0;
+}
+
+FrameData* FrameDataOf(HWND hwnd) {
+  if (!IsFrame(hwnd)) return nullptr;
+  return reinterpret_cast<FrameData*>(WinQueryWindowULong(hwnd, kFrameDataWord));
+}
+
+void FormatFrame(HWND frame) {
+  FrameData* d = FrameDataOf(frame);
+  if (!d) return;
+  RECTL r;
+  WinQueryWindowRect(frame, &r);
+  LONG b = FrameBorderWidth(d->flags);
+  LONG top = r.yTop - b, left = b, right = r.xRight - b;
+  if (d->flags & (FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON | FCF_MAXBUTTON)) {
+    LONG th = WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR);
+    if (d->flags & FCF_SYSMENU) {
+      Place(frame, FID_SYSMENU, left, top - th, th, th);
+      left += th;
+    }
+    if (d->flags & (FCF_MINBUTTON | FCF_MAXBUTTON)) {
+      LONG buttons = ((d->flags & FCF_MINBUTTON) ? 1 : 0) + ((d->flags & FCF_MAXBUTTON) ? 1 : 0);
+      Place(frame, FID_MINMAX, right - buttons * th, top - th, buttons * th, th);
+      right -= buttons * th;
+    }
+    Place(frame, FID_TITLEBAR, left, top - th, right - left, th);
+    top -= th;
+  }
+  if (d->flags & FCF_MENU) {
+    LONG mh = WinQuerySysValue(HWND_DESKTOP, SV_CYMENU);
+    Place(frame, FID_MENU, b, top - mh, r.xRight - 2 * b, mh);
+    top -= mh;
+  }
+  Place(frame, FID_CLIENT, b, b, r.xRight - 2 * b, top - b);
+}
+
+MRESULT FrameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_CREATE: {
+      auto* d = new FrameData;
+      if (const auto* data = static_cast<const FRAMECDATA*>(mp1)) {
+        d->flags = data->flCreateFlags;
+        d->hmod = data->hmodResources;
+        d->idResources = data->idResources;
+      }
+      WinSetWindowULong(hwnd, kFrameDataWord, reinterpret_cast<ULONG>(d));
+      CreateControls(hwnd, *d);
+      if (d->flags & FCF_TASKLIST) {
+        std::lock_guard<std::mutex> guard(taskListLock);
+        taskList.push_back(hwnd);
+      }
+      return nullptr;
+    }
+    case WM_DESTROY: {
+      FrameData* d = FrameDataOf(hwnd);
+      {
+        std::lock_guard<std::mutex> guard(taskListLock);
+        std::erase(taskList, hwnd);
+      }
+      WinSetWindowULong(hwnd, kFrameDataWord, 0);
+      delete d;
+      return nullptr;
+    }
+    case WM_SIZE: FormatFrame(hwnd); return nullptr;
+    case WM_PAINT: PaintFrame(hwnd); return nullptr;
+    case WM_ACTIVATE: Activated(hwnd, LONGFROMMP(mp1) != 0); return nullptr;
+    case WM_SETWINDOWPARAMS: {
+      MRESULT result = WinDefWindowProc(hwnd, msg, mp1, mp2);
+      if (HWND title = WinWindowFromID(hwnd, FID_TITLEBAR)) WinInvalidateRect(title, nullptr, FALSE);
+      return result;
+    }
+    case WM_SYSCOMMAND: SystemCommand(hwnd, static_cast<USHORT>(SHORT1FROMMP(mp1))); return nullptr;
+    case WM_COMMAND:
+    case WM_HELP:
+      // Menus and accelerators talk to the frame; the client acts.
+      if (HWND client = CommandTarget(hwnd)) return WinSendMsg(client, msg, mp1, mp2);
+      return nullptr;
+    case WM_TRACKFRAME: StartTrack(hwnd, static_cast<unsigned>(LONGFROMMP(mp1)), false); return MRFROMLONG(TRUE);
+    case WM_BUTTON1DOWN: {
+      WinSetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_ACTIVATE);
+      FrameData* d = FrameDataOf(hwnd);
+      if (d && (d->flags & FCF_SIZEBORDER))
+        if (unsigned edges = BorderEdgesAt(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1))) StartTrack(hwnd, edges, false);
+      return MRFROMLONG(TRUE);
+    }
+    case WM_MOUSEMOVE:
+    case WM_BUTTON1UP:
+      if (TrackMouse(hwnd, msg)) return MRFROMLONG(TRUE);
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_CHAR:
+      if (TrackKey(hwnd, mp1, mp2)) return MRFROMLONG(TRUE);
+      return MRFROMLONG(FALSE);
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+}  // namespace pm
+
+using namespace pm;
+
+extern "C" HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, PCSZ pszClientClass,
+                                   PCSZ pszTitle, ULONG flClientStyle, HMODULE hmod, ULONG idResources,
+                                   PHWND phwndClient) {
+  if (phwndClient) *phwndClient = NULLHANDLE;
+  ULONG flags = pflCreateFlags ? *pflCreateFlags : 0;
+  bool hasClient = pszClientClass && (reinterpret_cast<uintptr_t>(pszClientClass) >> 16 == 0xFFFF || *pszClientClass);
+  FRAMECDATA data{sizeof(FRAMECDATA), flags, hmod, idResources};
+  HWND frame = WinCreateWindow(hwndParent, WC_FRAME, pszTitle, flStyle & ~WS_VISIBLE, 0, 0, 0, 0, NULLHANDLE,
+                               HWND_TOP, idResources, &data, nullptr);
+  if (!frame) return NULLHANDLE;
+  if (hasClient) {
+    HWND client = WinCreateWindow(frame, pszClientClass, nullptr, flClientStyle | WS_VISIBLE, 0, 0, 0, 0, frame,
+                                  HWND_BOTTOM, FID_CLIENT, nullptr, nullptr);
+    if (!client) {
+      WinDestroyWindow(frame);
+      return NULLHANDLE;
+    }
+    if (phwndClient) *phwndClient = client;
+  }
+  if (flags & FCF_SHELLPOSITION) {
+    // The shell cascades new frames from the top left of the screen.
+    LONG screenCx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), screenCy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    LONG slot;
+    {
+      std::lock_guard<std::mutex> guard(taskListLock);
+      slot = cascadeSlot;
+      cascadeSlot = (cascadeSlot + 1) % 8;
+    }
+    LONG cx = screenCx * 3 / 5, cy = screenCy * 3 / 5, step = WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR) + 8;
+    WinSetWindowPos(frame, NULLHANDLE, 16 + slot * step, screenCy - 16 - slot * step - cy, cx, cy, SWP_MOVE | SWP_SIZE);
+  } else {
+    FormatFrame(frame);
+  }
+  if (flStyle & WS_VISIBLE) WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
+  return frame;
+}
+
+std::vector<pmtest::TaskListEntry> pmtest::TaskList() {
+  std::vector<HWND> frames;
+  {
+    std::lock_guard<std::mutex> guard(taskListLock);
+    frames = taskList;
+  }
+  std::vector<TaskListEntry> out;
+  for (HWND h : frames) out.push_back({h, WindowText(h)});
+  return out;
+}

@@ -1,0 +1,134 @@
+// The keys a dialog handles for its controls when they leave them: moving
+// the focus, pressing buttons, cancelling.
+#include "dialogs.h"
+
+#include "../controls/controls.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace pm {
+
+namespace {
+
+std::vector<HWND> Children(HWND dlg) {
+  std::vector<HWND> out;
+  for (HWND h = WinQueryWindow(dlg, QW_TOP); h; h = WinQueryWindow(h, QW_NEXT)) out.push_back(h);
+  return out;
+}
+
+// The dialog's child that holds the focus or has it among its descendants.
+HWND FocusChild(HWND dlg) {
+  HWND focus = WinQueryFocus(HWND_DESKTOP);
+  while (focus && WinQueryWindow(focus, QW_PARENT) != dlg) focus = WinQueryWindow(focus, QW_PARENT);
+  return focus;
+}
+
+void Focus(HWND hwnd) {
+  WinSetFocus(HWND_DESKTOP, hwnd);
+  // Moving onto an automatic radio button chooses it.
+  if (HasClass(hwnd, WC_BUTTON) && (WinQueryWindowULong(hwnd, QWL_STYLE) & 0xFF) == BS_AUTORADIOBUTTON)
+    WinSendMsg(hwnd, BM_CLICK, nullptr, nullptr);
+}
+
+void MoveTab(HWND dlg, bool back) {
+  std::vector<HWND> all = Children(dlg);
+  std::vector<HWND> stops;
+  std::copy_if(all.begin(), all.end(), std::back_inserter(stops), IsTabStop);
+  if (stops.empty()) return;
+  HWND current = FocusChild(dlg);
+  auto at = std::find(stops.begin(), stops.end(), current);
+  size_t n = stops.size();
+  size_t index = at == stops.end() ? (back ? 0 : n - 1) : size_t(at - stops.begin());
+  Focus(stops[(index + (back ? n - 1 : 1)) % n]);
+}
+
+// Arrows go round the controls of the focus's group.
+void MoveInGroup(HWND dlg, bool back) {
+  std::vector<HWND> all = Children(dlg);
+  HWND current = FocusChild(dlg);
+  auto at = std::find(all.begin(), all.end(), current);
+  if (at == all.end()) return;
+  size_t index = at - all.begin(), start = index, end = index + 1;
+  auto group = [&](size_t i) { return (WinQueryWindowULong(all[i], QWL_STYLE) & WS_GROUP) != 0; };
+  while (start > 0 && !group(start)) --start;
+  while (end < all.size() && !group(end)) ++end;
+  size_t count = end - start;
+  for (size_t k = 1; k < count; ++k) {
+    size_t i = start + (index - start + (back ? count - k : k)) % count;
+    if (WinIsWindowVisible(all[i]) && WinIsWindowEnabled(all[i]) && !HasClass(all[i], WC_STATIC)) {
+      Focus(all[i]);
+      return;
+    }
+  }
+}
+
+bool IsPushButton(HWND hwnd) {
+  return HasClass(hwnd, WC_BUTTON) && (WinQueryWindowULong(hwnd, QWL_STYLE) & 0xFF) == BS_PUSHBUTTON;
+}
+
+bool PressDefault(HWND dlg) {
+  for (HWND h : Children(dlg))
+    if (IsPushButton(h) && (WinQueryWindowULong(h, QWL_STYLE) & BS_DEFAULT) && WinIsWindowEnabled(h)) {
+      WinSendMsg(h, BM_CLICK, nullptr, nullptr);
+      return true;
+    }
+  return false;
+}
+
+// A mnemonic presses its button, or moves to the control after its label.
+bool Mnemonic(HWND dlg, char c) {
+  std::vector<HWND> all = Children(dlg);
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (!WinIsWindowVisible(all[i]) || MnemonicOf(WindowText(all[i])) != c) continue;
+    if (HasClass(all[i], WC_BUTTON)) {
+      if (!WinIsWindowEnabled(all[i])) return false;
+      WinSetFocus(HWND_DESKTOP, all[i]);
+      WinSendMsg(all[i], BM_CLICK, nullptr, nullptr);
+      return true;
+    }
+    for (size_t j = i + 1; j < all.size(); ++j)
+      if (IsTabStop(all[j])) {
+        Focus(all[j]);
+        return true;
+      }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool DialogKey(HWND dlg, MPARAM mp1, MPARAM mp2) {
+  USHORT flags = static_cast<USHORT>(SHORT1FROMMP(mp1));
+  if (flags & KC_KEYUP) return false;
+  USHORT vk = (flags & KC_VIRTUALKEY) ? static_cast<USHORT>(SHORT2FROMMP(mp2)) : 0;
+  bool shift = flags & KC_SHIFT;
+  switch (vk) {
+    case VK_TAB: MoveTab(dlg, shift); return true;
+    case VK_BACKTAB: MoveTab(dlg, true); return true;
+    case VK_LEFT:
+    case VK_UP: MoveInGroup(dlg, true); return true;
+    case VK_RIGHT:
+    case VK_DOWN: MoveInGroup(dlg, false); return true;
+    case VK_ENTER:
+    case VK_NEWLINE: {
+      HWND focus = FocusChild(dlg);
+      if (focus && IsPushButton(focus)) {
+        WinSendMsg(focus, BM_CLICK, nullptr, nullptr);
+        return true;
+      }
+      return PressDefault(dlg);
+    }
+    case VK_ESC:
+      WinPostMsg(dlg, WM_COMMAND, MPFROMLONG(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+      return true;
+    default: break;
+  }
+  if ((flags & KC_CHAR) && !(flags & KC_CTRL)) {
+    char c = static_cast<char>(std::tolower(static_cast<unsigned char>(SHORT1FROMMP(mp2))));
+    if (c > ' ') return Mnemonic(dlg, c);
+  }
+  return false;
+}
+
+}  // namespace pm
