@@ -92,6 +92,11 @@ const char* const pmExportedFunctions[] = {
     "PrfQueryProfileData",
     "PrfWriteProfileData",
     "WinCreateObject",
+    "WinOpenClipbrd",
+    "WinCloseClipbrd",
+    "WinEmptyClipbrd",
+    "WinSetClipbrdData",
+    "WinQueryClipbrdData",
 };
 
 const int pmExportedFunctionCount = sizeof pmExportedFunctions / sizeof pmExportedFunctions[0];

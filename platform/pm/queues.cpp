@@ -28,6 +28,8 @@ thread_local QueueGuard queueGuard;
 
 }  // namespace
 
+HAB CurrentAnchor() { return currentAnchor; }
+
 }  // namespace pm
 
 using namespace pm;
@@ -46,6 +48,7 @@ HAB WinInitialize(ULONG) {
 BOOL WinTerminate(HAB hab) {
   if (hab == NULLHANDLE || hab != currentAnchor) return FALSE;
   if (Queue* q = CurrentQueue()) DestroyQueue(q);
+  CloseClipboardOf(hab);
   currentAnchor = NULLHANDLE;
   return TRUE;
 }

@@ -1,5 +1,7 @@
 #include "windowmanager.h"
 
+#include "controls/preregistered.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,6 +68,11 @@ WindowManager::WindowManager(std::pair<int, int> size)
   pointerPosition = {desktop.cx / 2, desktop.cy / 2};
   backend->SetInputSink(DeliverInput);
   AddSystemClasses(classes);
+  for (size_t i = 0; i < kPreregisteredClassCount; ++i) {
+    const PreregisteredClass& c = kPreregisteredClasses[i];
+    classes.push_back({"#" + std::to_string(reinterpret_cast<uintptr_t>(c.name) & 0xFFFF), c.proc, c.style,
+                       c.cbWindowData});
+  }
   InvalidateLocked(&desktop, desktop.Bounds(), true);
 }
 

@@ -160,6 +160,11 @@ class WindowManager {
 
 WindowManager& Wm();
 
+// The calling thread's anchor block, or 0.
+HAB CurrentAnchor();
+// An anchor block that ends gives up the clipboard.
+void CloseClipboardOf(HAB hab);
+
 // The calling thread's queue, or null.
 Queue* CurrentQueue();
 void SetCurrentQueue(Queue* q);

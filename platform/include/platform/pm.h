@@ -106,6 +106,8 @@ constexpr ULONG WM_PAINT = 0x0023;
 constexpr ULONG WM_CLOSE = 0x0029;
 constexpr ULONG WM_QUIT = 0x002A;
 constexpr ULONG WM_CONTROL = 0x0030;
+constexpr ULONG WM_VSCROLL = 0x0031;
+constexpr ULONG WM_HSCROLL = 0x0032;
 constexpr ULONG WM_SETWINDOWPARAMS = 0x0033;
 constexpr ULONG WM_QUERYWINDOWPARAMS = 0x0034;
 constexpr ULONG WM_INITDLG = 0x003B;
@@ -128,16 +130,19 @@ inline SHORT SHORT1FROMMP(MPARAM mp) { return static_cast<SHORT>(LONGFROMMP(mp) 
 inline SHORT SHORT2FROMMP(MPARAM mp) { return static_cast<SHORT>((LONGFROMMP(mp) >> 16) & 0xFFFF); }
 inline MRESULT MRFROMLONG(ULONG value) { return reinterpret_cast<MRESULT>(value); }
 inline ULONG LONGFROMMR(MRESULT mr) { return static_cast<ULONG>(reinterpret_cast<uintptr_t>(mr)); }
+inline MRESULT MRFROM2SHORT(USHORT low, USHORT high) { return MPFROM2SHORT(low, high); }
+inline SHORT SHORT1FROMMR(MRESULT mr) { return static_cast<SHORT>(LONGFROMMR(mr) & 0xFFFF); }
+inline SHORT SHORT2FROMMR(MRESULT mr) { return static_cast<SHORT>((LONGFROMMR(mr) >> 16) & 0xFFFF); }
 
 // WM_CHAR: mp1 holds the KC_ flags in its low half, the repeat count in the
 // next byte and the scan code in the top byte; mp2 the character in its low
 // half and the VK_ code in its high half.
 constexpr USHORT KC_CHAR = 0x0001;
 constexpr USHORT KC_VIRTUALKEY = 0x0002;
-constexpr USHORT KC_KEYUP = 0x0040;
 constexpr USHORT KC_SHIFT = 0x0008;
-constexpr USHORT KC_ALT = 0x0010;
-constexpr USHORT KC_CTRL = 0x0020;
+constexpr USHORT KC_CTRL = 0x0010;
+constexpr USHORT KC_ALT = 0x0020;
+constexpr USHORT KC_KEYUP = 0x0040;
 
 constexpr USHORT VK_BACKSPACE = 0x05;
 constexpr USHORT VK_TAB = 0x06;
@@ -159,6 +164,39 @@ constexpr USHORT VK_F1 = 0x20;
 constexpr USHORT VK_F4 = 0x23;
 constexpr USHORT VK_F10 = 0x29;
 constexpr USHORT VK_BACKTAB = 0x07;
+
+// ------------------------------------------------- preregistered classes
+//
+// Named by a number in a pointer; WinQueryClassName gives "#" and the number.
+inline PCSZ PreregisteredClass(uintptr_t id) { return reinterpret_cast<PCSZ>(id); }
+inline const PCSZ WC_ENTRYFIELD = PreregisteredClass(0xFFFF0006);
+inline const PCSZ WC_LISTBOX = PreregisteredClass(0xFFFF0007);
+inline const PCSZ WC_SCROLLBAR = PreregisteredClass(0xFFFF0008);
+inline const PCSZ WC_SLIDER = PreregisteredClass(0xFFFF0026);
+
+// Notifications reach the owner as WM_CONTROL: the id and the code in mp1,
+// the control's window in mp2.
+
+// Scroll bars. The owner hears WM_VSCROLL or WM_HSCROLL with the id in mp1
+// and the position and an SB_ command in mp2, and moves the slider itself.
+constexpr ULONG SBS_HORZ = 0x0000;
+constexpr ULONG SBS_VERT = 0x0001;
+constexpr ULONG SBM_SETSCROLLBAR = 0x01A0;  // mp1 position, mp2 first and last
+constexpr ULONG SBM_SETPOS = 0x01A1;
+constexpr ULONG SBM_QUERYPOS = 0x01A2;
+constexpr ULONG SBM_QUERYRANGE = 0x01A3;  // first and last as two shorts
+constexpr ULONG SBM_SETTHUMBSIZE = 0x01A6;  // mp1 visible and total
+constexpr USHORT SB_LINEUP = 1;
+constexpr USHORT SB_LINEDOWN = 2;
+constexpr USHORT SB_PAGEUP = 3;
+constexpr USHORT SB_PAGEDOWN = 4;
+constexpr USHORT SB_SLIDERTRACK = 5;
+constexpr USHORT SB_SLIDERPOSITION = 6;
+constexpr USHORT SB_ENDSCROLL = 7;
+constexpr USHORT SB_LINELEFT = SB_LINEUP;
+constexpr USHORT SB_LINERIGHT = SB_LINEDOWN;
+constexpr USHORT SB_PAGELEFT = SB_PAGEUP;
+constexpr USHORT SB_PAGERIGHT = SB_PAGEDOWN;
 
 // --------------------------------------------------------- handles etc.
 
@@ -486,6 +524,85 @@ constexpr ULONG MBID_YES = 6;
 constexpr ULONG MBID_NO = 7;
 constexpr ULONG MBID_ERROR = 0xFFFF;
 
+// ------------------------------------------------------------ clipboard
+//
+// Text only. The clipboard keeps its own copy of what it is given, so the
+// caller's buffer stays the caller's; what WinQueryClipbrdData answers is a
+// pointer to a NUL-terminated text, valid until the clipboard changes.
+constexpr ULONG CF_TEXT = 1;
+constexpr ULONG CFI_POINTER = 0x0400;
+
+// --------------------------------------------- multi-line entry field
+//
+// Points (IPT) are character offsets into the text; a line end counts as
+// one character whatever the import and export format.
+using IPT = LONG;
+using PIPT = IPT*;
+
+inline const PCSZ WC_MLE = PreregisteredClass(0xFFFF000A);
+
+constexpr ULONG MLS_BORDER = 0x00000002UL;
+constexpr ULONG MLS_VSCROLL = 0x00000004UL;
+constexpr ULONG MLS_HSCROLL = 0x00000008UL;
+constexpr ULONG MLS_READONLY = 0x00000010UL;
+
+constexpr ULONG MLM_QUERYLINECOUNT = 0x01BC;
+constexpr ULONG MLM_CHARFROMLINE = 0x01BD;
+constexpr ULONG MLM_LINEFROMCHAR = 0x01BE;
+constexpr ULONG MLM_QUERYLINELENGTH = 0x01BF;
+constexpr ULONG MLM_SETREADONLY = 0x01B8;
+constexpr ULONG MLM_QUERYTEXTLENGTH = 0x01C0;
+constexpr ULONG MLM_FORMAT = 0x01C1;
+constexpr ULONG MLM_SETIMPORTEXPORT = 0x01C2;
+constexpr ULONG MLM_IMPORT = 0x01C3;
+constexpr ULONG MLM_EXPORT = 0x01C4;
+constexpr ULONG MLM_DELETE = 0x01C6;
+constexpr ULONG MLM_INSERT = 0x01C9;
+constexpr ULONG MLM_SETSEL = 0x01CA;
+constexpr ULONG MLM_QUERYSEL = 0x01CB;
+constexpr ULONG MLM_CUT = 0x01D8;
+constexpr ULONG MLM_COPY = 0x01D9;
+constexpr ULONG MLM_PASTE = 0x01DA;
+constexpr ULONG MLM_CLEAR = 0x01DB;
+constexpr ULONG MLM_ENABLEREFRESH = 0x01DC;
+constexpr ULONG MLM_DISABLEREFRESH = 0x01DD;
+constexpr ULONG MLM_SEARCH = 0x01DE;
+
+// MLM_FORMAT: how line ends are imported and exported. CFTEXT exports CR LF
+// and takes CR LF or LF alone as a line end; NOTRANS exports LF and takes
+// only LF, keeping any CR as a character.
+constexpr ULONG MLFIE_CFTEXT = 0;
+constexpr ULONG MLFIE_NOTRANS = 1;
+
+// MLM_QUERYSEL
+constexpr ULONG MLFQS_MINMAXSEL = 0;  // low 16 bits the first point, high 16 the last
+constexpr ULONG MLFQS_MINSEL = 1;
+constexpr ULONG MLFQS_MAXSEL = 2;
+constexpr ULONG MLFQS_ANCHORSEL = 3;
+constexpr ULONG MLFQS_CURSORSEL = 4;
+
+// MLM_SEARCH: the search is case-insensitive unless asked otherwise.
+constexpr ULONG MLFSEARCH_CASESENSITIVE = 0x00000001UL;
+constexpr ULONG MLFSEARCH_SELECTMATCH = 0x00000002UL;
+
+// Start point -1 is the cursor, stop point -1 the end of the text; a match
+// lies wholly between them. A found match's point is left in iptStart and
+// its length in cchFound. cb is not checked: callers set it to 28.
+struct MLE_SEARCHDATA {
+  ULONG cb;
+  PCH pchFind;
+  PCH pchReplace;
+  SHORT cchFind;
+  SHORT cchReplace;
+  IPT iptStart;
+  IPT iptStop;
+  USHORT cchFound;
+};
+using PMLE_SEARCHDATA = MLE_SEARCHDATA*;
+
+// WM_CONTROL notifications to the owner: mp1 id and code, mp2 the window.
+constexpr USHORT MLN_CHANGE = 0x0004;
+
 extern "C" {
 
 // ------------------------------------------------- anchor blocks, queues
@@ -623,6 +740,16 @@ PM_EXPORT BOOL WinMapDlgPoints(HWND hwndDlg, PPOINTL prgwptl, ULONG cwpt, BOOL f
 // pressed and returns its MBID_.
 PM_EXPORT ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption,
                               ULONG idWindow, ULONG flStyle);
+
+// ------------------------------------------------------------ clipboard
+// One thread at a time has it open: WinOpenClipbrd is FALSE while another
+// thread holds it. A thread's WinTerminate closes it.
+PM_EXPORT BOOL WinOpenClipbrd(HAB hab);
+PM_EXPORT BOOL WinCloseClipbrd(HAB hab);
+PM_EXPORT BOOL WinEmptyClipbrd(HAB hab);
+// ulData 0 removes the format.
+PM_EXPORT BOOL WinSetClipbrdData(HAB hab, ULONG ulData, ULONG fmt, ULONG rgfFmtInfo);
+PM_EXPORT ULONG WinQueryClipbrdData(HAB hab, ULONG fmt);
 
 }  // extern "C"
 

@@ -1,0 +1,99 @@
+// The scroll bar reports clicks and drags to its owner and shows the
+// position the owner gives it.
+#include "pm_fixture.h"
+
+namespace {
+
+struct Scroll {
+  ULONG msg;
+  USHORT position;
+  USHORT command;
+  bool operator==(const Scroll&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Scroll& s) {
+  return out << "{0x" << std::hex << s.msg << std::dec << ", " << s.position << ", " << s.command << "}";
+}
+
+class ScrollBarTest : public PmTest {
+ protected:
+  // A 16 by 200 bar at the right of its owner, range 0 to 10, a fifth shown.
+  void Make(ULONG style) {
+    owner = Create(HWND_DESKTOP, 100, 100, 300, 220);
+    Handle(owner, [this](HWND h, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+      if (msg == WM_VSCROLL || msg == WM_HSCROLL) {
+        EXPECT_EQ(SHORT1FROMMP(mp1), 7);
+        seen.push_back({msg, USHORT(SHORT1FROMMP(mp2)), USHORT(SHORT2FROMMP(mp2))});
+      }
+      return WinDefWindowProc(h, msg, mp1, mp2);
+    });
+    bool vertical = style & SBS_VERT;
+    bar = WinCreateWindow(owner, WC_SCROLLBAR, "", WS_VISIBLE | style, vertical ? 284 : 0, vertical ? 10 : 0,
+                          vertical ? 16 : 200, vertical ? 200 : 16, owner, HWND_TOP, 7, nullptr, nullptr);
+    ASSERT_NE(bar, NULLHANDLE);
+    WinSendMsg(bar, SBM_SETSCROLLBAR, MPFROMLONG(0), MPFROM2SHORT(0, 10));
+    WinSendMsg(bar, SBM_SETTHUMBSIZE, MPFROM2SHORT(3, 15), nullptr);
+    ASSERT_TRUE(pmtest::WaitIdle());
+  }
+  HWND owner = NULLHANDLE;
+  HWND bar = NULLHANDLE;
+  std::vector<Scroll> seen;
+};
+
+TEST_F(ScrollBarTest, ClicksReportLinesAndPagesWithoutMovingTheSlider) {
+  Make(SBS_VERT);
+  WinSendMsg(bar, SBM_SETPOS, MPFROMLONG(5), nullptr);
+  // Vertical: the start (up) is at the top. The slider (33 of 168 shaft
+  // pixels) lies in the middle of the shaft at position 5.
+  struct Case {
+    LONG y;
+    USHORT command;
+  } cases[] = {{195, SB_LINEUP}, {3, SB_LINEDOWN}, {150, SB_PAGEUP}, {40, SB_PAGEDOWN}};
+  for (const Case& c : cases) {
+    seen.clear();
+    pmtest::Click(bar, 8, c.y);
+    ASSERT_TRUE(pmtest::WaitIdle());
+    EXPECT_EQ(seen, (std::vector<Scroll>{{WM_VSCROLL, 5, c.command}, {WM_VSCROLL, 5, SB_ENDSCROLL}})) << c.y;
+  }
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(bar, SBM_QUERYPOS, nullptr, nullptr)), 5u);
+}
+
+TEST_F(ScrollBarTest, DraggingTheSliderTracksAndEndsWithItsPosition) {
+  Make(SBS_HORZ);
+  pmtest::PressButton1(bar, 20, 8);  // on the slider, at the start
+  pmtest::MoveMouse(bar, 60, 8);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  pmtest::MoveMouse(bar, 400, 30);  // far past the end: the last position
+  ASSERT_TRUE(pmtest::WaitIdle());
+  pmtest::ReleaseButton1(bar, 400, 30);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0].command, SB_SLIDERTRACK);
+  EXPECT_GT(seen[0].position, 0);
+  EXPECT_LT(seen[0].position, 10);
+  EXPECT_EQ(seen[1], (Scroll{WM_HSCROLL, 10, SB_SLIDERTRACK}));
+  EXPECT_EQ(seen[2], (Scroll{WM_HSCROLL, 10, SB_SLIDERPOSITION}));
+  EXPECT_EQ(seen[3], (Scroll{WM_HSCROLL, 0, SB_ENDSCROLL}));  // the owner has not moved it
+  EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
+}
+
+TEST_F(ScrollBarTest, PositionIsKeptInsideTheRangeAndDrawn) {
+  Make(SBS_HORZ);
+  const uint32_t shaft = pmtest::WindowPixel(bar, 100, 8);
+  WinSendMsg(bar, SBM_SETPOS, MPFROMLONG(99), nullptr);
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(bar, SBM_QUERYPOS, nullptr, nullptr)), 10u);
+  WinSendMsg(bar, SBM_SETPOS, MPFROMLONG(USHORT(-4)), nullptr);
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(bar, SBM_QUERYPOS, nullptr, nullptr)), 0u);
+  MRESULT range = WinSendMsg(bar, SBM_QUERYRANGE, nullptr, nullptr);
+  EXPECT_EQ(SHORT1FROMMR(range), 0);
+  EXPECT_EQ(SHORT2FROMMR(range), 10);
+  // The slider's frame is dark: at the start it lies over x 16 to 48.
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(pmtest::WindowPixel(bar, 16, 8), 0x404040u);
+  WinSendMsg(bar, SBM_SETPOS, MPFROMLONG(10), nullptr);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(pmtest::WindowPixel(bar, 16, 8), shaft);
+  EXPECT_EQ(pmtest::WindowPixel(bar, 183, 8), 0x404040u);  // its last column, before the end arrow
+}
+
+}  // namespace
