@@ -54,7 +54,9 @@ HWND FirstTabStop(HWND dlg) {
 }
 
 bool IsTabStop(HWND hwnd) {
-  return (WinQueryWindowULong(hwnd, QWL_STYLE) & WS_TABSTOP) && WinIsWindowVisible(hwnd) && WinIsWindowEnabled(hwnd);
+  // The dialog itself may still be hidden: the control's own style counts.
+  ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
+  return (style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 
 }  // namespace pm
@@ -73,15 +75,21 @@ HWND WinCreateDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, const DLGTE
   if (!d) return NULLHANDLE;
   d->dialog = true;
   MeasureDialogFont(dlg, *d);
-  WinSetWindowPos(dlg, NULLHANDLE, ToPixelsX(*d, t->x), ToPixelsY(*d, t->y), ToPixelsX(*d, t->cx),
-                  ToPixelsY(*d, t->cy), SWP_MOVE | SWP_SIZE);
+  // The template's size is the area inside the border and the frame
+  // controls above it; the controls' positions count from its corner.
+  LONG border = FrameBorderWidth(d->flags);
+  LONG above = 0;
+  if (d->flags & (FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON | FCF_MAXBUTTON)) above += WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR);
+  if (d->flags & FCF_MENU) above += WinQuerySysValue(HWND_DESKTOP, SV_CYMENU);
+  WinSetWindowPos(dlg, NULLHANDLE, ToPixelsX(*d, t->x), ToPixelsY(*d, t->y), ToPixelsX(*d, t->cx) + 2 * border,
+                  ToPixelsY(*d, t->cy) + 2 * border + above, SWP_MOVE | SWP_SIZE);
   FormatFrame(dlg);
   WinSubclassWindow(dlg, pfnDlgProc);
   for (ULONG i = 0; i < t->cItems; ++i) {
     const DLGITEM& item = t->aItems[i];
     std::vector<BYTE> params = PresParamBytes(item.aPresParams);
     // Controls keep the template's order, first on top, so that Tab follows it.
-    WinCreateWindow(dlg, item.pszClass, item.pszText, item.flStyle, ToPixelsX(*d, item.x), ToPixelsY(*d, item.y),
+    WinCreateWindow(dlg, item.pszClass, item.pszText, item.flStyle, border + ToPixelsX(*d, item.x), border + ToPixelsY(*d, item.y),
                     ToPixelsX(*d, item.cx), ToPixelsY(*d, item.cy), dlg, HWND_BOTTOM, item.id, item.pCtlData,
                     PresParamsOrNull(params));
   }

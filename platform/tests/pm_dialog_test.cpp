@@ -1,0 +1,266 @@
+// Dialogs from templates, driven through the keyboard and mouse: where the
+// controls sit, where the focus goes, the dialog manager's keys, the modal
+// loop and WM_QUIT.
+#include "pm_dialog_template.h"
+#include "pm_fixture.h"
+
+#include <cstring>
+
+namespace {
+
+// What the dialog procedure of a test does with a message before the
+// default procedure; it returns true when it answered itself.
+std::function<bool(HWND, ULONG, MPARAM, MPARAM, MRESULT&)> dialogHook;
+std::vector<std::pair<ULONG, USHORT>> commands;  // WM_COMMAND / WM_HELP / WM_CLOSE with mp1's low half
+
+MRESULT TestDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_COMMAND || msg == WM_HELP || msg == WM_CLOSE) commands.push_back({msg, USHORT(SHORT1FROMMP(mp1))});
+  MRESULT result = nullptr;
+  if (dialogHook && dialogHook(hwnd, msg, mp1, mp2, result)) return result;
+  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+class Dialog : public PmTest {
+ protected:
+  void SetUp() override {
+    PmTest::SetUp();
+    ASSERT_TRUE(pmtest::UseTestFonts());
+    RegisterInstallerTemplate();
+    commands.clear();
+    dialogHook = nullptr;
+  }
+  void TearDown() override {
+    dialogHook = nullptr;
+    PmTest::TearDown();
+  }
+  // The installer's handling: the focus to the source field, both ways out
+  // post WM_QUIT (when asked: a pending WM_QUIT keeps the queue busy).
+  void BehaveLikeInstaller(bool quit = true) {
+    dialogHook = [quit](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM, MRESULT& result) {
+      switch (msg) {
+        case WM_INITDLG:
+          WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, kSourceId));
+          result = MRFROMLONG(TRUE);
+          return true;
+        case WM_COMMAND:
+          if (quit && SHORT1FROMMP(mp1) == kCloseId) WinPostMsg(hwnd, WM_QUIT, nullptr, nullptr);
+          return true;
+        case WM_CLOSE:
+          if (quit) WinPostMsg(hwnd, WM_QUIT, nullptr, nullptr);
+          return true;
+        case WM_HELP: return true;
+        default: return false;
+      }
+    };
+  }
+  HWND Load() {
+    HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, TestDlgProc, NULLHANDLE, kDialogId, nullptr);
+    EXPECT_NE(dlg, NULLHANDLE);
+    for (ULONG id : {kSourceId, kTargetId, kProductsId}) SetFill(WinWindowFromID(dlg, id), CLR_WHITE);
+    return dlg;
+  }
+  HWND Item(HWND dlg, ULONG id) { return WinWindowFromID(dlg, id); }
+  ULONG FocusId() { return WinQueryWindowUShort(WinQueryFocus(HWND_DESKTOP), QWS_ID); }
+};
+
+TEST_F(Dialog, ControlsSitWhereTheTemplateSaysInUnitsOfTheDialogFont) {
+  HWND dlg = Load();
+  struct Case {
+    ULONG id;
+    LONG x, y, cx, cy;
+  } cases[] = {{kCloseId, 20, 26, 51, 14}, {kSourceId, 99, 153, 293, 9}, {kRuleId, 4, 171, 412, 1}, {kProductsId, 98, 57, 293, 61}};
+  // Positions count from the inner corner of the dialog border.
+  const LONG border = WinQuerySysValue(HWND_DESKTOP, SV_CXDLGFRAME);
+  for (const Case& c : cases) {
+    POINTL units[2] = {{c.x, c.y}, {c.cx, c.cy}};
+    ASSERT_TRUE(WinMapDlgPoints(dlg, units, 2, TRUE));
+    SWP swp;
+    ASSERT_TRUE(WinQueryWindowPos(Item(dlg, c.id), &swp));
+    EXPECT_EQ(swp.x, border + units[0].x) << c.id;
+    EXPECT_EQ(swp.y, border + units[0].y) << c.id;
+    EXPECT_EQ(swp.cx, units[1].x) << c.id;
+    EXPECT_EQ(swp.cy, units[1].y) << c.id;
+  }
+  // A unit is a quarter of an average character across and an eighth of a
+  // line up: the 17 characters of the label fit its 88 units, with room.
+  HPS hps = WinGetPS(dlg);
+  LONG labelWidth = GpiQueryTextWidth(hps, -1, "Source directory:");
+  LONG lineHeight = GpiQueryFontHeight(hps, nullptr, nullptr);
+  WinReleasePS(hps);
+  SWP label, frame;
+  WinQueryWindowPos(Item(dlg, kSourceLabelId), &label);
+  WinQueryWindowPos(dlg, &frame);
+  EXPECT_GT(label.cx, labelWidth);
+  EXPECT_LT(label.cx, labelWidth * 2);
+  EXPECT_EQ(label.cy, lineHeight);
+  // The frame grows by its border and title bar around the template's size.
+  POINTL place[2] = {{6, 20}, {420, 206}};
+  WinMapDlgPoints(dlg, place, 2, TRUE);
+  EXPECT_EQ(frame.x, place[0].x);
+  EXPECT_EQ(frame.y, place[0].y);
+  EXPECT_EQ(frame.cx, place[1].x + 2 * border);
+  EXPECT_EQ(frame.cy, place[1].y + 2 * border + WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR));
+  EXPECT_FALSE(WinIsWindowVisible(dlg)) << "WinLoadDlg leaves the dialog hidden";
+  WinDestroyWindow(dlg);
+}
+
+TEST_F(Dialog, FocusGoesWhereInitDlgPutItElseToTheFirstTabStop) {
+  HWND handedOver = NULLHANDLE;
+  PVOID param = nullptr;
+  dialogHook = [&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT& result) {
+    if (msg != WM_INITDLG) return false;
+    handedOver = LONGFROMMP(mp1);
+    param = mp2;
+    WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, kTargetId));
+    result = MRFROMLONG(TRUE);
+    return true;
+  };
+  int data = 0;
+  HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, TestDlgProc, NULLHANDLE, kDialogId, &data);
+  EXPECT_EQ(param, &data);
+  EXPECT_EQ(handedOver, Item(dlg, kCloseId));
+  EXPECT_EQ(FocusId(), kTargetId);
+  WinDestroyWindow(dlg);
+
+  dialogHook = nullptr;  // WM_INITDLG answered FALSE
+  dlg = Load();
+  EXPECT_EQ(FocusId(), kCloseId);
+  WinDestroyWindow(dlg);
+}
+
+TEST_F(Dialog, TabAndShiftTabCycleTheTabStopsInTemplateOrder) {
+  BehaveLikeInstaller(false);
+  HWND dlg = Load();
+  WinShowWindow(dlg, TRUE);
+  std::vector<ULONG> forward, backward;
+  for (int i = 0; i < 5; ++i) {
+    pmtest::PressKey(VK_TAB);
+    ASSERT_TRUE(pmtest::WaitIdle());
+    forward.push_back(FocusId());
+  }
+  for (int i = 0; i < 5; ++i) {
+    pmtest::PressKeyWith(VK_TAB, KC_SHIFT);
+    ASSERT_TRUE(pmtest::WaitIdle());
+    backward.push_back(FocusId());
+  }
+  // Help has no tab stop and the static texts none either.
+  EXPECT_EQ(forward, (std::vector<ULONG>{kTargetId, kProductsId, kInstallId, kCloseId, kSourceId}));
+  EXPECT_EQ(backward, (std::vector<ULONG>{kCloseId, kInstallId, kProductsId, kTargetId, kSourceId}));
+  WinDestroyWindow(dlg);
+}
+
+TEST_F(Dialog, KeysAndButtonsReachTheDialogProcedure) {
+  BehaveLikeInstaller(false);
+  HWND dlg = Load();
+  WinShowWindow(dlg, TRUE);
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    std::pair<ULONG, USHORT> expected;
+  } cases[] = {
+      {"Enter in an entry field presses the default button", [] { pmtest::PressKey(VK_ENTER); }, {WM_COMMAND, kCloseId}},
+      {"F1 asks for help", [] { pmtest::PressKey(VK_F1); }, {WM_HELP, 0}},
+      {"the Help button asks for help, with no command",
+       [&] { pmtest::Click(Item(dlg, kHelpId), 5, 5); }, {WM_HELP, kHelpId}},
+      {"a click on Install", [&] { pmtest::Click(Item(dlg, kInstallId), 5, 5); }, {WM_COMMAND, kInstallId}},
+      {"Esc cancels", [] { pmtest::PressKey(VK_ESC); }, {WM_COMMAND, DID_CANCEL}},
+  };
+  for (const Case& c : cases) {
+    WinSetFocus(HWND_DESKTOP, Item(dlg, kSourceId));
+    commands.clear();
+    c.act();
+    ASSERT_TRUE(pmtest::WaitIdle());
+    ASSERT_EQ(commands.size(), 1u) << c.what;
+    EXPECT_EQ(commands[0], c.expected) << c.what;
+  }
+  WinDestroyWindow(dlg);
+}
+
+TEST_F(Dialog, EnterOnAFocusedPushButtonPressesItNotTheDefault) {
+  HWND dlg = Load();
+  WinShowWindow(dlg, TRUE);
+  WinSetFocus(HWND_DESKTOP, Item(dlg, kInstallId));
+  pmtest::PressKey(VK_ENTER);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  ASSERT_FALSE(commands.empty());
+  EXPECT_EQ(commands[0], (std::pair<ULONG, USHORT>{WM_COMMAND, kInstallId}));
+  WinDestroyWindow(dlg);
+}
+
+// The installer's way out: Close posts WM_QUIT, which ends WinDlgBox and is
+// seen again by the loop around it. Input waits in the system queue until
+// the modal loop takes it.
+TEST_F(Dialog, WmQuitEndsWinDlgBoxAndReachesTheOuterLoop) {
+  BehaveLikeInstaller();
+  pmtest::PressKey(VK_ENTER);
+  ULONG result = WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, TestDlgProc, NULLHANDLE, kDialogId, nullptr);
+  EXPECT_EQ(result, DID_ERROR);
+  EXPECT_EQ(commands, (std::vector<std::pair<ULONG, USHORT>>{{WM_COMMAND, kCloseId}}));
+  QMSG m;
+  EXPECT_FALSE(WinGetMsg(hab, &m, NULLHANDLE, 0, 0));
+  EXPECT_EQ(m.msg, WM_QUIT);
+  EXPECT_EQ(pmtest::FindWindowById(HWND_DESKTOP, 100), NULLHANDLE) << "WinDlgBox destroys its dialog";
+}
+
+TEST_F(Dialog, SystemMenuCloseSendsWmCloseAndTheDefaultDismissesWithCancel) {
+  HWND dlg = Load();
+  HWND sysmenu = Item(dlg, FID_SYSMENU);
+  ASSERT_NE(sysmenu, NULLHANDLE);
+  pmtest::Click(sysmenu, 4, 4);  // opens the system menu
+  pmtest::TypeText("c");         // its Close
+  // Default handling of WM_CLOSE cancels the dialog.
+  ULONG result = WinProcessDlg(dlg);
+  EXPECT_EQ(result, DID_CANCEL);
+  EXPECT_EQ(commands, (std::vector<std::pair<ULONG, USHORT>>{{WM_CLOSE, 0}, {WM_COMMAND, DID_CANCEL}}));
+  EXPECT_FALSE(WinIsWindowVisible(dlg));
+  WinDestroyWindow(dlg);
+}
+
+TEST_F(Dialog, ModalDialogDisablesItsOwnerUntilDismissed) {
+  HWND owner = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, nullptr, kTestClass, "Owner", 0, NULLHANDLE, 7, nullptr);
+  WinSetWindowPos(owner, HWND_TOP, 0, 0, 300, 200, SWP_MOVE | SWP_SIZE);
+  bool ownerEnabledDuring = true;
+  dialogHook = [&](HWND hwnd, ULONG msg, MPARAM, MPARAM, MRESULT&) {
+    if (msg == WM_SHOW) ownerEnabledDuring = WinIsWindowEnabled(WinQueryWindow(hwnd, QW_OWNER));
+    return false;
+  };
+  pmtest::PressKey(VK_ESC);
+  HWND dlg = WinLoadDlg(HWND_DESKTOP, owner, TestDlgProc, NULLHANDLE, kDialogId, nullptr);
+  EXPECT_EQ(WinProcessDlg(dlg), DID_CANCEL);
+  EXPECT_FALSE(ownerEnabledDuring);
+  EXPECT_TRUE(WinIsWindowEnabled(owner));
+  WinDestroyWindow(dlg);
+  WinDestroyWindow(owner);
+}
+
+TEST_F(Dialog, ItemTextAndMessagesByIdAndAMissingTemplate) {
+  HWND dlg = Load();
+  EXPECT_TRUE(WinSetDlgItemText(dlg, 106, "V2.1b(Build 402)"));
+  char text[64];
+  EXPECT_EQ(WinQueryDlgItemText(dlg, 106, sizeof text, text), 16u);
+  EXPECT_STREQ(text, "V2.1b(Build 402)");
+  EXPECT_EQ(WinQueryDlgItemText(dlg, 4242, sizeof text, text), 0u);
+  EXPECT_STREQ(text, "");
+  EXPECT_FALSE(WinSetDlgItemText(dlg, 4242, "x"));
+  EXPECT_EQ(LONGFROMMR(WinSendDlgItemMsg(dlg, kCloseId, BM_QUERYHILITE, nullptr, nullptr)), FALSE);
+  EXPECT_EQ(WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, TestDlgProc, NULLHANDLE, 4242, nullptr), NULLHANDLE);
+  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, TestDlgProc, NULLHANDLE, 4242, nullptr), DID_ERROR);
+  WinDestroyWindow(dlg);
+}
+
+TEST_F(Dialog, Screenshot) {
+  BehaveLikeInstaller(false);
+  HWND dlg = Load();
+  WinSetWindowText(dlg, "");
+  WinSetWindowPos(dlg, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  ASSERT_TRUE(pmtest::SaveWindowPng(dlg, PM_TEST_OUTPUT "/pm_dialog.png"));
+  // The red rule is red, the dialog's face its background colour.
+  SWP rule;
+  WinQueryWindowPos(Item(dlg, kRuleId), &rule);
+  EXPECT_EQ(pmtest::WindowPixel(dlg, rule.x + 5, rule.y), 0xFF0000u);
+  EXPECT_EQ(pmtest::WindowPixel(dlg, rule.x + 5, rule.y - 3), 0xD6D3CCu);
+  WinDestroyWindow(dlg);
+}
+
+}  // namespace
