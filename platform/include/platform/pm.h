@@ -807,3 +807,57 @@ PM_EXPORT HOBJECT WinCreateObject(PCSZ pszClassName, PCSZ pszTitle, PCSZ pszSetu
                                   PCSZ pszLocation, ULONG ulFlags);
 
 }  // extern "C"
+
+// --------------------------------------------------------- help manager
+//
+// A help instance shows panels of help libraries in a help window. A help
+// library is a text file of our own format (see platform/pm/help/helplibrary.h),
+// found by name in the program's directory, the current directory and the
+// directories of the HELP environment variable (separated by ';').
+struct HELPTABLE;  // help tables are named by resource id only
+using PHELPTABLE = HELPTABLE*;
+inline PHELPTABLE PHELPTABLEFROMRESID(ULONG id) {
+  return reinterpret_cast<PHELPTABLE>(uintptr_t(0xFFFF0000UL | id));
+}
+
+struct HELPINIT {
+  ULONG cb;
+  ULONG ulReturnCode;  // 0, or the HMERR_ why no instance was made
+  PSZ pszTutorialName;
+  PHELPTABLE phtHelpTable;
+  HMODULE hmodHelpTableModule;
+  HMODULE hmodAccelActionBarModule;
+  ULONG idAccelTable;
+  ULONG idActionBar;
+  PSZ pszHelpWindowTitle;
+  ULONG fShowPanelId;  // CMIC_
+  PSZ pszHelpLibraryName;  // one or more names, separated by blanks
+};
+using PHELPINIT = HELPINIT*;
+
+constexpr ULONG CMIC_HIDE_PANEL_ID = 0x0000;
+constexpr ULONG CMIC_SHOW_PANEL_ID = 0x0001;
+
+// HM_DISPLAY_HELP: mp1 the panel's id (low half), mp2 HM_RESOURCEID. The
+// result is 0 when the panel is shown, else an HMERR_; a library or panel
+// that cannot be found is also reported in a message box.
+constexpr ULONG HM_DISPLAY_HELP = 0x0222;
+constexpr ULONG HM_RESOURCEID = 0;
+
+constexpr ULONG HMERR_INVALID_INIT = 0x1001;
+constexpr ULONG HMERR_LOAD_LIBRARY = 0x1002;  // not found, or not a help library
+constexpr ULONG HMERR_PANEL_NOT_FOUND = 0x1003;
+constexpr ULONG HMERR_INVALID_QUERY = 0x1004;
+
+extern "C" {
+
+PM_EXPORT HWND WinCreateHelpInstance(HAB hab, PHELPINIT phinitHMInitStructure);
+// On the thread that created the instance; closes its help window.
+PM_EXPORT BOOL WinDestroyHelpInstance(HWND hwndHelpInstance);
+// Ties a window (and the windows it parents or owns) to the instance;
+// NULLHANDLE as the instance unties it.
+PM_EXPORT BOOL WinAssociateHelpInstance(HWND hwndHelpInstance, HWND hwndApp);
+// The instance tied to the window or the nearest of its parents and owners.
+PM_EXPORT HWND WinQueryHelpInstance(HWND hwndApp);
+
+}  // extern "C"
