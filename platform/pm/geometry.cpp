@@ -55,6 +55,11 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
       w->cx = std::max<LONG>(cx, 0);
       w->cy = std::max<LONG>(cy, 0);
       sized = true;
+      // What was invalid outside the smaller window can never be painted.
+      if (!w->invalid.Empty()) {
+        w->invalid.Intersect(w->Bounds());
+        if (w->invalid.Empty() && w->queue) --w->queue->invalidWindows;
+      }
     }
     bool reordered = (fl & SWP_ZORDER) && ReorderLocked(w, hwndInsertBehind);
     if ((fl & SWP_SHOW) && !w->Visible()) {

@@ -133,6 +133,13 @@ TEST_F(Help, HelpButtonAndF1ShowPanel100InAHelpWindow) {
             "Install.|Each step of the installation is shown in the status field and written to install.log.");
   EXPECT_GT(std::count(shown.begin(), shown.end(), '\n'), 2) << "long paragraphs are wrapped";
   EXPECT_TRUE(pmtest::SaveWindowPng(frame, PM_TEST_OUTPUT "/pm_help_panel.png"));
+  // A narrower window wraps the text again.
+  SWP swp;
+  WinQueryWindowPos(frame, &swp);
+  worker.Run([&] { WinSetWindowPos(frame, NULLHANDLE, 0, 0, swp.cx / 2, swp.cy, SWP_SIZE); });
+  ASSERT_TRUE(pmtest::WaitIdle());
+  std::string narrower = TextOf(text);
+  EXPECT_GT(std::count(narrower.begin(), narrower.end(), '\n'), std::count(shown.begin(), shown.end(), '\n'));
 
   // Closed like any frame; the program's loop goes on, the dialog is active
   // again, and F1 opens help again.

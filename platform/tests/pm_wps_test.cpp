@@ -200,51 +200,67 @@ TEST_F(DesktopObjects, InvalidRequestsFailAndWriteNothing) {
   EXPECT_EQ(Listing(Data("applications")), (std::vector<std::string>{"orbitane-OR_PROG.desktop"}));
 }
 
-// An OS/2 colour icon of 2 x 2 pixels: the top left one transparent, the
-// others red (bottom left), green (bottom right) and blue (top right).
-std::string ColorIcon() {
+// An OS/2 icon of 2 x 2 pixels with the top left one transparent. In colour
+// ("CI") the others are red (bottom left), green (bottom right) and blue
+// (top right); in black and white ("IC") the XOR mask makes the bottom right
+// one white and the others black.
+std::string Os2Icon(bool color) {
   auto u16 = [](std::string& s, unsigned v) { s += char(v & 0xFF), s += char(v >> 8); };
   auto u32 = [&](std::string& s, unsigned v) { u16(s, v & 0xFFFF), u16(s, v >> 16); };
   auto header = [&](std::string& s, unsigned offBits, unsigned cy, unsigned bits) {
-    s += "CI";
+    s += color ? "CI" : "IC";
     u32(s, 26);
     u16(s, 0), u16(s, 0);
     u32(s, offBits);
     u32(s, 12), u16(s, 2), u16(s, cy), u16(s, 1), u16(s, bits);
   };
-  const unsigned maskHeader = 26 + 6, colorHeader = 26;
+  const unsigned maskHeader = 26 + 6, colorHeader = color ? 26 : 0;
   const unsigned maskBits = maskHeader + colorHeader, colorBits = maskBits + 4 * 4;
   std::string file;
   header(file, maskBits, 4, 1);
   file += std::string("\0\0\0\xFF\xFF\xFF", 6);  // black, white
-  header(file, colorBits, 2, 24);
+  if (color) header(file, colorBits, 2, 24);
   // XOR rows (bottom, top), then AND rows (bottom, top); bits from the left.
-  file += std::string("\0\0\0\0" "\0\0\0\0" "\0\0\0\0" "\x80\0\0\0", 16);
-  // Colour rows, blue green red per pixel, each row padded to 8 bytes.
-  file += std::string("\0\0\xFF" "\0\xFF\0" "\0\0", 8);
-  file += std::string("\0\0\0" "\xFF\0\0" "\0\0", 8);
+  file += std::string("\x40\0\0\0" "\0\0\0\0" "\0\0\0\0" "\x80\0\0\0", 16);
+  if (color) {
+    // Colour rows, blue green red per pixel, each row padded to 8 bytes.
+    file += std::string("\0\0\xFF" "\0\xFF\0" "\0\0", 8);
+    file += std::string("\0\0\0" "\xFF\0\0" "\0\0", 8);
+  }
   return file;
 }
 
-TEST_F(DesktopObjects, IconFileBecomesAPngIcon) {
-  WriteHost(drives.Host('C', "Orbitane/INSTALL.ICO"), ColorIcon());
-  ASSERT_NE(WinCreateObject("WPFolder", "Suite", "OBJECTID=<OR_MAIN>;ICONFILE=C:\\orbitane\\install.ico",
-                            "<WP_DESKTOP>", CO_UPDATEIFEXISTS), 0u);
-  std::string folder = ReadHostFile(Data("desktop-directories/orbitane-OR_MAIN.directory"));
-  std::string icon = Line(folder, "Icon");
-  ASSERT_FALSE(icon.empty()) << folder;
-  EXPECT_EQ(Validate(Data("desktop-directories/orbitane-OR_MAIN.directory")), "");
-
+// The PNG's pixels as RGBA bytes, top row first.
+std::vector<uint8_t> ReadPng(const std::string& path) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, icon.c_str()));
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
   image.format = PNG_FORMAT_RGBA;
   std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
-  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr));
-  ASSERT_EQ(image.width, 2u);
-  ASSERT_EQ(image.height, 2u);
-  EXPECT_EQ(rgba, (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 255, 255, 255, 0, 0, 255, 0, 255, 0, 255}));
+  if (image.width != 2 || image.height != 2 || !png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr))
+    return {};
+  return rgba;
+}
+
+TEST_F(DesktopObjects, IconFileBecomesAPngIcon) {
+  struct Case {
+    bool color;
+    std::vector<uint8_t> rgba;
+  } cases[] = {
+      {true, {0, 0, 0, 0, 0, 0, 255, 255, 255, 0, 0, 255, 0, 255, 0, 255}},
+      {false, {0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    WriteHost(drives.Host('C', "Orbitane/INSTALL.ICO"), Os2Icon(c.color));
+    ASSERT_NE(WinCreateObject("WPFolder", "Suite", "OBJECTID=<OR_MAIN>;ICONFILE=C:\\orbitane\\install.ico",
+                              "<WP_DESKTOP>", CO_UPDATEIFEXISTS), 0u);
+    std::string folder = ReadHostFile(Data("desktop-directories/orbitane-OR_MAIN.directory"));
+    std::string icon = Line(folder, "Icon");
+    ASSERT_FALSE(icon.empty()) << folder;
+    EXPECT_EQ(Validate(Data("desktop-directories/orbitane-OR_MAIN.directory")), "");
+    EXPECT_EQ(ReadPng(icon), c.rgba) << (c.color ? "colour" : "black and white");
+  }
 
   // A file that is no icon leaves the entry without one.
   WriteHost(drives.Host('C', "Orbitane/INSTALL.ICO"), "not an icon");
