@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -129,6 +130,16 @@ int PlatSpawnv(PCSZ program, PCSZ const argv[], BOOL32 wait) {
     for (size_t i = 0; argv[i]; ++i) args.push_back(page.ToHost(argv[i]));
   if (args.empty()) args.push_back(*host);
   return Spawn(*host, args, wait);
+}
+
+APIRET PlatHostProgram(PCSZ program, char* hostPath, ULONG cbHostPath) {
+  if (!program || !hostPath) return ERROR_INVALID_PARAMETER;
+  std::string why;
+  auto host = ResolveProgram(program, why);
+  if (!host) return ERROR_FILE_NOT_FOUND;
+  if (cbHostPath < host->size() + 1) return ERROR_BUFFER_OVERFLOW;
+  std::memcpy(hostPath, host->c_str(), host->size() + 1);
+  return NO_ERROR;
 }
 
 }  // extern "C"

@@ -91,6 +91,14 @@ APIRET PlatHostPath(PCSZ os2Path, char* hostPath, ULONG cbHostPath) {
   return NO_ERROR;
 }
 
+APIRET PlatHostText(PCSZ text, char* hostText, ULONG cbHostText) {
+  if (!text || !hostText) return ERROR_INVALID_PARAMETER;
+  std::string host = Layer().codePage.ToHost(text);
+  if (cbHostText < host.size() + 1) return ERROR_BUFFER_OVERFLOW;
+  std::memcpy(hostText, host.c_str(), host.size() + 1);
+  return NO_ERROR;
+}
+
 APIRET PlatReloadEnvironment(void) {
   ReloadLayer();
   return NO_ERROR;

@@ -89,6 +89,18 @@ const char* const pmExportedFunctions[] = {
     "WinSendDlgItemMsg",
     "WinMapDlgPoints",
     "WinMessageBox",
+    "PrfOpenProfile",
+    "PrfCloseProfile",
+    "PrfQueryProfileString",
+    "PrfWriteProfileString",
+    "PrfQueryProfileSize",
+    "PrfQueryProfileData",
+    "PrfWriteProfileData",
+    "WinCreateObject",
+    "WinCreateHelpInstance",
+    "WinDestroyHelpInstance",
+    "WinAssociateHelpInstance",
+    "WinQueryHelpInstance",
 };
 
 const int pmExportedFunctionCount = sizeof pmExportedFunctions / sizeof pmExportedFunctions[0];

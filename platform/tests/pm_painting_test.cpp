@@ -189,4 +189,19 @@ TEST_F(Drawing, BeginPaintGivesTheInvalidAreaAndValidatesIt) {
   EXPECT_FALSE(WinQueryUpdateRect(w, &update));
 }
 
+// A parent that shrinks invalidates its child before the child shrinks in
+// turn: the part left outside the child must not stay invalid for ever.
+TEST_F(Drawing, ShrinkingKeepsNoInvalidAreaOutsideTheWindow) {
+  HWND w = Create(HWND_DESKTOP, 0, 0, 100, 100);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  RECTL right{60, 0, 100, 100};
+  WinInvalidateRect(w, &right, FALSE);
+  WinSetWindowPos(w, NULLHANDLE, 0, 0, 50, 100, SWP_SIZE);
+  RECTL update;
+  ASSERT_TRUE(WinQueryUpdateRect(w, &update));
+  EXPECT_LE(update.xRight, 50);
+  EXPECT_TRUE(pmtest::WaitIdle(1000));
+  EXPECT_FALSE(WinQueryUpdateRect(w, &update));
+}
+
 }  // namespace

@@ -262,6 +262,11 @@ PLATFORM_EXPORT APIRET DosBeep(ULONG frequency, ULONG ms);
 // component need not exist. ERROR_BUFFER_OVERFLOW when cbHostPath is too
 // small for the path and its NUL.
 PLATFORM_EXPORT APIRET PlatHostPath(PCSZ os2Path, char* hostPath, ULONG cbHostPath);
+// The host program that an OS/2 program name or path stands for, found as
+// PlatSystem finds it; ERROR_FILE_NOT_FOUND when there is none.
+PLATFORM_EXPORT APIRET PlatHostProgram(PCSZ program, char* hostPath, ULONG cbHostPath);
+// Text of the system code page in UTF-8, as the host shows it.
+PLATFORM_EXPORT APIRET PlatHostText(PCSZ text, char* hostText, ULONG cbHostText);
 // Reads the environment settings above again and sets the current drive and
 // directory from the host working directory. For test fixtures.
 PLATFORM_EXPORT APIRET PlatReloadEnvironment(void);

@@ -820,6 +820,116 @@ PM_EXPORT BOOL WinMapDlgPoints(HWND hwndDlg, PPOINTL prgwptl, ULONG cwpt, BOOL f
 PM_EXPORT ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption,
                               ULONG idWindow, ULONG flStyle);
 
+
+}  // extern "C"
+
+// ------------------------------------------------------------- profiles
+//
+// A profile is a text file of applications, each with keys and their
+// values; every change is written to the file at once, by replacing it.
+using HINI = LHANDLE;
+
+extern "C" {
+
+// Opens the profile (an OS/2 path), creating an empty one when the file does
+// not exist; NULLHANDLE when the file cannot be made or is not a profile.
+PM_EXPORT HINI PrfOpenProfile(HAB hab, PCSZ pszFileName);
+PM_EXPORT BOOL PrfCloseProfile(HINI hini);
+// Copies the value, or the default when the key does not exist, into the
+// buffer, cut to fit and NUL-terminated; returns the bytes placed there
+// counting the NUL (0 with neither). A null key lists the application's
+// keys, a null application the applications: each name NUL-terminated, the
+// list ended by one more NUL.
+PM_EXPORT ULONG PrfQueryProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszDefault,
+                                      PVOID pBuffer, ULONG cchBufferMax);
+// A null value deletes the key, a null key the whole application; deleting
+// what does not exist succeeds.
+PM_EXPORT BOOL PrfWriteProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszData);
+// The size of the value (a string counts its NUL) or of the list.
+PM_EXPORT BOOL PrfQueryProfileSize(HINI hini, PCSZ pszApp, PCSZ pszKey, PULONG pulReqLen);
+// *pulBufferLength: the buffer's size in, the bytes copied out; FALSE when
+// the value does not exist or did not fit (the part that fits is copied).
+PM_EXPORT BOOL PrfQueryProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer,
+                                   PULONG pulBufferLength);
+PM_EXPORT BOOL PrfWriteProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, const void* pData,
+                                   ULONG cchDataLength);
+
+}  // extern "C"
+
+// ------------------------------------------------------ desktop objects
+//
+// Objects are kept by object id in the desktop directory (OS2_DESKTOP), so
+// that creating an id again finds the object; folders and program objects
+// also appear in the host desktop's application menu.
+using HOBJECT = LHANDLE;
+
+// WinCreateObject, when an object with the setup string's OBJECTID exists.
+constexpr ULONG CO_FAILIFEXISTS = 0;
+constexpr ULONG CO_REPLACEIFEXISTS = 1;
+constexpr ULONG CO_UPDATEIFEXISTS = 2;  // new title, setup keys merged, place kept
+
+extern "C" {
+
+// Classes "WPFolder" and "WPProgram"; the location is "<WP_DESKTOP>" or the
+// id of a folder. 0 when the class, setup string or location is not valid,
+// or the object cannot be stored.
+PM_EXPORT HOBJECT WinCreateObject(PCSZ pszClassName, PCSZ pszTitle, PCSZ pszSetupString,
+                                  PCSZ pszLocation, ULONG ulFlags);
+
+}  // extern "C"
+
+// --------------------------------------------------------- help manager
+//
+// A help instance shows panels of help libraries in a help window. A help
+// library is a text file of our own format (see platform/pm/help/helplibrary.h),
+// found by name in the program's directory, the current directory and the
+// directories of the HELP environment variable (separated by ';').
+struct HELPTABLE;  // help tables are named by resource id only
+using PHELPTABLE = HELPTABLE*;
+inline PHELPTABLE PHELPTABLEFROMRESID(ULONG id) {
+  return reinterpret_cast<PHELPTABLE>(uintptr_t(0xFFFF0000UL | id));
+}
+
+struct HELPINIT {
+  ULONG cb;
+  ULONG ulReturnCode;  // 0, or the HMERR_ why no instance was made
+  PSZ pszTutorialName;
+  PHELPTABLE phtHelpTable;
+  HMODULE hmodHelpTableModule;
+  HMODULE hmodAccelActionBarModule;
+  ULONG idAccelTable;
+  ULONG idActionBar;
+  PSZ pszHelpWindowTitle;
+  ULONG fShowPanelId;  // CMIC_
+  PSZ pszHelpLibraryName;  // one or more names, separated by blanks
+};
+using PHELPINIT = HELPINIT*;
+
+constexpr ULONG CMIC_HIDE_PANEL_ID = 0x0000;
+constexpr ULONG CMIC_SHOW_PANEL_ID = 0x0001;
+
+// HM_DISPLAY_HELP: mp1 the panel's id (low half), mp2 HM_RESOURCEID. The
+// result is 0 when the panel is shown, else an HMERR_; a library or panel
+// that cannot be found is also reported in a message box.
+constexpr ULONG HM_DISPLAY_HELP = 0x0222;
+constexpr ULONG HM_RESOURCEID = 0;
+
+constexpr ULONG HMERR_INVALID_INIT = 0x1001;
+constexpr ULONG HMERR_LOAD_LIBRARY = 0x1002;  // not found, or not a help library
+constexpr ULONG HMERR_PANEL_NOT_FOUND = 0x1003;
+constexpr ULONG HMERR_INVALID_QUERY = 0x1004;
+
+extern "C" {
+
+PM_EXPORT HWND WinCreateHelpInstance(HAB hab, PHELPINIT phinitHMInitStructure);
+// On the thread that created the instance; closes its help window.
+PM_EXPORT BOOL WinDestroyHelpInstance(HWND hwndHelpInstance);
+// Ties a window (and the windows it parents or owns) to the instance;
+// NULLHANDLE as the instance unties it.
+PM_EXPORT BOOL WinAssociateHelpInstance(HWND hwndHelpInstance, HWND hwndApp);
+// The instance tied to the window or the nearest of its parents and owners.
+PM_EXPORT HWND WinQueryHelpInstance(HWND hwndApp);
+
 }  // extern "C"
 
 // ----------------------------------------------------------- container

@@ -1,5 +1,7 @@
 #include "controlstate.h"
 
+// PresColor and DrawBevel, which the frame controls share, are in drawing.cpp.
+
 namespace pm {
 
 MRESULT NotifyOwner(HWND hwnd, USHORT code) {

@@ -229,4 +229,13 @@ TEST_F(CommandProcessor, ExplicitArgumentVector) {
   EXPECT_EQ(PlatSpawnv("C:\\prog\\none.exe", argv, TRUE), -1);
 }
 
+TEST_F(CommandProcessor, HostProgramOfAnOs2Name) {
+  Install("prog/rec.exe");
+  char host[4096];
+  ASSERT_EQ(PlatHostProgram("C:\\PROG\\rec", host, sizeof host), NO_ERROR);
+  EXPECT_EQ(std::string(host), C("prog/rec.exe"));
+  EXPECT_EQ(PlatHostProgram("C:\\prog\\none.exe", host, sizeof host), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(PlatHostProgram("C:\\prog\\rec.exe", host, 4), ERROR_BUFFER_OVERFLOW);
+}
+
 }  // namespace

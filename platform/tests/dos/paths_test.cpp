@@ -128,6 +128,10 @@ TEST_F(Paths, OtherCodePages) {
   // In code page 437, 0x94 is the same o-umlaut that UTF-8 writes C3 B6.
   drives.SetEnv("OS2_CODEPAGE", "437");
   EXPECT_EQ(Translate("C:\\K\x94ln"), drives.Root('C') + "/K\xc3\xb6ln");
+  char text[8];
+  ASSERT_EQ(PlatHostText("K\x94ln", text, sizeof text), NO_ERROR);
+  EXPECT_STREQ(text, "K\xc3\xb6ln");
+  EXPECT_EQ(PlatHostText("K\x94ln", text, 5), ERROR_BUFFER_OVERFLOW);
 }
 
 }  // namespace

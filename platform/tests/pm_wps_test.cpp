@@ -1,0 +1,271 @@
+// Desktop objects: stored by object id, created again without copies, and
+// shown in the host desktop's menu through valid freedesktop files.
+#include "dos/hostfiles.h"
+
+#include <platform/pm.h>
+#include <testing/process.h>
+#include <testing/tempdrives.h>
+
+#include <png.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteHost(const std::string& path, const std::string& bytes) {
+  fs::create_directories(fs::path(path).parent_path());
+  WriteHostFile(path, bytes);
+}
+
+std::vector<std::string> Listing(const std::string& directory) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(directory, ec)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A line of a desktop entry ("Exec=..."), empty when it is not there.
+std::string Line(const std::string& text, const std::string& key) {
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+  return {};
+}
+
+class DesktopObjects : public ::testing::Test {
+ protected:
+  DesktopObjects() {
+    drives.SetEnv("OS2_DESKTOP", drives.Host('D', "desktop"));
+    drives.SetEnv("XDG_DATA_HOME", drives.Host('D', "data"));
+    drives.SetEnv("XDG_CONFIG_HOME", drives.Host('D', "config"));
+  }
+
+  std::string Data(const std::string& below) const { return drives.Host('D', "data/" + below); }
+  std::string Entry(const std::string& name) const { return ReadHostFile(Data("applications/" + name)); }
+
+  // The objects an installation run makes for target and one application,
+  // with the installer's own strings.
+  void CreateInstallerObjects(const std::string& target, const std::string& app) {
+    char setup[512];
+    std::snprintf(setup, sizeof setup, "OBJECTID=<OR_MAIN>;ICONFILE=%s\\INSTALL.ICO", target.c_str());
+    EXPECT_NE(WinCreateObject("WPFolder", "Quorvane Orbitane\nSuite for OS/2", setup, "<WP_DESKTOP>",
+                              CO_UPDATEIFEXISTS), 0u);
+    std::snprintf(setup, sizeof setup,
+                  "OBJECTID=<OR_INFO>;PROGTYPE=PM;EXENAME=e.exe;STARTUPDIR=%s;PARAMETERS=%s\\read.me;",
+                  target.c_str(), target.c_str());
+    EXPECT_NE(WinCreateObject("WPProgram", "Quorvane Orbitane\nSuite Information", setup, "<OR_MAIN>",
+                              CO_UPDATEIFEXISTS), 0u);
+    std::snprintf(setup, sizeof setup,
+                  "OBJECTID=<OR_HELP>;PROGTYPE=PM;EXENAME=view.exe;STARTUPDIR=%s;PARAMETERS=%s\\orbitane.inf;",
+                  target.c_str(), target.c_str());
+    EXPECT_NE(WinCreateObject("WPProgram", "On-line Documentation", setup, "<OR_MAIN>", CO_UPDATEIFEXISTS), 0u);
+    std::snprintf(setup, sizeof setup, "OBJECTID=<OR_PING>;PROGTYPE=PM;EXENAME=%s\\tools\\ping.exe;STARTUPDIR=%s\\tools;",
+                  target.c_str(), target.c_str());
+    EXPECT_NE(WinCreateObject("WPProgram", "Quorvane Ping", setup, "<OR_MAIN>", CO_UPDATEIFEXISTS), 0u);
+    const char* t = target.c_str();
+    const char* n = app.c_str();
+    std::snprintf(setup, sizeof setup,
+                  "ICONFILE=%s\\%s\\%s.ICO;OBJECTID=<OR_%s>;PROGTYPE=PM;EXENAME=%s\\%s\\%s.exe;STARTUPDIR=%s\\%s;",
+                  t, n, n, n, t, n, n, t, n);
+    EXPECT_NE(WinCreateObject("WPProgram", ("Quorvane " + app).c_str(), setup, "<OR_MAIN>", CO_UPDATEIFEXISTS), 0u);
+  }
+
+  // desktop-file-validate's verdict: empty when the file passes without an
+  // error or a warning, else what it said. Hints stay allowed: our own
+  // categories are not among the registered main ones.
+  static std::string Validate(const std::string& path) {
+    auto result = testing_support::RunProgram("/usr/bin/desktop-file-validate", {path});
+    bool complaint = result.output.find("error:") != std::string::npos ||
+                     result.output.find("warning:") != std::string::npos;
+    return result.exitCode == 0 && !complaint ? std::string() : result.output;
+  }
+
+  testing_support::TempDrives drives;
+};
+
+TEST_F(DesktopObjects, InstallerObjectsCreatedTwiceStayOneEachAndValidate) {
+  WriteHost(drives.Host('C', "Orbitane/News/News.exe"), "#!/bin/sh\n");
+  fs::permissions(drives.Host('C', "Orbitane/News/News.exe"), fs::perms::owner_all);
+  CreateInstallerObjects("C:\\Orbitane", "News");
+  CreateInstallerObjects("C:\\Orbitane", "News");
+
+  EXPECT_EQ(Listing(drives.Host('D', "desktop")),
+            (std::vector<std::string>{"OR_HELP.object", "OR_INFO.object", "OR_MAIN.object", "OR_News.object",
+                                      "OR_PING.object"}));
+  std::vector<std::string> entries = {"orbitane-OR_HELP.desktop", "orbitane-OR_INFO.desktop",
+                                      "orbitane-OR_News.desktop", "orbitane-OR_PING.desktop"};
+  EXPECT_EQ(Listing(Data("applications")), entries);
+  EXPECT_EQ(Listing(Data("desktop-directories")), (std::vector<std::string>{"orbitane-OR_MAIN.directory"}));
+  EXPECT_EQ(Listing(drives.Host('D', "config/menus/applications-merged")),
+            (std::vector<std::string>{"orbitane-OR_MAIN.menu"}));
+  for (const std::string& entry : entries) EXPECT_EQ(Validate(Data("applications/" + entry)), "");
+  EXPECT_EQ(Validate(Data("desktop-directories/orbitane-OR_MAIN.directory")), "");
+
+  std::string target = drives.Host('C', "Orbitane");
+  std::string folder = ReadHostFile(Data("desktop-directories/orbitane-OR_MAIN.directory"));
+  EXPECT_EQ(Line(folder, "Name"), "Quorvane Orbitane Suite for OS/2");
+  std::string info = Entry("orbitane-OR_INFO.desktop");
+  EXPECT_EQ(Line(info, "Name"), "Quorvane Orbitane Suite Information");
+  EXPECT_EQ(Line(info, "Exec"), "e.exe " + target + "/read.me");  // no host program for e.exe
+  EXPECT_EQ(Line(info, "TryExec"), "e.exe");
+  EXPECT_EQ(Line(info, "Path"), target);
+  EXPECT_EQ(Line(info, "Categories"), "X-Orbitane-OR_MAIN;");
+  std::string ping = Entry("orbitane-OR_PING.desktop");
+  EXPECT_EQ(Line(ping, "Exec"), target + "/tools/ping.exe");
+  EXPECT_EQ(Line(ping, "Path"), target + "/tools");
+  std::string news = Entry("orbitane-OR_News.desktop");
+  EXPECT_EQ(Line(news, "Name"), "Quorvane News");
+  EXPECT_EQ(Line(news, "Exec"), target + "/News/News.exe");
+  EXPECT_EQ(Line(news, "Terminal"), "false");
+  EXPECT_EQ(Line(news, "Icon"), "");  // the icon file is not there
+  std::string menu = ReadHostFile(drives.Host('D', "config/menus/applications-merged/orbitane-OR_MAIN.menu"));
+  EXPECT_NE(menu.find("<Directory>orbitane-OR_MAIN.directory</Directory>"), std::string::npos) << menu;
+  EXPECT_NE(menu.find("<Category>X-Orbitane-OR_MAIN</Category>"), std::string::npos) << menu;
+}
+
+// A target whose path needs quoting in an Exec line.
+TEST_F(DesktopObjects, ReservedCharactersInPathsAreQuoted) {
+  ASSERT_NE(WinCreateObject("WPFolder", "Suite", "OBJECTID=<OR_MAIN>", "<WP_DESKTOP>", CO_FAILIFEXISTS), 0u);
+  ASSERT_NE(WinCreateObject("WPProgram", "Odd", "OBJECTID=<OR_ODD>;EXENAME=C:\\My Suite\\run.exe;"
+                            "PARAMETERS=\"C:\\My Suite\\a $b.txt\" 100% -x;PROGTYPE=WINDOWABLEVIO",
+                            "<OR_MAIN>", CO_FAILIFEXISTS), 0u);
+  std::string entry = Entry("orbitane-OR_ODD.desktop");
+  std::string suite = drives.Host('C', "My Suite");
+  // In the file every backslash of the Exec line is doubled once more.
+  EXPECT_EQ(Line(entry, "Exec"), "\"" + suite + "/run.exe\" \"" + suite + "/a \\\\$b.txt\" 100%% -x");
+  EXPECT_EQ(Line(entry, "Terminal"), "true");
+  EXPECT_EQ(Validate(Data("applications/orbitane-OR_ODD.desktop")), "");
+}
+
+TEST_F(DesktopObjects, CreationOptionsOnAnExistingId) {
+  ASSERT_NE(WinCreateObject("WPFolder", "Suite", "OBJECTID=<OR_MAIN>", "<WP_DESKTOP>", CO_FAILIFEXISTS), 0u);
+  ASSERT_NE(WinCreateObject("WPFolder", "Other", "OBJECTID=<OR_OTHER>", "<WP_DESKTOP>", CO_FAILIFEXISTS), 0u);
+  ASSERT_NE(WinCreateObject("WPProgram", "First", "OBJECTID=<OR_P>;EXENAME=a.exe;PARAMETERS=one", "<OR_MAIN>",
+                            CO_FAILIFEXISTS), 0u);
+  auto exec = [&] { return Line(Entry("orbitane-OR_P.desktop"), "Exec"); };
+  auto name = [&] { return Line(Entry("orbitane-OR_P.desktop"), "Name"); };
+
+  EXPECT_EQ(WinCreateObject("WPProgram", "Second", "OBJECTID=<OR_P>;EXENAME=b.exe", "<OR_MAIN>", CO_FAILIFEXISTS), 0u);
+  EXPECT_EQ(exec(), "a.exe one");
+  // Update: new title and keys, the keys not given kept, the place kept.
+  EXPECT_NE(WinCreateObject("WPProgram", "Second", "OBJECTID=<OR_P>;EXENAME=b.exe", "<OR_OTHER>", CO_UPDATEIFEXISTS), 0u);
+  EXPECT_EQ(exec(), "b.exe one");
+  EXPECT_EQ(name(), "Second");
+  EXPECT_EQ(Line(Entry("orbitane-OR_P.desktop"), "Categories"), "X-Orbitane-OR_MAIN;");
+  EXPECT_EQ(WinCreateObject("WPFolder", "Second", "OBJECTID=<OR_P>", "<OR_MAIN>", CO_UPDATEIFEXISTS), 0u);
+  // Replace: a new object in the new place.
+  EXPECT_NE(WinCreateObject("WPProgram", "Third", "OBJECTID=<OR_P>;EXENAME=c.exe", "<OR_OTHER>", CO_REPLACEIFEXISTS), 0u);
+  EXPECT_EQ(exec(), "c.exe");
+  EXPECT_EQ(Line(Entry("orbitane-OR_P.desktop"), "Categories"), "X-Orbitane-OR_OTHER;");
+  // Replaced by a folder, its program entry goes.
+  EXPECT_NE(WinCreateObject("WPFolder", "Now a folder", "OBJECTID=<OR_P>", "<OR_MAIN>", CO_REPLACEIFEXISTS), 0u);
+  EXPECT_FALSE(fs::exists(Data("applications/orbitane-OR_P.desktop")));
+  EXPECT_EQ(Validate(Data("desktop-directories/orbitane-OR_P.directory")), "");
+  // The nested folder's menu sits inside its folder's menu.
+  std::string menu = ReadHostFile(drives.Host('D', "config/menus/applications-merged/orbitane-OR_P.menu"));
+  size_t outer = menu.find("<Name>orbitane-OR_MAIN</Name>");
+  size_t inner = menu.find("<Name>orbitane-OR_P</Name>");
+  EXPECT_TRUE(outer != std::string::npos && inner != std::string::npos && outer < inner) << menu;
+}
+
+TEST_F(DesktopObjects, InvalidRequestsFailAndWriteNothing) {
+  ASSERT_NE(WinCreateObject("WPProgram", "Program", "OBJECTID=<OR_PROG>;EXENAME=x.exe", "<WP_DESKTOP>",
+                            CO_FAILIFEXISTS), 0u);
+  struct Case {
+    const char* className;
+    const char* setup;
+    const char* location;
+    ULONG flags;
+  } cases[] = {
+      {"WPProgram", "OBJECTID=<OR_A>", "<OR_NOWHERE>", CO_UPDATEIFEXISTS},  // no such folder
+      {"WPProgram", "OBJECTID=<OR_A>", "<OR_PROG>", CO_UPDATEIFEXISTS},     // not a folder
+      {"WPProgram", "OBJECTID=<OR_A>", "C:\\somewhere", CO_UPDATEIFEXISTS},
+      {"WPShadow", "OBJECTID=<OR_A>", "<WP_DESKTOP>", CO_UPDATEIFEXISTS},
+      {"WPProgram", "OBJECTID=<OR_A>;EXENAME", "<WP_DESKTOP>", CO_UPDATEIFEXISTS},
+      {"WPProgram", "OBJECTID=OR_A", "<WP_DESKTOP>", CO_UPDATEIFEXISTS},
+      {"WPProgram", "OBJECTID=<OR_A>", "<WP_DESKTOP>", 7},
+      {"WPFolder", "OBJECTID=<OR_A>", "<OR_A>", CO_UPDATEIFEXISTS},  // inside itself
+      {nullptr, "OBJECTID=<OR_A>", "<WP_DESKTOP>", CO_UPDATEIFEXISTS},
+      {"WPProgram", "OBJECTID=<OR_A>", nullptr, CO_UPDATEIFEXISTS},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WinCreateObject(c.className, "A", c.setup, c.location, c.flags), 0u) << c.setup;
+  EXPECT_EQ(Listing(drives.Host('D', "desktop")), (std::vector<std::string>{"OR_PROG.object"}));
+  EXPECT_EQ(Listing(Data("applications")), (std::vector<std::string>{"orbitane-OR_PROG.desktop"}));
+}
+
+// An OS/2 icon of 2 x 2 pixels with the top left one transparent. In colour
+// ("CI") the others are red (bottom left), green (bottom right) and blue
+// (top right); in black and white ("IC") the XOR mask makes the bottom right
+// one white and the others black.
+std::string Os2Icon(bool color) {
+  auto u16 = [](std::string& s, unsigned v) { s += char(v & 0xFF), s += char(v >> 8); };
+  auto u32 = [&](std::string& s, unsigned v) { u16(s, v & 0xFFFF), u16(s, v >> 16); };
+  auto header = [&](std::string& s, unsigned offBits, unsigned cy, unsigned bits) {
+    s += color ? "CI" : "IC";
+    u32(s, 26);
+    u16(s, 0), u16(s, 0);
+    u32(s, offBits);
+    u32(s, 12), u16(s, 2), u16(s, cy), u16(s, 1), u16(s, bits);
+  };
+  const unsigned maskHeader = 26 + 6, colorHeader = color ? 26 : 0;
+  const unsigned maskBits = maskHeader + colorHeader, colorBits = maskBits + 4 * 4;
+  std::string file;
+  header(file, maskBits, 4, 1);
+  file += std::string("\0\0\0\xFF\xFF\xFF", 6);  // black, white
+  if (color) header(file, colorBits, 2, 24);
+  // XOR rows (bottom, top), then AND rows (bottom, top); bits from the left.
+  file += std::string("\x40\0\0\0" "\0\0\0\0" "\0\0\0\0" "\x80\0\0\0", 16);
+  if (color) {
+    // Colour rows, blue green red per pixel, each row padded to 8 bytes.
+    file += std::string("\0\0\xFF" "\0\xFF\0" "\0\0", 8);
+    file += std::string("\0\0\0" "\xFF\0\0" "\0\0", 8);
+  }
+  return file;
+}
+
+// The PNG's pixels as RGBA bytes, top row first.
+std::vector<uint8_t> ReadPng(const std::string& path) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+  if (image.width != 2 || image.height != 2 || !png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr))
+    return {};
+  return rgba;
+}
+
+TEST_F(DesktopObjects, IconFileBecomesAPngIcon) {
+  struct Case {
+    bool color;
+    std::vector<uint8_t> rgba;
+  } cases[] = {
+      {true, {0, 0, 0, 0, 0, 0, 255, 255, 255, 0, 0, 255, 0, 255, 0, 255}},
+      {false, {0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    WriteHost(drives.Host('C', "Orbitane/INSTALL.ICO"), Os2Icon(c.color));
+    ASSERT_NE(WinCreateObject("WPFolder", "Suite", "OBJECTID=<OR_MAIN>;ICONFILE=C:\\orbitane\\install.ico",
+                              "<WP_DESKTOP>", CO_UPDATEIFEXISTS), 0u);
+    std::string folder = ReadHostFile(Data("desktop-directories/orbitane-OR_MAIN.directory"));
+    std::string icon = Line(folder, "Icon");
+    ASSERT_FALSE(icon.empty()) << folder;
+    EXPECT_EQ(Validate(Data("desktop-directories/orbitane-OR_MAIN.directory")), "");
+    EXPECT_EQ(ReadPng(icon), c.rgba) << (c.color ? "colour" : "black and white");
+  }
+
+  // A file that is no icon leaves the entry without one.
+  WriteHost(drives.Host('C', "Orbitane/INSTALL.ICO"), "not an icon");
+  ASSERT_NE(WinCreateObject("WPFolder", "Suite", "OBJECTID=<OR_MAIN>", "<WP_DESKTOP>", CO_UPDATEIFEXISTS), 0u);
+  EXPECT_EQ(Line(ReadHostFile(Data("desktop-directories/orbitane-OR_MAIN.directory")), "Icon"), "");
+}
+
+}  // namespace
