@@ -1,4 +1,5 @@
 #include "helplibrary.h"
+#include "textlines.h"
 
 #include <platform/dos.h>
 
@@ -54,10 +55,7 @@ std::optional<HelpLibrary> ParseHelpLibrary(std::string_view text, int* badLine)
   int lineNumber = 0;
   while (!text.empty()) {
     ++lineNumber;
-    size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string_view line = TakeLine(text);
     if (line.substr(0, 2) == ".*") continue;
     if (line.substr(0, 7) == ".panel ") {
       std::string_view rest = line.substr(7);

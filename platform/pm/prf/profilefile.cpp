@@ -1,5 +1,6 @@
 // Reading and writing the text form of profile files.
 #include "profilefile.h"
+#include "textlines.h"
 
 #include <cstdio>
 
@@ -103,10 +104,7 @@ std::optional<ProfileData> ParseProfile(std::string_view text, int* badLine) {
   };
   while (!text.empty()) {
     ++lineNumber;
-    size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string_view line = TakeLine(text);
     if (line.empty() || line.front() == ';') continue;
     if (line.front() == '[') {
       if (line.back() != ']' || line.size() < 3) return fail();
