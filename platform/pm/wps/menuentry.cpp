@@ -79,8 +79,8 @@ std::string MenuTitle(const DesktopObject& object) {
   return title.empty() ? FileIdOf(object.id) : title;
 }
 
-// One word of an Exec line, quoted when it holds a character the
-// specification reserves, with '%' doubled as field codes require.
+// One word of an Exec line, quoted when it holds a character the desktop
+// entry format reserves, with '%' doubled as field codes require.
 std::string ExecWord(const std::string& word) {
   bool quote = word.empty() || word.find_first_of(" \t\n\"'\\><~|&;$*?#()`") != std::string::npos;
   std::string out = quote ? "\"" : "";
