@@ -183,8 +183,15 @@ class DesktopWindow : public ::testing::Test {
 };
 
 TEST_F(DesktopWindow, RealClicksAndTypingReachTheButtonAndTheEntryField) {
-  ClickAt(100, kHeight - 1 - 380);  // the button
-  EXPECT_TRUE(probe_->WaitFor("click\r\n")) << probe_->Screen();
+  // The button: a window that has just appeared may not be taking X input yet
+  // (and a push button needs both the press and the release), so the click
+  // is repeated until one registers, as a person would.
+  bool clicked = false;
+  for (auto until = std::chrono::steady_clock::now() + 10s; !clicked && std::chrono::steady_clock::now() < until;) {
+    ClickAt(100, kHeight - 1 - 380);
+    clicked = probe_->WaitFor("click\r\n", 1s);
+  }
+  EXPECT_TRUE(clicked) << probe_->Screen();
 
   ClickAt(100, kHeight - 1 - 294);  // into the entry field, which takes the focus
   // Typed text comes through SDL's text input and arrives in code page 850.
