@@ -1,16 +1,15 @@
 #include <testing/childprocess.h>
 
+#include "spawn.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-
-extern char** environ;
 
 namespace testing_support {
 
@@ -22,19 +21,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv) {
     close(input[1]);
     return;
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  if (posix_spawn(&pid_, args[0], &actions, &attr, args.data(), environ) != 0) pid_ = -1;
-  posix_spawnattr_destroy(&attr);
-  posix_spawn_file_actions_destroy(&actions);
+  if (!argv.empty())
+    pid_ = Spawn(argv[0], {argv.begin() + 1, argv.end()}, {}, input[0], output[1], -1);
   close(input[0]);
   close(output[1]);
   in_ = input[1];

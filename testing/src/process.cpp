@@ -1,5 +1,7 @@
 #include <testing/process.h>
 
+#include "spawn.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -48,15 +50,15 @@ std::vector<std::string> Command(const std::string& program, const std::vector<s
 
 int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
-// Spawns the program in a session of its own (no controlling terminal, as
-// under CI) with the given descriptors as its standard streams.
+}  // namespace
+
 pid_t Spawn(const std::string& program, const std::vector<std::string>& args,
-            const std::vector<std::string>& environment, int in, int out) {
+            const std::vector<std::string>& environment, int in, int out, int err) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in, 0);
   posix_spawn_file_actions_adddup2(&actions, out, 1);
-  posix_spawn_file_actions_adddup2(&actions, out, 2);
+  if (err >= 0) posix_spawn_file_actions_adddup2(&actions, err, 2);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
@@ -69,13 +71,11 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args,
   return rc == 0 ? pid : -1;
 }
 
-}  // namespace
-
 pid_t StartProgram(const std::string& program, const std::vector<std::string>& args,
                    const std::vector<std::string>& environment) {
   int null = open("/dev/null", O_RDWR | O_CLOEXEC);
   if (null < 0) return -1;
-  pid_t pid = Spawn(program, args, environment, null, null);
+  pid_t pid = Spawn(program, args, environment, null, null, null);
   close(null);
   return pid;
 }
@@ -93,7 +93,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   int in[2], out[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return result;
 
-  pid_t pid = Spawn(program, args, environment, in[0], out[1]);
+  pid_t pid = Spawn(program, args, environment, in[0], out[1], out[1]);
   close(in[0]);
   close(out[1]);
   if (pid < 0) {
