@@ -48,6 +48,8 @@ uint32_t WindowTest::ScreenColour(LONG colour) {
 }
 
 void WindowTest::SetUp() {
+  // Blinking cursors and double-clicks go by a clock only the test moves.
+  pmtest::UseTestClock();
   hab = WinInitialize(0);
   hmq = WinCreateMsgQueue(hab, 0);
   ASSERT_NE(hmq, NULLHANDLE);
