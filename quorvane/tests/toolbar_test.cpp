@@ -67,7 +67,9 @@ class ToolbarTest : public WindowTest {
     pmtest::MoveMouse(hwnd, x, y);
     ASSERT_TRUE(pmtest::WaitIdle());
   }
+  // At a person's pace: a second press soon after the first would be a double-click.
   void Press(HWND hwnd, LONG x = 16, LONG y = 16) {
+    ASSERT_TRUE(pmtest::AdvanceClock(1000));
     pmtest::MoveMouse(hwnd, x, y);
     pmtest::PressButton1(hwnd, x, y);
     ASSERT_TRUE(pmtest::WaitIdle());
