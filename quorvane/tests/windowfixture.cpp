@@ -1,0 +1,54 @@
+#include "windowfixture.h"
+
+namespace {
+
+constexpr PCSZ ParentClass = "QuorvaneTestParent";
+
+}  // namespace
+
+MRESULT WindowTest::ParentProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  auto* test = reinterpret_cast<WindowTest*>(WinQueryWindowULong(hwnd, 0));
+  switch (msg) {
+    case WM_CONTROL:
+    case WM_COMMAND:
+      if (test) test->received.push_back({msg, LONGFROMMP(mp1), LONGFROMMP(mp2)});
+      return nullptr;
+    case WM_PAINT: {
+      RECTL update;
+      HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &update);
+      WinFillRect(hps, &update, SYSCLR_DIALOGBACKGROUND);
+      WinEndPaint(hps);
+      return nullptr;
+    }
+    default:
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+void WindowTest::SetUp() {
+  hab = WinInitialize(0);
+  hmq = WinCreateMsgQueue(hab, 0);
+  ASSERT_NE(hmq, NULLHANDLE);
+  ASSERT_TRUE(pmtest::UseTestFonts());
+  WinRegisterClass(hab, ParentClass, ParentProc, 0, 16);
+}
+
+void WindowTest::TearDown() {
+  for (HWND parent : parents_) WinDestroyWindow(parent);
+  WinDestroyMsgQueue(hmq);
+  WinTerminate(hab);
+}
+
+HWND WindowTest::MakeParent(LONG cx, LONG cy, LONG x, LONG y) {
+  HWND parent = WinCreateWindow(HWND_DESKTOP, ParentClass, "", WS_VISIBLE, x, y, cx, cy, NULLHANDLE, HWND_TOP, 0,
+                                nullptr, nullptr);
+  WinSetWindowULong(parent, 0, reinterpret_cast<ULONG>(this));
+  parents_.push_back(parent);
+  return parent;
+}
+
+std::string WindowText(HWND hwnd) {
+  std::string text(static_cast<size_t>(WinQueryWindowTextLength(hwnd)) + 1, '\0');
+  text.resize(static_cast<size_t>(WinQueryWindowText(hwnd, static_cast<LONG>(text.size()), text.data())));
+  return text;
+}
