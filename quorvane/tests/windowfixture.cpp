@@ -26,6 +26,8 @@ MRESULT WindowTest::ParentProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 void WindowTest::SetUp() {
+  // Blinking cursors and double-clicks go by a clock only the test moves.
+  pmtest::UseTestClock();
   hab = WinInitialize(0);
   hmq = WinCreateMsgQueue(hab, 0);
   ASSERT_NE(hmq, NULLHANDLE);
