@@ -15,7 +15,6 @@
 #include "lock.h"
 #include "passwordfile.h"
 #include "record.h"
-#include "tempfile.h"
 
 namespace {
 
@@ -235,7 +234,6 @@ int RunGatelist(int argc, char** argv) {
     return NoOrftpd;
   }
   command.passwordFile = orftpd;
-  SetPasswordDirectory(command.passwordFile);
   command.passwordFile.AddComp("Ftpd.pas");
 
   return command.remove ? Remove(command) : Add(command);
