@@ -15,7 +15,6 @@
 #include "lock.h"
 #include "passwordfile.h"
 #include "record.h"
-#include "tempfile.h"
 
 namespace {
 
@@ -153,8 +152,7 @@ int Ask(Command& command) {
     command.user = text.c_str();
   }
   if (!command.passwordGiven) {
-    std::cout << "Please enter the password: ";
-    if ((result = ReadKeys(text, PasswordLimit, true)) != InputResult::Ok)
+    if ((result = ReadKeys("Please enter the password: ", text, PasswordLimit, true)) != InputResult::Ok)
       return Refuse(command, result, "password", PasswordLimit);
     command.password = text.c_str();
   }
@@ -165,13 +163,13 @@ int Ask(Command& command) {
     command.home = text.c_str();
   }
   if (!command.readMapGiven) {
-    std::cout << "Please enter the drive letters to add read permission to:\n";
-    if ((result = ReadKeys(command.readMap, MapLimit, false)) != InputResult::Ok)
+    if ((result = ReadKeys("Please enter the drive letters to add read permission to:\n", command.readMap, MapLimit,
+                           false)) != InputResult::Ok)
       return Refuse(command, result, "read map", MapLimit);
   }
   if (!command.writeMapGiven) {
-    std::cout << "Please enter the drive letters to add write permission to:\n";
-    if ((result = ReadKeys(command.writeMap, MapLimit, false)) != InputResult::Ok)
+    if ((result = ReadKeys("Please enter the drive letters to add write permission to:\n", command.writeMap,
+                           MapLimit, false)) != InputResult::Ok)
       return Refuse(command, result, "write map", MapLimit);
   }
   return Done;
@@ -236,7 +234,6 @@ int RunGatelist(int argc, char** argv) {
     return NoOrftpd;
   }
   command.passwordFile = orftpd;
-  SetPasswordDirectory(command.passwordFile);
   command.passwordFile.AddComp("Ftpd.pas");
 
   return command.remove ? Remove(command) : Add(command);

@@ -1,92 +1,12 @@
-// Gatelist as an administrator runs it: the real program in a temporary drive
-// map, its output, exit codes, password file bytes and access-list attribute.
-#include <testing/process.h>
-
-#include <crypt.h>
-#include <gtest/gtest.h>
-#include <sys/xattr.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include "salt.h"
+// Gatelist from the command line: options, messages, exit codes, the password
+// file and the access-list attribute, and the dialogue on a terminal.
+#include "gatelistfixture.h"
 
 namespace fs = std::filesystem;
+using namespace gatelist_test;
 using testing_support::ProgramResult;
 using testing_support::PtySession;
 using testing_support::RunProgram;
-
-namespace {
-
-const std::string Banner = "Quorvane FTPD Password Utility\nGatelist.exe  Version 1.0  7.13.95\n\n";
-
-class Gatelist : public ::testing::Test {
- protected:
-  void SetUp() override {
-    root = fs::temp_directory_path() / ("gatelist-" + std::to_string(getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root / "c" / "ftpd");
-    fs::create_directories(root / "c" / "ftp" / "bob");
-    fs::create_directories(root / "sem");
-  }
-  void TearDown() override { fs::remove_all(root); }
-
-  std::vector<std::string> Environment(const std::string& orftpd = "C:\\ftpd") const {
-    std::vector<std::string> env = {"OS2_DRIVES=C=" + (root / "c").string(), "OS2_SEMDIR=" + (root / "sem").string(),
-                                    "OS2_CLOCK=" + clock};
-    if (!orftpd.empty()) env.push_back("ORFTPD=" + orftpd);
-    return env;
-  }
-
-  ProgramResult Run(const std::vector<std::string>& args, const std::string& input = "") const {
-    return RunProgram(GATELIST, args, Environment(), input);
-  }
-
-  std::string PasswordFile() const {
-    std::ifstream in(root / "c" / "ftpd" / "Ftpd.pas", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
-  void WritePasswordFile(const std::string& bytes) const {
-    std::ofstream(root / "c" / "ftpd" / "Ftpd.pas", std::ios::binary) << bytes;
-  }
-
-  // The stored hash of a user, taken from the file's bytes.
-  std::string HashOf(const std::string& user) const {
-    std::string file = PasswordFile();
-    size_t at = file.find(user + "|");
-    if (at == std::string::npos) return "";
-    at += user.size() + 1;
-    return file.substr(at, file.find('|', at) - at);
-  }
-
-  fs::path root;
-  std::string clock = "2026-12-21 10:11:12.34";
-};
-
-std::string Crypt(const std::string& password, const std::string& setting) {
-  return crypt(password.c_str(), setting.c_str());
-}
-
-// Read with a tool of its own, not through the platform layer.
-std::string XattrHex(const fs::path& path, const std::string& name) {
-  return testing_support::XattrHex(path.string(), "user." + name);
-}
-
-std::string Hex(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned char c : bytes) hex += {digits[c >> 4], digits[c & 15]};
-  return hex;
-}
-
-}  // namespace
 
 TEST_F(Gatelist, HelpIsPrintedWhateverCameBefore) {
   const std::string help =

@@ -12,6 +12,8 @@ const char* const pmExportedFunctions[] = {
     "WinGetMsg",
     "WinPeekMsg",
     "WinDispatchMsg",
+    "WinStartTimer",
+    "WinStopTimer",
     "WinRegisterClass",
     "WinCreateWindow",
     "WinDestroyWindow",

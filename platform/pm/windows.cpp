@@ -66,6 +66,7 @@ void UnlinkLocked(Window* w) {
   if (wm.capture == w->handle) wm.capture = NULLHANDLE;
   if (wm.active == w->handle) wm.active = NULLHANDLE;
   if (w->queue) AbandonMessagesLocked(w->queue, w->handle);
+  StopWindowTimersLocked(w->handle);
 }
 
 // Owned windows and children go first, each getting WM_DESTROY before it

@@ -103,6 +103,7 @@ constexpr ULONG WM_SETFOCUS = 0x000F;
 constexpr ULONG WM_COMMAND = 0x0020;
 constexpr ULONG WM_HELP = 0x0022;
 constexpr ULONG WM_PAINT = 0x0023;
+constexpr ULONG WM_TIMER = 0x0024;  // mp1: the timer's id
 constexpr ULONG WM_CLOSE = 0x0029;
 constexpr ULONG WM_QUIT = 0x002A;
 constexpr ULONG WM_CONTROL = 0x0030;
@@ -114,6 +115,9 @@ constexpr ULONG WM_INITDLG = 0x003B;
 constexpr ULONG WM_MOUSEMOVE = 0x0070;
 constexpr ULONG WM_BUTTON1DOWN = 0x0071;
 constexpr ULONG WM_BUTTON1UP = 0x0072;
+// In place of WM_BUTTON1DOWN when the press follows the one before within
+// the double-click time and distance on the same window.
+constexpr ULONG WM_BUTTON1DBLCLK = 0x0073;
 constexpr ULONG WM_BUTTON2DOWN = 0x0074;
 constexpr ULONG WM_BUTTON2UP = 0x0075;
 constexpr ULONG WM_BUTTON3DOWN = 0x0077;
@@ -304,6 +308,12 @@ constexpr ULONG SWP_ACTIVATE = 0x0080;
 constexpr ULONG SWP_DEACTIVATE = 0x0100;
 
 // WinQuerySysValue
+constexpr LONG SV_DBLCLKTIME = 1;  // milliseconds
+constexpr LONG SV_CXDBLCLK = 2;    // pixels the second press may be off the first
+constexpr LONG SV_CYDBLCLK = 3;
+constexpr LONG SV_CURSORRATE = 9;        // milliseconds the text cursor is shown, then hidden
+constexpr LONG SV_FIRSTSCROLLRATE = 10;  // milliseconds before a held scroll arrow repeats
+constexpr LONG SV_SCROLLRATE = 11;       // milliseconds between the repeats
 constexpr LONG SV_CXSCREEN = 20;
 constexpr LONG SV_CYSCREEN = 21;
 constexpr LONG SV_CXPOINTER = 22;
@@ -320,6 +330,12 @@ constexpr ULONG PP_FOREGROUNDCOLOR = 1;
 constexpr ULONG PP_BACKGROUNDCOLOR = 3;
 constexpr ULONG PP_FONTNAMESIZE = 15;
 constexpr ULONG QPF_NOINHERIT = 0x0001;
+
+// Timers. Programs use ids up to TID_USERMAX; the ones above are the
+// system's, which its controls start on their own windows.
+constexpr ULONG TID_USERMAX = 0x7FFF;
+constexpr ULONG TID_SCROLL = 0xFFFE;
+constexpr ULONG TID_CURSOR = 0xFFFF;
 
 // WinPeekMsg
 constexpr ULONG PM_REMOVE = 0x0001;
@@ -690,6 +706,16 @@ PM_EXPORT BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, 
 PM_EXPORT BOOL WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast,
                           ULONG fl);
 PM_EXPORT MRESULT WinDispatchMsg(HAB hab, PQMSG pqmsg);
+
+// ------------------------------------------------------------- timers
+// WM_TIMER comes to the window (to the calling thread's queue, with hwnd 0,
+// when hwnd is NULLHANDLE) every dtTimeout milliseconds, when the queue has
+// nothing else to hand out; a late timer is not made up for by a burst.
+// Starting a timer that runs starts it afresh. Returns the timer's id (one
+// the system picks when hwnd is NULLHANDLE), 0 when it cannot start. Timers
+// end with their window or queue.
+PM_EXPORT ULONG WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout);
+PM_EXPORT BOOL WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer);
 
 // ------------------------------------------------- classes and windows
 PM_EXPORT BOOL WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle,
