@@ -1,7 +1,6 @@
 #include <quorvane/percent.h>
 
 #include <algorithm>
-#include <cstdint>
 
 namespace {
 
@@ -18,10 +17,10 @@ C_PERCENT::C_PERCENT(unsigned long parent) : controlData{12, Increments, 0, 0, 0
 }
 
 unsigned long C_PERCENT::Value(long done, long total) {
-  // Wider than 32 bits, so that no count can overflow; counts within range
-  // give the 32-bit quotient, truncated toward zero.
-  int64_t position = total == 0 ? 0 : int64_t{static_cast<int32_t>(done)} * 100 / static_cast<int32_t>(total);
-  position = std::clamp<int64_t>(position, 0, Increments);
+  // Wide enough that no count overflows; within range the quotient is the
+  // 32-bit one, truncated toward zero.
+  __int128 position = total == 0 ? 0 : static_cast<__int128>(done) * 100 / total;
+  position = std::clamp<__int128>(position, 0, Increments);
   return LONGFROMMR(WinSendMsg(window, SLM_SETSLIDERINFO, MPFROM2SHORT(SMA_SLIDERARMPOSITION, SMA_INCREMENTVALUE),
                                MPFROMLONG(static_cast<ULONG>(position))));
 }

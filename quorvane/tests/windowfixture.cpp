@@ -3,6 +3,7 @@
 namespace {
 
 constexpr PCSZ ParentClass = "QuorvaneTestParent";
+constexpr PCSZ SwatchClass = "QuorvaneTestSwatch";  // filled with the colour in window word 0
 
 }  // namespace
 
@@ -25,12 +26,36 @@ MRESULT WindowTest::ParentProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   }
 }
 
+MRESULT WindowTest::SwatchProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg != WM_PAINT) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  RECTL update;
+  HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &update);
+  WinFillRect(hps, &update, static_cast<LONG>(WinQueryWindowULong(hwnd, 0)));
+  WinEndPaint(hps);
+  return nullptr;
+}
+
+uint32_t WindowTest::ScreenColour(LONG colour) {
+  HWND swatch = WinCreateWindow(HWND_DESKTOP, SwatchClass, "", 0, 0, 0, 4, 4, NULLHANDLE, HWND_TOP, 0, nullptr,
+                                nullptr);
+  WinSetWindowULong(swatch, 0, static_cast<ULONG>(colour));
+  WinShowWindow(swatch, TRUE);
+  pmtest::WaitIdle();
+  uint32_t pixel = pmtest::WindowPixel(swatch, 1, 1);
+  WinDestroyWindow(swatch);
+  pmtest::WaitIdle();
+  return pixel;
+}
+
 void WindowTest::SetUp() {
+  // Blinking cursors and double-clicks go by a clock only the test moves.
+  pmtest::UseTestClock();
   hab = WinInitialize(0);
   hmq = WinCreateMsgQueue(hab, 0);
   ASSERT_NE(hmq, NULLHANDLE);
   ASSERT_TRUE(pmtest::UseTestFonts());
   WinRegisterClass(hab, ParentClass, ParentProc, 0, 16);
+  WinRegisterClass(hab, SwatchClass, SwatchProc, 0, 16);
 }
 
 void WindowTest::TearDown() {

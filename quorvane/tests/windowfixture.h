@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ class WindowTest : public testing::Test {
 
   // A visible parent at x, y of the desktop.
   HWND MakeParent(LONG cx, LONG cy, LONG x = 0, LONG y = 0);
+  // What a system colour (SYSCLR_...) looks like on the screen, 0x00RRGGBB.
+  uint32_t ScreenColour(LONG colour);
   // The WM_CONTROL and WM_COMMAND messages the parents received.
   std::vector<ParentMessage> received;
 
@@ -32,6 +35,7 @@ class WindowTest : public testing::Test {
 
  private:
   static MRESULT ParentProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+  static MRESULT SwatchProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
   std::vector<HWND> parents_;
 };
 

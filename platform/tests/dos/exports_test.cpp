@@ -14,7 +14,9 @@ TEST(PlatformDosExports, AreExactlyTheInterface) {
       "DosRequestMutexSem", "DosResetEventSem", "DosScanEnv", "DosSetCurrentDir",
       "DosSetDefaultDisk", "DosSetPathInfo", "DosSleep", "DosWaitEventSem", "PlatFopen",
       "PlatHostPath", "PlatHostProgram", "PlatHostText", "PlatKeysBegin", "PlatKeysEnd", "PlatReloadEnvironment",
-      "PlatSpawnv", "PlatSystem", "getch", "putch"};
+      "PlatSpawnv", "PlatSystem", "getch", "putch",
+      "platform::FileReplacement::~FileReplacement()", "platform::FileReplacement::Stream()",
+      "platform::FileReplacement::Commit()"};
   // Instances of the standard library's templates are exported too (its
   // namespace has default visibility), most of all in unoptimised builds;
   // they are not part of the interface.
