@@ -75,7 +75,13 @@ void UnlinkLocked(Window* w) {
   if (wm.focus == w->handle) wm.focus = NULLHANDLE;
   if (wm.capture == w->handle) wm.capture = NULLHANDLE;
   if (wm.active == w->handle) wm.active = NULLHANDLE;
-  if (w->queue) AbandonMessagesLocked(w->queue, w->handle);
+  if (w->queue) {
+    AbandonMessagesLocked(w->queue, w->handle);
+    // A modal loop of the window's thread may be waiting for this; the test
+    // driver must not take that thread for idle before it has looked.
+    w->queue->waiting = false;
+    w->queue->wake.notify_all();
+  }
   StopWindowTimersLocked(w->handle);
 }
 
