@@ -13,7 +13,6 @@
 
 #include "fuzzcheck.h"
 #include "passwordfile.h"
-#include "tempfile.h"
 
 namespace {
 
@@ -40,11 +39,6 @@ std::string ModelRemove(const std::string& file, const std::string& user, bool& 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static testing_support::TempDrives drives("C");
-  static const bool directory = [] {
-    SetPasswordDirectory(HPath("C:\\"));
-    return true;
-  }();
-  (void)directory;
 
   const char* text = reinterpret_cast<const char*>(data);
   std::string user(text, strnlen(text, size));

@@ -1,19 +1,15 @@
 #include "passwordfile.h"
 
 #include <crypt.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <memory>
 
 #include "hostpath.h"
 #include "linereader.h"
 #include "record.h"
 #include "salt.h"
 #include "tempfile.h"
+
+#include <platform/filereplacement.h>
 
 namespace {
 
@@ -25,49 +21,6 @@ std::string Hash(const HString& password, const char* setting) {
   const char* hash = crypt(password, setting);
   if (hash == nullptr || hash[0] == '*') return "";
   return hash;
-}
-
-bool SyncFile(const std::string& hostPath, int flags) {
-  int fd = open(hostPath.c_str(), flags | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool synced = fsync(fd) == 0;
-  close(fd);
-  return synced;
-}
-
-std::string HostDirectory(const std::string& hostPath) {
-  size_t slash = hostPath.rfind('/');
-  return slash == 0 ? "/" : hostPath.substr(0, slash);
-}
-
-// A new, empty temporary file in the password file's directory, created
-// exclusively so that a name another writer holds is never taken over, with
-// the mode and owner of the file it will replace when there is one. Returns
-// its host path, or "" when no name is free or creation fails.
-std::string CreateTempFile(const struct stat* like) {
-  for (;;) {
-    std::unique_ptr<HPath> temp(UniqueTempPath(PasswordDirectory()));
-    if (*temp == "") return "";
-    std::string host = HostPath(*temp);
-    if (host.empty()) return "";
-    // A new password file gets the mode a newly created file would have.
-    int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, like ? 0600 : 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return "";
-    }
-    bool ok = true;
-    if (like != nullptr) {
-      ok = fchmod(fd, like->st_mode & 07777) == 0;
-      // Only root can give a file away; an owner that is already right needs nothing.
-      if (like->st_uid != geteuid() || like->st_gid != getegid())
-        ok = ok && fchown(fd, like->st_uid, like->st_gid) == 0;
-    }
-    close(fd);
-    if (ok) return host;
-    unlink(host.c_str());
-    return "";
-  }
 }
 
 }  // namespace
@@ -109,6 +62,9 @@ int PasswordFile::ReplaceUser(const HString& user, const HString& password, cons
   if (FindRecord(user, line) != 1) return 0;
   std::string stored(ParseRecord(line).hash);
   std::string hash = password == stored.c_str() ? stored : Hash(password, stored.c_str());
+  // A locked or hand-made entry ("*", "!...", one character, nothing) has no
+  // salt to keep: the new password gets a fresh one.
+  if (hash.empty()) hash = Hash(password, MakeSalt().c_str());
   std::string record = ComposeRecord(static_cast<char*>(user), hash, static_cast<char*>(home), readMask, writeMask);
   if (hash.empty() || record.empty()) return 0;
   return Rewrite(&user, record) == 1;
@@ -125,42 +81,37 @@ int PasswordFile::Rewrite(const HString* dropped, std::string_view appended) {
   struct stat current;
   bool exists = stat(host.c_str(), &current) == 0;
   if (!exists && dropped != nullptr) return -1;
-  std::string temp = CreateTempFile(exists ? &current : nullptr);
-  if (temp.empty()) return -1;
+  platform::ReplaceOptions options;
+  options.temporaryName = TemporaryName;
+  platform::FileReplacement replacement(host, options);
+  if (!replacement.IsOpen()) return -1;
 
   int found = 0;
-  std::ofstream out(temp, std::ios::out | std::ios::trunc | std::ios::binary);
-  bool ok = out.is_open();
+  bool ok = true;
   std::string pending;  // written out in large blocks
-  if (ok && exists) {
+  if (exists) {
     ok = OpenForReading();
     if (ok) {
       LineReader lines(*rdbuf());
       std::string_view line;
-      while (lines.Next(line)) {
+      while (ok && lines.Next(line)) {
         if (dropped != nullptr && RecordUser(line) == static_cast<char*>(*dropped)) {
           found = 1;
           continue;
         }
         pending.append(line).append("\r\n");
         if (pending.size() >= WriteBlock) {
-          out.write(pending.data(), std::streamsize(pending.size()));
+          ok = replacement.Write(pending);
           pending.clear();
         }
       }
       // A short read would silently drop the records after it.
-      ok = lines.BytesRead() == size_t(current.st_size);
+      ok = ok && lines.BytesRead() == size_t(current.st_size);
       close();
     }
   }
   if (!appended.empty()) pending.append(appended).append("\r\n");
-  out.write(pending.data(), std::streamsize(pending.size()));
-  out.close();
-  if (ok && !out.fail() && SyncFile(temp, O_RDONLY) && std::rename(temp.c_str(), host.c_str()) == 0) {
-    SyncFile(HostDirectory(host), O_RDONLY | O_DIRECTORY);
-    return found;
-  }
-  std::remove(temp.c_str());
+  if (ok && replacement.Write(pending) && replacement.Commit()) return found;
   return -1;
 }
 

@@ -4,39 +4,40 @@
 
 namespace {
 
-HPath& Directory() {
-  static HPath directory;
-  return directory;
-}
-
 constexpr int NameLength = 12;
 constexpr int DotPosition = 8;
 
 }  // namespace
 
-void SetPasswordDirectory(const HPath& directory) { Directory() = directory; }
-
-const HPath& PasswordDirectory() { return Directory(); }
+std::string TemporaryName(int attempt) {
+  constexpr int Letters = NameLength - 1;
+  constexpr int Steps = 25;  // b to z at each letter
+  if (attempt < 0 || attempt > Letters * Steps) return "";
+  std::string name = "aaaaaaaa.aaa";
+  if (attempt == 0) return name;
+  // Like an odometer that never resets: each letter runs a to z once, then
+  // the next letter starts moving, the ones before it left at z.
+  int moving = (attempt - 1) / Steps;
+  char letter = char('b' + (attempt - 1) % Steps);
+  for (int i = 0, letterIndex = 0; i < NameLength; ++i) {
+    if (i == DotPosition) continue;
+    if (letterIndex < moving)
+      name[i] = 'z';
+    else if (letterIndex == moving)
+      name[i] = letter;
+    ++letterIndex;
+  }
+  return name;
+}
 
 HPath* UniqueTempPath(const HPath& directory) {
-  char name[] = "aaaaaaaa.aaa";
-  int p = 0;
-  for (;;) {
+  for (int attempt = 0;; ++attempt) {
+    std::string name = TemporaryName(attempt);
+    if (name.empty()) return new HPath();
     HPath* candidate = new HPath(directory);
-    candidate->AddComp(name);
+    candidate->AddComp(name.c_str());
     FILESTATUS3 status;
     if (DosQueryPathInfo(*candidate, FIL_STANDARD, &status, sizeof status) != NO_ERROR) return candidate;
     delete candidate;
-
-    // Advance like an odometer that never resets: each position runs a to z
-    // once, then the next position starts moving.
-    for (;;) {
-      if (name[p] != 'z') {
-        ++name[p];
-        break;
-      }
-      if (++p == DotPosition) ++p;
-      if (p == NameLength) return new HPath();
-    }
   }
 }

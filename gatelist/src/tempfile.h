@@ -1,10 +1,13 @@
 #pragma once
 #include <ravelkit/hpath.h>
 
-// The directory of the password file, recorded once by the command before any
-// file operation; temporary files are made there.
-void SetPasswordDirectory(const HPath& directory);
-const HPath& PasswordDirectory();
+#include <string>
+
+// Temporary files are made beside the password file they replace.
+
+// The temporary names in the order they are tried: "aaaaaaaa.aaa",
+// "baaaaaaa.aaa" ... "zzzzzzzz.zzz" for attempts 0 to 275, then "".
+std::string TemporaryName(int attempt);
 
 // A path in the directory that does not exist yet, from "aaaaaaaa.aaa" on,
 // or an empty path when all 276 names are taken. The caller deletes it.

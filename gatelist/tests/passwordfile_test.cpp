@@ -33,10 +33,7 @@ std::vector<std::string> TemporaryNames() {
 
 class PasswordFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fs::create_directories(drives.Host('C', "ftpd"));
-    SetPasswordDirectory(HPath("C:\\ftpd"));
-  }
+  void SetUp() override { fs::create_directories(drives.Host('C', "ftpd")); }
 
   std::string Bytes() const {
     std::ifstream in(drives.Host('C', "ftpd/Ftpd.pas"), std::ios::binary);

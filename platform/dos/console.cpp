@@ -2,11 +2,14 @@
 #include <platform/crt.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -15,23 +18,77 @@ int Terminal() {
   return fd;
 }
 
-int KeyFromTerminal(int tty) {
-  termios saved;
-  bool raw = tcgetattr(tty, &saved) == 0;
-  if (raw) {
-    termios keys = saved;
-    keys.c_lflag &= ~(ICANON | ECHO);
-    keys.c_iflag &= ~(ICRNL | INLCR);
-    keys.c_cc[VMIN] = 1;
-    keys.c_cc[VTIME] = 0;
-    tcsetattr(tty, TCSANOW, &keys);
+// Single keys, no echo, no line editing; CR stays CR. Signals keep working.
+termios KeyMode(const termios& settings) {
+  termios keys = settings;
+  keys.c_lflag &= ~(ICANON | ECHO);
+  keys.c_iflag &= ~(ICRNL | INLCR);
+  keys.c_cc[VMIN] = 1;
+  keys.c_cc[VTIME] = 0;
+  return keys;
+}
+
+// The signals whose default action ends the process.
+constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// While PlatKeysBegin holds the terminal: its own settings, put back on every
+// way out. Read by the signal handler, so set before holding is raised.
+termios heldSettings;
+int heldTerminal = -1;
+volatile sig_atomic_t holding = 0;
+struct sigaction previousActions[std::size(EndingSignals)];
+bool handled[std::size(EndingSignals)];
+
+void PutBack() {
+  if (holding) tcsetattr(heldTerminal, TCSANOW, &heldSettings);
+}
+
+void EndBySignal(int signal) {
+  PutBack();
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigaction(signal, &fallback, nullptr);
+  raise(signal);  // delivered as the handler returns, with the default action
+}
+
+// A program that ignores a signal or handles it itself keeps it so.
+void CatchEndingSignals() {
+  struct sigaction catcher {};
+  catcher.sa_handler = EndBySignal;
+  sigemptyset(&catcher.sa_mask);
+  for (size_t i = 0; i < std::size(EndingSignals); ++i) {
+    handled[i] = sigaction(EndingSignals[i], nullptr, &previousActions[i]) == 0 &&
+                 previousActions[i].sa_handler == SIG_DFL && !(previousActions[i].sa_flags & SA_SIGINFO);
+    if (handled[i]) sigaction(EndingSignals[i], &catcher, nullptr);
   }
+}
+
+void ReleaseEndingSignals() {
+  for (size_t i = 0; i < std::size(EndingSignals); ++i)
+    if (handled[i]) sigaction(EndingSignals[i], &previousActions[i], nullptr);
+}
+
+// The terminal's erase character is what its Backspace key sends (DEL on
+// Linux); programs get it as the Backspace character.
+int KeyFromTerminal(int tty, const termios* settings) {
   unsigned char c = 0;
   ssize_t n;
   do n = read(tty, &c, 1);
   while (n < 0 && errno == EINTR);
-  if (raw) tcsetattr(tty, TCSANOW, &saved);
-  return n == 1 ? c : EOF;
+  if (n != 1) return EOF;
+  if (settings && settings->c_cc[VERASE] != _POSIX_VDISABLE && c == settings->c_cc[VERASE]) return '\b';
+  return c;
+}
+
+int KeyFromTerminal(int tty) {
+  if (holding) return KeyFromTerminal(tty, &heldSettings);
+  termios saved;
+  if (tcgetattr(tty, &saved) != 0) return KeyFromTerminal(tty, nullptr);
+  termios keys = KeyMode(saved);
+  tcsetattr(tty, TCSANOW, &keys);
+  int key = KeyFromTerminal(tty, &saved);
+  tcsetattr(tty, TCSANOW, &saved);
+  return key;
 }
 
 // Reads through stdio, so that keys and words read with the C++ streams
@@ -65,6 +122,27 @@ int putch(int c) {
   do n = write(tty, &byte, 1);
   while (n < 0 && errno == EINTR);
   return n == 1 ? byte : EOF;
+}
+
+BOOL32 PlatKeysBegin(void) {
+  int tty = Terminal();
+  if (tty < 0) return FALSE;
+  if (holding || tcgetattr(tty, &heldSettings) != 0) return TRUE;
+  static bool atExit = std::atexit(PutBack) == 0;
+  (void)atExit;
+  heldTerminal = tty;
+  CatchEndingSignals();
+  holding = 1;
+  termios keys = KeyMode(heldSettings);
+  tcsetattr(tty, TCSANOW, &keys);
+  return TRUE;
+}
+
+void PlatKeysEnd(void) {
+  if (!holding) return;
+  PutBack();
+  holding = 0;
+  ReleaseEndingSignals();
 }
 
 }  // extern "C"

@@ -5,6 +5,8 @@
 #include "pathmap.h"
 #include "textutil.h"
 
+#include <platform/filereplacement.h>
+
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <stdio.h>
@@ -22,10 +24,13 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-std::string Parent(const HostPath& path) {
-  HostPath parent = path;
-  if (!parent.names.empty()) parent.names.pop_back();
-  return parent.Host();
+// The copy belongs to the caller, so as with cp it keeps the set-id bits
+// only when that makes no one else's file run with the caller's rights or
+// the caller's with someone else's.
+mode_t CopyMode(const struct stat& source) {
+  mode_t mode = source.st_mode & 07777;
+  if (source.st_uid != geteuid() || source.st_gid != getegid()) mode &= ~mode_t(S_ISUID | S_ISGID);
+  return mode;
 }
 
 // Writes the copy under a temporary name beside the target, so that an
@@ -34,28 +39,18 @@ APIRET CopyIntoPlace(const std::string& from, const struct stat& st, const std::
                      bool replace, const HostPath& target) {
   int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return FromErrno(errno);
-  std::string temp = Parent(target) + "/.copy-XXXXXX";
-  int out = mkostemp(temp.data(), O_CLOEXEC);
-  if (out < 0) {
-    int error = errno;
-    close(in);
-    return FromErrno(error, &target);
-  }
-  APIRET rc = FromErrno(CopyFileData(in, out));
-  if (rc == NO_ERROR && fchmod(out, st.st_mode & 07777) != 0) rc = FromErrno(errno);
-  if (rc == NO_ERROR) rc = CopyEas(from, temp);
+  platform::ReplaceOptions options;
+  options.mode = CopyMode(st);
+  options.keepOwner = false;
+  options.replaceExisting = replace;
+  platform::FileReplacement copy(to, options);
+  APIRET rc = copy.IsOpen() ? NO_ERROR : FromErrno(copy.Error(), &target);
+  if (rc == NO_ERROR) rc = FromErrno(CopyFileData(in, copy.Descriptor()));
+  if (rc == NO_ERROR) rc = CopyEas(from, copy.TemporaryPath());
   struct timespec times[2] = {st.st_atim, st.st_mtim};
-  if (rc == NO_ERROR && futimens(out, times) != 0) rc = FromErrno(errno);
+  if (rc == NO_ERROR && futimens(copy.Descriptor(), times) != 0) rc = FromErrno(errno);
   close(in);
-  if (close(out) != 0 && rc == NO_ERROR) rc = FromErrno(errno);
-  if (rc == NO_ERROR) {
-    if (replace) {
-      if (rename(temp.c_str(), to.c_str()) != 0) rc = FromErrno(errno);
-    } else if (link(temp.c_str(), to.c_str()) != 0) {  // fails rather than replace
-      rc = FromErrno(errno);
-    }
-  }
-  if (rc != NO_ERROR || !replace) unlink(temp.c_str());
+  if (rc == NO_ERROR && !copy.Commit()) rc = FromErrno(copy.Error(), &target);
   return rc;
 }
 
@@ -100,7 +95,8 @@ APIRET DosCopy(PCSZ from, PCSZ to, ULONG opt) {
   if (target.exists) {
     struct stat existing;
     if (lstat(targetHost.c_str(), &existing) != 0) return FromErrno(errno, &target);
-    if (S_ISDIR(existing.st_mode) || SameFile(existing, st)) return ERROR_ACCESS_DENIED;
+    bool file = S_ISREG(existing.st_mode) || S_ISLNK(existing.st_mode);
+    if (!file || SameFile(existing, st)) return ERROR_ACCESS_DENIED;
     if (!(opt & DCPY_EXISTING)) return ERROR_FILE_EXISTS;
     if (S_ISREG(existing.st_mode) && !(existing.st_mode & S_IWUSR)) return ERROR_ACCESS_DENIED;
     replace = true;

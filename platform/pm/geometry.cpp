@@ -176,6 +176,12 @@ LONG WinQuerySysValue(HWND, LONG iSysValue) {
     case SV_CYSIZEBORDER: return 4;
     case SV_CYTITLEBAR: return 22;
     case SV_CYMENU: return 20;
+    case SV_DBLCLKTIME: return kDoubleClickTime;
+    case SV_CXDBLCLK:
+    case SV_CYDBLCLK: return kDoubleClickDistance;
+    case SV_CURSORRATE: return kCursorRate;
+    case SV_FIRSTSCROLLRATE: return kFirstScrollRate;
+    case SV_SCROLLRATE: return kScrollRate;
     default: return 0;
   }
 }

@@ -40,6 +40,15 @@ Window* RouteLocked(const InputEvent& e) {
   return w == &wm.desktop ? nullptr : w;
 }
 
+// A press on the same window as the one before, soon enough and near
+// enough, makes a double-click.
+bool IsDoubleClickLocked(HWND target, const InputEvent& press) {
+  const ButtonPress& last = Wm().lastPress;
+  return last.hwnd == target && press.time - last.time <= kDoubleClickTime &&
+         std::abs(press.position.x - last.position.x) <= kDoubleClickDistance &&
+         std::abs(press.position.y - last.position.y) <= kDoubleClickDistance;
+}
+
 // Closing the display's window closes the active window, else the top one.
 void CloseLocked() {
   WindowManager& wm = Wm();
@@ -47,7 +56,7 @@ void CloseLocked() {
   while (w && w->parent != &wm.desktop) w = w->parent;
   if (!w && !wm.desktop.children.empty()) w = wm.desktop.children.front();
   if (!w || !w->queue || w->destroying) return;
-  w->queue->posted.push_back({w->handle, WM_CLOSE, nullptr, nullptr, ++wm.time, wm.pointerPosition});
+  w->queue->posted.push_back({w->handle, WM_CLOSE, nullptr, nullptr, wm.NowLocked(), wm.pointerPosition});
   w->queue->wake.notify_all();
 }
 
@@ -58,6 +67,7 @@ void DeliverInput(const display::InputEvent& event) {
   std::lock_guard<std::mutex> guard(wm.lock);
   InputEvent e{InputEvent::Key, wm.pointerPosition, event.flags, event.character, event.virtualKey};
   e.wheelLines = event.wheelLines;
+  e.time = wm.NowLocked();
   switch (event.kind) {
     case display::InputEvent::PointerMove: e.kind = InputEvent::MouseMove; break;
     case display::InputEvent::Button1Down: e.kind = InputEvent::Button1Down; break;
@@ -101,7 +111,9 @@ bool TakeInputLocked(Queue* q, QMSG& out, const MessageFilter& filter, bool remo
       target->queue->wake.notify_all();
       return false;
     }
-    out = {target->handle, MessageOf(e.kind), nullptr, nullptr, wm.time + 1, e.position};
+    out = {target->handle, MessageOf(e.kind), nullptr, nullptr, e.time, e.position};
+    bool doubleClick = e.kind == InputEvent::Button1Down && IsDoubleClickLocked(target->handle, e);
+    if (doubleClick) out.msg = WM_BUTTON1DBLCLK;
     if (e.kind == InputEvent::Key) {
       out.mp1 = MPFROM2SHORT(e.flags, 1);
       out.mp2 = MPFROM2SHORT(e.character, e.virtualKey);
@@ -120,7 +132,8 @@ bool TakeInputLocked(Queue* q, QMSG& out, const MessageFilter& filter, bool remo
     if (!filter.MatchesLocked(out)) return false;
     if (remove) {
       wm.input.pop_front();
-      ++wm.time;
+      // A third press in a row starts a new pair.
+      if (e.kind == InputEvent::Button1Down) wm.lastPress = doubleClick ? ButtonPress{} : ButtonPress{target->handle, e.time, e.position};
     }
     return true;
   }

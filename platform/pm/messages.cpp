@@ -78,13 +78,18 @@ bool NextMessageLocked(Queue* q, std::unique_lock<std::mutex>& guard, QMSG& out,
     }
     if (TakeInputLocked(q, out, filter, remove)) return true;
     if (HWND h = FindPaintLocked(q)) {
-      out = {h, WM_PAINT, nullptr, nullptr, ++wm.time, wm.pointerPosition};
+      out = {h, WM_PAINT, nullptr, nullptr, wm.NowLocked(), wm.pointerPosition};
       if (filter.MatchesLocked(out)) return true;
     }
+    if (TakeTimerLocked(q, out, filter, remove)) return true;
     if (!block) return false;
     q->waiting = true;
     wm.idleChanged.notify_all();
-    q->wake.wait(guard);
+    // On real time the next timer ends the sleep; the test driver's clock
+    // wakes every queue itself when it moves.
+    ULONG due = NextTimerDueLocked(q);
+    if (due && !wm.testClock) q->wake.wait_until(guard, wm.clockStart + std::chrono::milliseconds(due));
+    else q->wake.wait(guard);
     q->waiting = false;
   }
 }
@@ -239,7 +244,7 @@ BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     q = w->queue;
   }
   if (!q) return FALSE;
-  q->posted.push_back({hwnd, msg, mp1, mp2, ++wm.time, wm.pointerPosition});
+  q->posted.push_back({hwnd, msg, mp1, mp2, wm.NowLocked(), wm.pointerPosition});
   q->wake.notify_all();
   return TRUE;
 }
@@ -249,7 +254,7 @@ BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
   std::lock_guard<std::mutex> guard(wm.lock);
   Queue* q = wm.queues.Find(hmq);
   if (!q) return FALSE;
-  q->posted.push_back({NULLHANDLE, msg, mp1, mp2, ++wm.time, wm.pointerPosition});
+  q->posted.push_back({NULLHANDLE, msg, mp1, mp2, wm.NowLocked(), wm.pointerPosition});
   q->wake.notify_all();
   return TRUE;
 }

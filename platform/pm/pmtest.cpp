@@ -54,7 +54,7 @@ void PostMouse(display::InputEvent::Kind kind, HWND hwnd, LONG x, LONG y, USHORT
 }
 
 bool QueueIdleLocked(Queue* q) {
-  return q->sent.empty() && q->posted.empty() && !FindPaintLocked(q);
+  return q->sent.empty() && q->posted.empty() && !FindPaintLocked(q) && !TimerDueLocked(q);
 }
 
 bool OthersIdleLocked(Queue* self) {
@@ -132,6 +132,44 @@ void ReleaseButton1(HWND hwnd, LONG x, LONG y, USHORT keyFlags) { ReleaseMouseBu
 void Click(HWND hwnd, LONG x, LONG y, USHORT keyFlags) {
   PressButton1(hwnd, x, y, keyFlags);
   ReleaseButton1(hwnd, x, y, keyFlags);
+}
+
+void DoubleClick(HWND hwnd, LONG x, LONG y, USHORT keyFlags) {
+  Click(hwnd, x, y, keyFlags);
+  Click(hwnd, x, y, keyFlags);
+}
+
+void UseTestClock() {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  if (wm.testClock) return;
+  // Time goes on from where it was, never back.
+  wm.testNow = wm.NowLocked();
+  wm.testClock = true;
+}
+
+bool AdvanceClock(ULONG milliseconds) {
+  WindowManager& wm = Wm();
+  // What was asked before happens now, before the clock moves.
+  if (!WaitIdle()) return false;
+  ULONG target;
+  {
+    std::lock_guard<std::mutex> guard(wm.lock);
+    if (!wm.testClock) return false;
+    target = wm.testNow + milliseconds;
+  }
+  for (;;) {
+    bool reached;
+    {
+      std::lock_guard<std::mutex> guard(wm.lock);
+      ULONG due = NextTimerDueLocked(nullptr);
+      reached = !due || due > target;
+      wm.testNow = reached ? target : std::max(wm.testNow, due);
+      wm.queues.ForEach([](Queue& q) { q.wake.notify_all(); });
+    }
+    if (!WaitIdle()) return false;
+    if (reached) return true;
+  }
 }
 
 void TypeText(PCSZ text) {

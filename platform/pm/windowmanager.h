@@ -12,6 +12,7 @@
 #include "region.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -70,12 +71,21 @@ struct SentMessage {
   bool quiet = false;  // sent inside a QuietScope
 };
 
+// A timer of a window, or of the queue itself when hwnd is 0.
+struct Timer {
+  HWND hwnd;
+  ULONG id;
+  ULONG interval;  // milliseconds, at least 1
+  ULONG due;       // on the system clock
+};
+
 struct Queue {
   HMQ handle = NULLHANDLE;
   HAB hab = NULLHANDLE;
   std::condition_variable wake;
   std::deque<SentMessage*> sent;
   std::deque<QMSG> posted;
+  std::vector<Timer> timers;
   size_t invalidWindows = 0;  // windows of this queue with an invalid area
   bool waiting = false;       // blocked in WinGetMsg with nothing to do
   // The automation channel's, made for one request: it has no windows, so
@@ -91,6 +101,21 @@ struct InputEvent {
   USHORT character = 0;
   USHORT virtualKey = 0;
   int wheelLines = 0;  // away from the user when positive
+  ULONG time = 0;      // on the system clock, when it arrived
+};
+
+// Times and distances the system goes by (WinQuerySysValue tells them).
+constexpr ULONG kDoubleClickTime = 500;  // milliseconds
+constexpr LONG kDoubleClickDistance = 4;  // pixels either way
+constexpr ULONG kCursorRate = 500;
+constexpr ULONG kFirstScrollRate = 250;
+constexpr ULONG kScrollRate = 50;
+
+// The last button 1 press handed out, which the next may make a double-click.
+struct ButtonPress {
+  HWND hwnd = NULLHANDLE;
+  ULONG time = 0;
+  POINTL position{0, 0};
 };
 
 struct Pointer {
@@ -141,7 +166,14 @@ class WindowManager {
   std::vector<std::string> taskList;  // what the backend was last given
   HPOINTER systemPointers[4] = {};
   ULONG nextAnchor = 1;
-  ULONG time = 0;  // message time stamp, counts messages
+  ButtonPress lastPress;
+
+  // The system clock, in milliseconds: real time unless the test driver
+  // holds it, when it moves only as the driver says.
+  ULONG NowLocked() const;
+  bool testClock = false;
+  ULONG testNow = 0;
+  const std::chrono::steady_clock::time_point clockStart = std::chrono::steady_clock::now();
 
   Window* FindLocked(HWND hwnd);
   const WindowClass* FindClassLocked(PCSZ name) const;
@@ -219,6 +251,16 @@ struct MessageFilter {
 bool TakeInputLocked(Queue* q, QMSG& out, const MessageFilter& filter, bool remove);
 // Finds a window of q that needs painting, parents before their children.
 HWND FindPaintLocked(Queue* q);
+
+// Timers (timers.cpp). A WM_TIMER of q that is due now and the filter
+// takes; taking it out schedules the timer's next one.
+bool TakeTimerLocked(Queue* q, QMSG& out, const MessageFilter& filter, bool remove);
+bool TimerDueLocked(const Queue* q);
+// The earliest time any timer of q (of any queue when q is null) falls due;
+// 0 when there is none.
+ULONG NextTimerDueLocked(const Queue* q);
+// A window's timers end with it.
+void StopWindowTimersLocked(HWND hwnd);
 
 // Destroys every window of the queue; runs on the queue's thread.
 void DestroyQueueWindows(Queue* q);

@@ -1,6 +1,10 @@
 #pragma once
 // The table that maps the layer's socket handles to host sockets.
+#include "tls.h"
+
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -9,12 +13,27 @@ namespace sock {
 struct HostSocket {
   explicit HostSocket(int descriptor) : descriptor(descriptor) {}
 
+  // What the stream carries: the host socket's bytes, TLS once StartTls has
+  // set it up, or nothing after a start that failed (neither plain bytes nor
+  // TLS may go out then).
+  enum class Layer { Plain, Tls, Broken };
+
   int descriptor;
-  // Bytes taken from the host ahead of the caller's receives.
+  // Bytes taken from the host (decrypted, with TLS) ahead of the caller's receives.
   std::mutex receiving;
   std::unique_ptr<char[]> ahead;
   size_t aheadStart = 0;
   size_t aheadEnd = 0;
+
+  std::atomic<Layer> layer{Layer::Plain};
+  // OpenSSL takes one call at a time on a session: a send waits while a
+  // receive of another thread is under way.
+  std::mutex tlsUse;
+  std::unique_ptr<TlsSession> tls;
+
+  // Monotonic nanoseconds after which no wait goes on; 0 for none.
+  std::atomic<int64_t> deadline{0};
+  std::atomic<bool> timedOut{false};
 };
 
 // A fresh handle for an open descriptor.

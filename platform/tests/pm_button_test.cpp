@@ -47,6 +47,19 @@ TEST_F(Button, PressLooksPressedAndReleaseInsideSendsTheCommand) {
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), b);
 }
 
+TEST_F(Button, ADoubleClickPressesTwice) {
+  HWND b = Make(BS_PUSHBUTTON, 114, "Install");
+  HWND check = Make(BS_AUTOCHECKBOX, 115, "Log", 60);
+  pmtest::DoubleClick(b, 50, 15);
+  pmtest::DoubleClick(check, 5, 15);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(seen, (std::vector<Seen>{{WM_COMMAND, 114, 0, CMDSRC_PUSHBUTTON},
+                                     {WM_COMMAND, 114, 0, CMDSRC_PUSHBUTTON},
+                                     {WM_CONTROL, 115, BN_CLICKED, USHORT(check)},
+                                     {WM_CONTROL, 115, BN_CLICKED, USHORT(check)}}));
+  EXPECT_EQ(Checked(check), 0u) << "checked and unchecked again";
+}
+
 TEST_F(Button, ReleaseOutsideTakesThePressBack) {
   HWND b = Make(BS_PUSHBUTTON, 114, "Install");
   pmtest::PressButton1(b, 50, 15);

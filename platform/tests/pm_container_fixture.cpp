@@ -14,7 +14,9 @@ void ContainerTest::SetUp() {
       EXPECT_EQ(n->hwndCnr, cnr);
       notifications.push_back({CN_EMPHASIS, n->pRecord, n->fEmphasisMask});
     } else if (msg == WM_CONTROL && SHORT2FROMMP(mp1) == CN_ENTER) {
-      notifications.push_back({CN_ENTER, static_cast<NOTIFYRECORDENTER*>(mp2)->pRecord, 0});
+      auto* n = static_cast<NOTIFYRECORDENTER*>(mp2);
+      EXPECT_EQ(n->hwndCnr, cnr);
+      notifications.push_back({CN_ENTER, n->pRecord, n->fKey});
     }
     if (msg == WM_PAINT) {
       RECTL update;

@@ -20,7 +20,7 @@ constexpr ULONG kProductExtra = sizeof(Product) - sizeof(RECORDCORE);
 struct Notification {
   USHORT code;
   PRECORDCORE record;
-  ULONG mask;  // CN_EMPHASIS: what changed
+  ULONG mask;  // CN_EMPHASIS: what changed; CN_ENTER: fKey
   bool operator==(const Notification&) const = default;
 };
 

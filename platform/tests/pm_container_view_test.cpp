@@ -197,7 +197,7 @@ TEST_F(ContainerView, KeyboardMovesTheCursorSelectsWithSpaceAndEnters) {
   EXPECT_EQ(SelectedNames(), (std::vector<std::string>{"News", "Ftp", "Ping"}));
   EXPECT_EQ(Send(CM_QUERYRECORDEMPHASIS, MPFROMLONG(CMA_FIRST), MPFROMLONG(CRA_CURSORED)), &r[3]->core);
   ASSERT_FALSE(notifications.empty());
-  EXPECT_EQ(notifications.back(), (Notification{CN_ENTER, &r[3]->core, 0}));
+  EXPECT_EQ(notifications.back(), (Notification{CN_ENTER, &r[3]->core, TRUE})) << "from the keyboard";
   std::set<PRECORDCORE> emphasised;
   for (const Notification& n : notifications)
     if (n.code == CN_EMPHASIS && (n.mask & CRA_SELECTED)) emphasised.insert(n.record);
@@ -208,6 +208,21 @@ TEST_F(ContainerView, KeyboardMovesTheCursorSelectsWithSpaceAndEnters) {
   pmtest::Click(cnr, 290, RowMiddle(1));
   pmtest::PressKey(VK_DOWN);
   ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(SelectedNames(), (std::vector<std::string>{"Ftp"}));
+}
+
+TEST_F(ContainerView, ADoubleClickSelectsTheRecordAndEntersIt) {
+  auto r = FillInstallerList(CCS_SINGLESEL);
+  pmtest::DoubleClick(cnr, 290, RowMiddle(2));
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(SelectedNames(), (std::vector<std::string>{"Ftp"}));
+  ASSERT_FALSE(notifications.empty());
+  EXPECT_EQ(notifications.back(), (Notification{CN_ENTER, &r[2]->core, FALSE}));
+  // Below the records there is none to enter.
+  pmtest::AdvanceClock(WinQuerySysValue(HWND_DESKTOP, SV_DBLCLKTIME) + 1);
+  pmtest::DoubleClick(cnr, 290, RowMiddle(7));
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(notifications.back(), (Notification{CN_ENTER, nullptr, FALSE}));
   EXPECT_EQ(SelectedNames(), (std::vector<std::string>{"Ftp"}));
 }
 

@@ -20,6 +20,8 @@ MRESULT TestWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 void RegisterTestClass(HAB hab) { WinRegisterClass(hab, kTestClass, TestWindowProc, 0, 16); }
 
 void PmTest::SetUp() {
+  // Timers and double-clicks go by a clock only the test moves.
+  pmtest::UseTestClock();
   hab = WinInitialize(0);
   hmq = WinCreateMsgQueue(hab, 0);
   ASSERT_NE(hmq, NULLHANDLE);

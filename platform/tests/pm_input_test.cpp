@@ -123,18 +123,68 @@ TEST_F(InputRouting, ButtonMessagesCarryTheKeysHeldWithThem) {
   HWND w = Create(HWND_DESKTOP, 0, 0, 100, 100);
   std::vector<std::pair<ULONG, USHORT>> keys;
   Handle(w, [&](HWND h, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
-    if (msg == WM_BUTTON1DOWN || msg == WM_BUTTON1UP) keys.push_back({msg, USHORT(SHORT2FROMMP(mp2))});
+    if (msg == WM_BUTTON1DOWN || msg == WM_BUTTON1UP || msg == WM_BUTTON1DBLCLK)
+      keys.push_back({msg, USHORT(SHORT2FROMMP(mp2))});
     return WinDefWindowProc(h, msg, mp1, mp2);
   });
+  // The second click comes at once: a double-click, which carries the keys
+  // as well.
   pmtest::Click(w, 10, 10);
   pmtest::Click(w, 10, 10, KC_SHIFT);
   pmtest::PressButton1(w, 10, 10, KC_CTRL | KC_SHIFT);
   ASSERT_TRUE(pmtest::WaitIdle());
   EXPECT_EQ(keys, (std::vector<std::pair<ULONG, USHORT>>{{WM_BUTTON1DOWN, 0},
                                                          {WM_BUTTON1UP, 0},
-                                                         {WM_BUTTON1DOWN, KC_SHIFT},
+                                                         {WM_BUTTON1DBLCLK, KC_SHIFT},
                                                          {WM_BUTTON1UP, KC_SHIFT},
                                                          {WM_BUTTON1DOWN, KC_CTRL | KC_SHIFT}}));
+}
+
+TEST_F(InputRouting, APressSoonAndNearTheOneBeforeIsADoubleClick) {
+  HWND w = Create(HWND_DESKTOP, 0, 0, 100, 100);
+  HWND beside = Create(HWND_DESKTOP, 100, 0, 100, 100);
+  ULONG time = ULONG(WinQuerySysValue(HWND_DESKTOP, SV_DBLCLKTIME));
+  LONG near = WinQuerySysValue(HWND_DESKTOP, SV_CXDBLCLK);
+  ASSERT_EQ(time, 500u);
+  ASSERT_EQ(near, WinQuerySysValue(HWND_DESKTOP, SV_CYDBLCLK));
+  ULONG second = 0;
+  for (HWND h : {w, beside})
+    Handle(h, [&](HWND hh, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+      if (msg == WM_BUTTON1DOWN || msg == WM_BUTTON1DBLCLK) second = msg;
+      return WinDefWindowProc(hh, msg, mp1, mp2);
+    });
+  // The first click at x 97 of w; the second dx and dy from it, on the
+  // screen.
+  struct Case {
+    const char* what;
+    ULONG wait;  // milliseconds between the two clicks
+    LONG dx, dy;
+    ULONG expected;
+  } cases[] = {
+      {"at once", 0, 0, 0, WM_BUTTON1DBLCLK},
+      {"just in time", time, 0, 0, WM_BUTTON1DBLCLK},
+      {"too late", time + 1, 0, 0, WM_BUTTON1DOWN},
+      {"near enough", 0, -near, near, WM_BUTTON1DBLCLK},
+      {"too far across", 0, -near - 1, 0, WM_BUTTON1DOWN},
+      {"too far down", 0, 0, -near - 1, WM_BUTTON1DOWN},
+      {"near, but on the window beside", 0, 3, 0, WM_BUTTON1DOWN},
+  };
+  for (const Case& c : cases) {
+    // Each case starts after a pause, so its first click is a single one.
+    ASSERT_TRUE(pmtest::AdvanceClock(time + 1));
+    pmtest::Click(w, 97, 50);
+    ASSERT_TRUE(pmtest::AdvanceClock(c.wait));
+    pmtest::Click(HWND_DESKTOP, 97 + c.dx, 50 + c.dy);
+    ASSERT_TRUE(pmtest::WaitIdle());
+    EXPECT_EQ(second, c.expected) << c.what;
+  }
+  // A third press in a row starts the next pair.
+  pmtest::Click(w, 50, 50);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(second, WM_BUTTON1DOWN) << "after a double-click";
+  pmtest::Click(w, 50, 50);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(second, WM_BUTTON1DBLCLK);
 }
 
 using CrossThreadInput = InputRouting;

@@ -131,6 +131,15 @@ TEST_F(ListBoxTest, KeysAndClicksSelectAndTellTheOwner) {
   EXPECT_EQ(notices, (std::vector<USHORT>{LN_SETFOCUS, LN_SELECT, LN_SELECT, LN_SELECT, LN_ENTER}));
 }
 
+TEST_F(ListBoxTest, ADoubleClickSelectsTheItemAndEntersIt) {
+  HWND list = List(0, {"one", "two", "three"});
+  ASSERT_TRUE(pmtest::WaitIdle());
+  pmtest::DoubleClick(list, 50, 200 - 1 - 30);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(Selected(list), std::vector<SHORT>{1});
+  EXPECT_EQ(notices, (std::vector<USHORT>{LN_SETFOCUS, LN_SELECT, LN_ENTER}));
+}
+
 TEST_F(ListBoxTest, MultipleSelectionTogglesWithSpaceAndClicks) {
   HWND list = List(LS_MULTIPLESEL, {"one", "two", "three"});
   ASSERT_TRUE(pmtest::WaitIdle());

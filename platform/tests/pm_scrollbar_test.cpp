@@ -2,6 +2,8 @@
 // position the owner gives it.
 #include "pm_fixture.h"
 
+#include <algorithm>
+
 namespace {
 
 struct Scroll {
@@ -24,6 +26,9 @@ class ScrollBarTest : public PmTest {
       if (msg == WM_VSCROLL || msg == WM_HSCROLL) {
         EXPECT_EQ(SHORT1FROMMP(mp1), 7);
         seen.push_back({msg, USHORT(SHORT1FROMMP(mp2)), USHORT(SHORT2FROMMP(mp2))});
+        // An owner that scrolls by pages of 3 when asked to follow.
+        if (follow && SHORT2FROMMP(mp2) == SB_PAGEDOWN)
+          WinSendMsg(bar, SBM_SETPOS, MPFROMLONG(SHORT1FROMMP(mp2) + 3), nullptr);
       }
       return WinDefWindowProc(h, msg, mp1, mp2);
     });
@@ -38,6 +43,7 @@ class ScrollBarTest : public PmTest {
   HWND owner = NULLHANDLE;
   HWND bar = NULLHANDLE;
   std::vector<Scroll> seen;
+  bool follow = false;
 };
 
 TEST_F(ScrollBarTest, ClicksReportLinesAndPagesWithoutMovingTheSlider) {
@@ -56,6 +62,45 @@ TEST_F(ScrollBarTest, ClicksReportLinesAndPagesWithoutMovingTheSlider) {
     EXPECT_EQ(seen, (std::vector<Scroll>{{WM_VSCROLL, 5, c.command}, {WM_VSCROLL, 5, SB_ENDSCROLL}})) << c.y;
   }
   EXPECT_EQ(LONGFROMMR(WinSendMsg(bar, SBM_QUERYPOS, nullptr, nullptr)), 5u);
+}
+
+TEST_F(ScrollBarTest, AHeldArrowRepeatsWhileThePointerStaysOnIt) {
+  Make(SBS_VERT);
+  const ULONG first = WinQuerySysValue(HWND_DESKTOP, SV_FIRSTSCROLLRATE);
+  const ULONG rate = WinQuerySysValue(HWND_DESKTOP, SV_SCROLLRATE);
+  auto lines = [&] { return std::count(seen.begin(), seen.end(), Scroll{WM_VSCROLL, 0, SB_LINEDOWN}); };
+  pmtest::PressButton1(bar, 8, 3);  // the down arrow
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(lines(), 1);
+  ASSERT_TRUE(pmtest::AdvanceClock(first - 1));
+  EXPECT_EQ(lines(), 1) << "a pause before it repeats";
+  ASSERT_TRUE(pmtest::AdvanceClock(1 + 2 * rate));
+  EXPECT_EQ(lines(), 4);
+  pmtest::MoveMouse(bar, 30, 100);  // off the arrow, still held
+  ASSERT_TRUE(pmtest::AdvanceClock(4 * rate));
+  EXPECT_EQ(lines(), 4) << "not while the pointer is elsewhere";
+  pmtest::MoveMouse(bar, 8, 5);
+  ASSERT_TRUE(pmtest::AdvanceClock(rate));
+  EXPECT_EQ(lines(), 5) << "again once it is back";
+  pmtest::ReleaseButton1(bar, 8, 5);
+  ASSERT_TRUE(pmtest::AdvanceClock(10 * rate));
+  EXPECT_EQ(lines(), 5);
+  EXPECT_EQ(seen.back(), (Scroll{WM_VSCROLL, 0, SB_ENDSCROLL}));
+  EXPECT_FALSE(WinStopTimer(hab, bar, TID_SCROLL)) << "its timer ended with the press";
+}
+
+TEST_F(ScrollBarTest, AHeldShaftPagesUntilTheSliderReachesThePointer) {
+  Make(SBS_VERT);
+  follow = true;
+  // Near the bottom of the shaft: the slider (33 of 168 pixels) covers it
+  // from position 9 on.
+  pmtest::PressButton1(bar, 8, 40);
+  ASSERT_TRUE(pmtest::AdvanceClock(2000));
+  EXPECT_EQ(seen, (std::vector<Scroll>{{WM_VSCROLL, 0, SB_PAGEDOWN}, {WM_VSCROLL, 3, SB_PAGEDOWN},
+                                       {WM_VSCROLL, 6, SB_PAGEDOWN}}));
+  pmtest::ReleaseButton1(bar, 8, 40);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(bar, SBM_QUERYPOS, nullptr, nullptr)), 9u);
 }
 
 TEST_F(ScrollBarTest, DraggingTheSliderTracksAndEndsWithItsPosition) {

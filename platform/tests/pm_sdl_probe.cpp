@@ -106,6 +106,9 @@ MRESULT MainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }  // namespace
 
 int main() {
+  // The entry field's cursor must not blink between a saved framebuffer
+  // and the screenshot it is compared with.
+  pmtest::UseTestClock();
   hab = WinInitialize(0);
   HMQ hmq = WinCreateMsgQueue(hab, 0);
   pmtest::UseTestFonts();

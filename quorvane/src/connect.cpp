@@ -1,5 +1,7 @@
 #include <quorvane/connect.h>
 
+#include <platform/dos.h>
+#include <platform/filereplacement.h>
 #include <platform/sock.h>
 
 #include "hostfiles.h"
@@ -149,8 +151,10 @@ char* C_CONNECT::Receive(char* line) {
 
 void C_CONNECT::LoadFile(const char* file) {
   // The reply takes the old file's place only once it is all written.
-  quorvane::ReplacementFile replacement(file);
-  std::FILE* out = replacement.file();
+  char host[PATH_MAX];
+  if (PlatHostPath(file, host, sizeof host) != NO_ERROR) return;
+  platform::FileReplacement replacement(host);
+  std::FILE* out = replacement.Stream();
   if (out == nullptr) return;
   std::setvbuf(out, nullptr, _IOFBF, 1 << 16);
 

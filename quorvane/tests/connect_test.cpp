@@ -244,6 +244,20 @@ TEST_F(LoadFileTest, StoresLinesUpToTheDotLine) {
   EXPECT_STREQ(connected.client.Receive(line), "after");
 }
 
+TEST_F(LoadFileTest, KeepsTheFilesModeAndLeavesOtherFilesAlone) {
+  std::ofstream(file) << "old";
+  std::filesystem::permissions(file, std::filesystem::perms(0640));
+  std::ofstream(file + ".part") << "another writer's";
+  PiecePeer peer({"new\r\n.\r\n"}, End::KeepOpen);
+  Connected connected(peer.port());
+  ASSERT_EQ(connected.opened, 0);
+  connected.client.LoadFile(os2File);
+  EXPECT_EQ(FileText(), "new\r\n");
+  EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0640));
+  EXPECT_EQ(testing_support::FileBytes(file + ".part"), "another writer's");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drives.Root('C')), {}), 2);
+}
+
 TEST_F(LoadFileTest, CrLfSplitBetweenReceivesEndsOneLine) {
   PiecePeer peer({"one\r", "\ntwo\r\r", "\nthree\r", "\r\n.\r\n"}, End::KeepOpen);
   Connected connected(peer.port());

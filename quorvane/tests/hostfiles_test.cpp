@@ -37,29 +37,7 @@ TEST_F(HostFileTest, TextModeReadsCrLfAsLineFeedAcrossReadBoundaries) {
   EXPECT_EQ(text, std::string(4095, 'r') + "\nnext\nlone\rcr\n\r");
 }
 
-TEST_F(HostFileTest, ReplacementTakesThePlaceOnlyWhenCommitted) {
-  std::ofstream(path) << "stored before";
-  {
-    quorvane::ReplacementFile unfinished(os2Path);
-    ASSERT_NE(unfinished.file(), nullptr);
-    std::fputs("half of the new\r\n", unfinished.file());
-    std::fflush(unfinished.file());
-    EXPECT_EQ(testing_support::FileBytes(path), "stored before");
-  }
-  EXPECT_EQ(testing_support::FileBytes(path), "stored before");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory), {}), 1)
-      << "nothing left behind";
-
-  quorvane::ReplacementFile finished(os2Path);
-  ASSERT_NE(finished.file(), nullptr);
-  std::fputs("new\r\nlines\n", finished.file());
-  EXPECT_TRUE(finished.Commit());
-  EXPECT_EQ(testing_support::FileBytes(path), "new\r\nlines\n") << "written as given";
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory), {}), 1);
-
-  quorvane::ReplacementFile nowhere("C:\\no\\file");
-  EXPECT_EQ(nowhere.file(), nullptr);
-  EXPECT_FALSE(nowhere.Commit());
+TEST_F(HostFileTest, AFileThatCannotBeOpenedGivesNull) {
   EXPECT_EQ(quorvane::OpenTextFile("C:\\none"), nullptr);
 }
 

@@ -179,6 +179,24 @@ void PtySession::Type(const std::string& keys) {
   }
 }
 
+void PtySession::Signal(int signal) {
+  if (child > 0) kill(child, signal);
+}
+
+termios PtySession::Settings() const {
+  termios settings{};
+  tcgetattr(master, &settings);
+  return settings;
+}
+
+bool PtySession::WaitForKeyMode(std::chrono::milliseconds timeout) {
+  for (auto deadline = std::chrono::steady_clock::now() + timeout; std::chrono::steady_clock::now() < deadline;) {
+    if (!(Settings().c_lflag & (ECHO | ICANON))) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
 int PtySession::Wait(std::chrono::milliseconds timeout) {
   auto deadline = std::chrono::steady_clock::now() + timeout;
   int status = 0;

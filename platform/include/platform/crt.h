@@ -7,12 +7,23 @@
 
 extern "C" {
 
-// One keystroke from the controlling terminal, without echo (Enter gives
-// '\r'); when the process has no terminal, one character of standard input,
-// a line end (LF or CR LF) giving '\r'. EOF at the end of input.
+// One keystroke from the controlling terminal, without echo: Enter gives
+// '\r', and the terminal's erase character (what its Backspace key sends,
+// DEL on Linux) the Backspace character 0x08. When the process has no
+// terminal, one character of standard input, a line end (LF or CR LF) giving
+// '\r'. EOF at the end of input.
 PLATFORM_EXPORT int getch(void);
 // One character to the controlling terminal, else to standard output.
 PLATFORM_EXPORT int putch(int c);
+
+// Holds the controlling terminal in key mode (no echo, no line editing) from
+// here to PlatKeysEnd, so that keys typed between two getch calls are not
+// echoed either. The terminal's own settings come back with PlatKeysEnd, at
+// exit, and when SIGINT, SIGTERM, SIGHUP or SIGQUIT ends the process (a
+// signal the program ignores or handles itself is left to it). FALSE when
+// the process has no terminal: getch then reads standard input.
+PLATFORM_EXPORT BOOL32 PlatKeysBegin(void);
+PLATFORM_EXPORT void PlatKeysEnd(void);
 
 // fopen on an OS/2 path. mode is "r", "w" or "a", optionally with "+"; with
 // "b" the stream is binary, otherwise text mode: LF is written as CR LF and

@@ -103,6 +103,7 @@ constexpr ULONG WM_SETFOCUS = 0x000F;
 constexpr ULONG WM_COMMAND = 0x0020;
 constexpr ULONG WM_HELP = 0x0022;
 constexpr ULONG WM_PAINT = 0x0023;
+constexpr ULONG WM_TIMER = 0x0024;  // mp1: the timer's id
 constexpr ULONG WM_CLOSE = 0x0029;
 constexpr ULONG WM_QUIT = 0x002A;
 constexpr ULONG WM_CONTROL = 0x0030;
@@ -114,6 +115,9 @@ constexpr ULONG WM_INITDLG = 0x003B;
 constexpr ULONG WM_MOUSEMOVE = 0x0070;
 constexpr ULONG WM_BUTTON1DOWN = 0x0071;
 constexpr ULONG WM_BUTTON1UP = 0x0072;
+// In place of WM_BUTTON1DOWN when the press follows the one before within
+// the double-click time and distance on the same window.
+constexpr ULONG WM_BUTTON1DBLCLK = 0x0073;
 constexpr ULONG WM_BUTTON2DOWN = 0x0074;
 constexpr ULONG WM_BUTTON2UP = 0x0075;
 constexpr ULONG WM_BUTTON3DOWN = 0x0077;
@@ -304,6 +308,12 @@ constexpr ULONG SWP_ACTIVATE = 0x0080;
 constexpr ULONG SWP_DEACTIVATE = 0x0100;
 
 // WinQuerySysValue
+constexpr LONG SV_DBLCLKTIME = 1;  // milliseconds
+constexpr LONG SV_CXDBLCLK = 2;    // pixels the second press may be off the first
+constexpr LONG SV_CYDBLCLK = 3;
+constexpr LONG SV_CURSORRATE = 9;        // milliseconds the text cursor is shown, then hidden
+constexpr LONG SV_FIRSTSCROLLRATE = 10;  // milliseconds before a held scroll arrow repeats
+constexpr LONG SV_SCROLLRATE = 11;       // milliseconds between the repeats
 constexpr LONG SV_CXSCREEN = 20;
 constexpr LONG SV_CYSCREEN = 21;
 constexpr LONG SV_CXPOINTER = 22;
@@ -320,6 +330,12 @@ constexpr ULONG PP_FOREGROUNDCOLOR = 1;
 constexpr ULONG PP_BACKGROUNDCOLOR = 3;
 constexpr ULONG PP_FONTNAMESIZE = 15;
 constexpr ULONG QPF_NOINHERIT = 0x0001;
+
+// Timers. Programs use ids up to TID_USERMAX; the ones above are the
+// system's, which its controls start on their own windows.
+constexpr ULONG TID_USERMAX = 0x7FFF;
+constexpr ULONG TID_SCROLL = 0xFFFE;
+constexpr ULONG TID_CURSOR = 0xFFFF;
 
 // WinPeekMsg
 constexpr ULONG PM_REMOVE = 0x0001;
@@ -373,7 +389,9 @@ constexpr ULONG DP_NORMAL = 0;
 constexpr ULONG RT_POINTER = 1;
 constexpr ULONG RT_MENU = 4;       // MENUDATA
 constexpr ULONG RT_DIALOG = 5;     // DLGTEMPLATE
+constexpr ULONG RT_STRING = 6;     // a NUL-terminated text (PCSZ), read by WinLoadString
 constexpr ULONG RT_ACCELTABLE = 8; // ACCELTABLE
+constexpr ULONG RT_MESSAGE = 10;   // a NUL-terminated text (PCSZ), read by WinLoadMessage
 constexpr ULONG RT_ICON = 20;      // POINTERDATA, drawn in the system menu
 
 struct RESOURCE {
@@ -691,6 +709,16 @@ PM_EXPORT BOOL WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst,
                           ULONG fl);
 PM_EXPORT MRESULT WinDispatchMsg(HAB hab, PQMSG pqmsg);
 
+// ------------------------------------------------------------- timers
+// WM_TIMER comes to the window (to the calling thread's queue, with hwnd 0,
+// when hwnd is NULLHANDLE) every dtTimeout milliseconds, when the queue has
+// nothing else to hand out; a late timer is not made up for by a burst.
+// Starting a timer that runs starts it afresh. Returns the timer's id (one
+// the system picks when hwnd is NULLHANDLE), 0 when it cannot start. Timers
+// end with their window or queue.
+PM_EXPORT ULONG WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout);
+PM_EXPORT BOOL WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer);
+
 // ------------------------------------------------- classes and windows
 PM_EXPORT BOOL WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle,
                                 ULONG cbWindowData);
@@ -704,6 +732,9 @@ PM_EXPORT MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 PM_EXPORT BOOL WinIsWindow(HAB hab, HWND hwnd);
 PM_EXPORT BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul);
 PM_EXPORT ULONG WinQueryWindowULong(HWND hwnd, LONG index);
+// A pointer in the window words at a byte offset, as wide as a pointer is.
+PM_EXPORT BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p);
+PM_EXPORT PVOID WinQueryWindowPtr(HWND hwnd, LONG index);
 PM_EXPORT USHORT WinQueryWindowUShort(HWND hwnd, LONG index);
 PM_EXPORT LONG WinQueryClassName(HWND hwnd, LONG cchMax, PCH pch);
 PM_EXPORT HWND WinQueryWindow(HWND hwnd, LONG cmd);
@@ -726,6 +757,19 @@ PM_EXPORT BOOL WinIsWindowVisible(HWND hwnd);
 PM_EXPORT BOOL WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL prgptl, LONG cwpt);
 PM_EXPORT HWND WinWindowFromPoint(HWND hwnd, PPOINTL pptl, BOOL fChildren);
 PM_EXPORT LONG WinQuerySysValue(HWND hwndDeskTop, LONG iSysValue);
+
+// ---------------------------------------------------------- rectangles
+// FALSE only for a missing rectangle or point. A rectangle is empty when it
+// is no wider or no higher than 0.
+PM_EXPORT BOOL WinSetRect(HAB hab, PRECTL prcl, LONG xLeft, LONG yBottom, LONG xRight, LONG yTop);
+PM_EXPORT BOOL WinOffsetRect(HAB hab, PRECTL prcl, LONG cx, LONG cy);
+// Grows the rectangle by cx at the left and the right and cy at the bottom
+// and the top (shrinks it for negative values).
+PM_EXPORT BOOL WinInflateRect(HAB hab, PRECTL prcl, LONG cx, LONG cy);
+// The common part; FALSE, with an all-zero rectangle, when there is none.
+PM_EXPORT BOOL WinIntersectRect(HAB hab, PRECTL prclDst, const RECTL* prclSrc1, const RECTL* prclSrc2);
+// Inside its left and bottom edges, outside its right and top ones.
+PM_EXPORT BOOL WinPtInRect(HAB hab, const RECTL* prcl, const POINTL* pptl);
 
 // --------------------------------------------------- focus and capture
 PM_EXPORT BOOL WinSetFocus(HWND hwndDeskTop, HWND hwndNewFocus);
@@ -771,6 +815,11 @@ PM_EXPORT LONG GpiQueryFontHeight(HPS hps, PLONG plAscender, PLONG plDescender);
 // The data stays the program's and must live as long as it is used; the
 // same type and id registered again replaces the earlier one.
 PM_EXPORT BOOL WinRegisterResources(HMODULE hmod, const RESOURCE* aResources, ULONG cResources);
+// Copies the RT_STRING (RT_MESSAGE) text of that id, cut to fit and
+// NUL-terminated; returns the characters copied, 0 (and an empty buffer)
+// when the module has none.
+PM_EXPORT LONG WinLoadString(HAB hab, HMODULE hmod, ULONG id, LONG cchMax, PSZ pchBuffer);
+PM_EXPORT LONG WinLoadMessage(HAB hab, HMODULE hmod, ULONG id, LONG cchMax, PSZ pchBuffer);
 PM_EXPORT HPOINTER WinLoadPointer(HWND hwndDeskTop, HMODULE hmod, ULONG idres);
 PM_EXPORT HPOINTER WinQuerySysPointer(HWND hwndDeskTop, LONG iptr, BOOL fCopy);
 PM_EXPORT BOOL WinDrawPointer(HPS hps, LONG x, LONG y, HPOINTER hptr, ULONG fs);
@@ -810,6 +859,15 @@ PM_EXPORT MRESULT WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2)
 PM_EXPORT ULONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, PSZ pchBuffer);
 PM_EXPORT BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, PCSZ pszText);
 PM_EXPORT MRESULT WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1, MPARAM mp2);
+// BM_SETCHECK to the item; answers the state it had.
+PM_EXPORT USHORT WinCheckButton(HWND hwndDlg, ULONG idItem, USHORT usCheckState);
+PM_EXPORT BOOL WinEnableControl(HWND hwndDlg, ULONG idItem, BOOL fEnable);
+// The item's text as a whole number: decimal, blanks around it allowed,
+// within -32768 to 32767 when fSigned, else 0 to 65535. FALSE, leaving
+// *pResult as it was, for any other text or no item.
+PM_EXPORT BOOL WinQueryDlgItemShort(HWND hwndDlg, ULONG idItem, PSHORT pResult, BOOL fSigned);
+// Sets the item's text to the value in decimal, read as signed when fSigned.
+PM_EXPORT BOOL WinSetDlgItemShort(HWND hwndDlg, ULONG idItem, USHORT usValue, BOOL fSigned);
 // Dialog units of the dialog's font to pixels (or back when fCalcWindowCoords
 // is FALSE).
 PM_EXPORT BOOL WinMapDlgPoints(HWND hwndDlg, PPOINTL prgwptl, ULONG cwpt, BOOL fCalcWindowCoords);

@@ -28,6 +28,10 @@ PM_EXPORT void ReleaseMouseButton(HWND hwnd, LONG x, LONG y, int button, USHORT 
 PM_EXPORT void PressButton1(HWND hwnd, LONG x, LONG y, USHORT keyFlags = 0);
 PM_EXPORT void ReleaseButton1(HWND hwnd, LONG x, LONG y, USHORT keyFlags = 0);
 PM_EXPORT void Click(HWND hwnd, LONG x, LONG y, USHORT keyFlags = 0);
+// Two clicks at once: a double-click, unless the clock passes the
+// double-click time between them (the test clock does not move by itself).
+// Two Clicks at the same place make one as well, as they would for a person.
+PM_EXPORT void DoubleClick(HWND hwnd, LONG x, LONG y, USHORT keyFlags = 0);
 // Characters of the text, each as one key press, to the focus window.
 PM_EXPORT void TypeText(PCSZ text);
 // A virtual key (VK_...); keys that also stand for a character (Enter,
@@ -45,6 +49,18 @@ PM_EXPORT bool WaitIdle(int timeoutMilliseconds = 5000);
 // Waits, without running the calling thread's queue, until every other
 // queue is idle or waiting for the answer to a WinSendMsg.
 PM_EXPORT bool WaitOtherThreadsIdle(int timeoutMilliseconds = 5000);
+
+// ------------------------------------------------------------------ clock
+// Stops the system clock (message times, timers, double-click times): from
+// now on it moves only by AdvanceClock, so that what timers do is the same
+// at every run. For the whole process; the fixtures of the window system's
+// tests start with it.
+PM_EXPORT void UseTestClock();
+// Lets every queue run until idle (as WaitIdle), then moves the test clock
+// on by that many milliseconds, stopping at each time a timer falls due on
+// the way to let the queues run again, so a timer fires at its rate. False when the clock is not the
+// test clock or the queues did not get idle.
+PM_EXPORT bool AdvanceClock(ULONG milliseconds);
 
 // ----------------------------------------------------------------- screen
 // Colour 0x00RRGGBB of a point of the screen or of a window, in its

@@ -144,6 +144,7 @@ bool IsKey(MPARAM mp1, MPARAM mp2, USHORT vk, char c) {
 MRESULT ButtonWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_PAINT: Paint(hwnd); return nullptr;
+    case WM_BUTTON1DBLCLK:  // a second press, as the first
     case WM_BUTTON1DOWN:
       if (!WinIsWindowEnabled(hwnd)) return MRFROMLONG(TRUE);
       WinSetFocus(HWND_DESKTOP, hwnd);

@@ -57,6 +57,7 @@ MRESULT Container::Message(ULONG msg, MPARAM mp1, MPARAM mp2) {
     case CM_REMOVEDETAILFIELDINFO: return RemoveFieldInfo(static_cast<PFIELDINFO*>(mp1), Low(mp2), High(mp2));
     case WM_PAINT: Paint(); return nullptr;
     case WM_BUTTON1DOWN: return ButtonDown(mp1, mp2);
+    case WM_BUTTON1DBLCLK: return DoubleClick(mp1, mp2);
     case WM_CHAR: return Char(mp1, mp2);
     case WM_VSCROLL: return Scroll(true, mp2);
     case WM_HSCROLL: return Scroll(false, mp2);

@@ -144,6 +144,7 @@ class Container {
   void ScrollIntoView(const Record& r);
   Record* RowAt(LONG x, LONG y, bool* onExpander);
   MRESULT ButtonDown(MPARAM mp1, MPARAM mp2);
+  MRESULT DoubleClick(MPARAM mp1, MPARAM mp2);
   MRESULT Char(MPARAM mp1, MPARAM mp2);
   ULONG SelectionStyle() const;
 

@@ -106,6 +106,19 @@ MRESULT Container::ButtonDown(MPARAM mp1, MPARAM mp2) {
   return MRFROMLONG(TRUE);
 }
 
+MRESULT Container::DoubleClick(MPARAM mp1, MPARAM mp2) {
+  bool onExpander;
+  Record* r = RowAt(SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), &onExpander);
+  // The second press selects as the first did (on an expander it only opens
+  // or closes the branch again); the record under the pointer, none on
+  // empty space, is entered.
+  ButtonDown(mp1, mp2);
+  if (onExpander) return MRFROMLONG(TRUE);
+  NOTIFYRECORDENTER notify{hwnd_, FALSE, r ? r->core : nullptr};
+  Notify(CN_ENTER, &notify);
+  return MRFROMLONG(TRUE);
+}
+
 MRESULT Container::Char(MPARAM mp1, MPARAM mp2) {
   const USHORT flags = USHORT(SHORT1FROMMP(mp1));
   if (flags & KC_KEYUP) return WinDefWindowProc(hwnd_, WM_CHAR, mp1, mp2);

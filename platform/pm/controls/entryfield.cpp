@@ -3,6 +3,7 @@
 // and invalidates; WM_PAINT draws from the state.
 #include "controls.h"
 #include "controlstate.h"
+#include "textcursor.h"
 
 #include <algorithm>
 #include <cstring>
@@ -25,6 +26,7 @@ struct EntryField {
   bool overwrite = false;
   bool changed = false;  // since EM_QUERYCHANGED last asked
   bool focused = false;
+  TextCursor caret;
 
   bool ReadOnly() const { return style & ES_READONLY; }
   size_t SelectionStart() const { return std::min(anchor, cursor); }
@@ -85,6 +87,7 @@ size_t IndexAt(HWND hwnd, const EntryField& f, LONG x) {
 
 void Changed(HWND hwnd, EntryField& f) {
   f.changed = true;
+  f.caret.Restart(hwnd);
   WinInvalidateRect(hwnd, nullptr, FALSE);
   KeepCursorVisible(hwnd, f);
   NotifyOwner(hwnd, EN_CHANGE);
@@ -93,6 +96,7 @@ void Changed(HWND hwnd, EntryField& f) {
 void MoveCursor(HWND hwnd, EntryField& f, size_t to, bool extend) {
   f.cursor = std::min(to, f.text.size());
   if (!extend) f.anchor = f.cursor;
+  f.caret.Restart(hwnd);
   WinInvalidateRect(hwnd, nullptr, FALSE);
   KeepCursorVisible(hwnd, f);
 }
@@ -249,7 +253,7 @@ void Paint(HWND hwnd, const EntryField& f) {
     x += width;
     if (f.cursor == p.to) caretX = x;
   }
-  if (f.focused && caretX < area.xRight) {
+  if (f.caret.Shown() && caretX < area.xRight) {
     RECTL caret{caretX, area.yBottom, caretX + (f.overwrite ? 2 : 1), area.yTop};
     WinFillRect(hps, &caret, foreground);
   }
@@ -274,9 +278,15 @@ MRESULT Message(HWND hwnd, EntryField& f, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return QueryText(f, static_cast<WNDPARAMS*>(mp1));
     case WM_SETFOCUS:
       f.focused = LONGFROMMP(mp2);
+      f.caret.Focus(hwnd, f.focused);
       WinInvalidateRect(hwnd, nullptr, FALSE);
       NotifyOwner(hwnd, f.focused ? EN_SETFOCUS : EN_KILLFOCUS);
       return nullptr;
+    case WM_TIMER:
+      if (!f.caret.Tick(mp1)) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+      WinInvalidateRect(hwnd, nullptr, FALSE);
+      return nullptr;
+    case WM_BUTTON1DBLCLK:  // a second press, as the first
     case WM_BUTTON1DOWN:
       WinSetFocus(HWND_DESKTOP, hwnd);
       WinSetCapture(HWND_DESKTOP, hwnd);

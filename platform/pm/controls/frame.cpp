@@ -237,6 +237,7 @@ MRESULT FrameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_TRACKFRAME:
       StartTrack(hwnd, static_cast<unsigned>(LONGFROMMP(mp1)), false, *static_cast<const POINTL*>(mp2));
       return MRFROMLONG(TRUE);
+    case WM_BUTTON1DBLCLK:  // a second press, as the first
     case WM_BUTTON1DOWN: {
       WinSetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_ACTIVATE);
       FrameData* d = FrameDataOf(hwnd);

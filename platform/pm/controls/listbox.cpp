@@ -264,6 +264,11 @@ MRESULT Message(HWND hwnd, ListBox& l, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_BUTTON1DOWN:
       Click(hwnd, l, SHORT2FROMMP(mp1));
       return MRFROMLONG(TRUE);
+    case WM_BUTTON1DBLCLK:
+      // The second press selects as the first did, then the item is entered.
+      Click(hwnd, l, SHORT2FROMMP(mp1));
+      NotifyOwner(hwnd, LN_ENTER);
+      return MRFROMLONG(TRUE);
     case WM_CHAR:
       if (Key(hwnd, l, USHORT(SHORT1FROMMP(mp1)), USHORT(SHORT2FROMMP(mp2)))) return MRFROMLONG(TRUE);
       return WinDefWindowProc(hwnd, msg, mp1, mp2);

@@ -368,6 +368,7 @@ MRESULT MenuWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       }
       return nullptr;
     case WM_PAINT: Paint(hwnd); return nullptr;
+    case WM_BUTTON1DBLCLK:  // a second press, as the first
     case WM_BUTTON1DOWN:
       if (!s) return MRFROMLONG(TRUE);
       if (!s->active) {
@@ -375,7 +376,7 @@ MRESULT MenuWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_ACTIVATE);
         EnterMenu(*s);
       }
-      MouseInMenu(*s, msg, mp1);
+      MouseInMenu(*s, WM_BUTTON1DOWN, mp1);
       return MRFROMLONG(TRUE);
     case WM_MOUSEMOVE:
     case WM_BUTTON1UP:

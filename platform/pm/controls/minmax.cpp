@@ -63,6 +63,7 @@ MRESULT MinMaxWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         WinPostMsg(frame, WM_SYSCOMMAND, MPFROMLONG(buttons[index]), MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE));
       return MRFROMLONG(TRUE);
     }
+    case WM_BUTTON1DBLCLK:  // a second press, as the first
     case WM_BUTTON1DOWN: return MRFROMLONG(TRUE);
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }

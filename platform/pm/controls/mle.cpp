@@ -89,11 +89,13 @@ size_t Mle::ReplaceSelection(std::string_view raw, ULONG format) {
 void Mle::Select(size_t anchor, size_t cursor) {
   anchor_ = std::min(anchor, text_.Length());
   cursor_ = std::min(cursor, text_.Length());
+  caret_.Restart(hwnd_);
   FollowCursor();
   Invalidate();
 }
 
 void Mle::Changed() {
+  caret_.Restart(hwnd_);
   Invalidate();
   NotifyOwner(hwnd_, MLN_CHANGE);
 }
@@ -351,6 +353,7 @@ MRESULT Mle::Message(ULONG msg, MPARAM mp1, MPARAM mp2) {
                             static_cast<USHORT>(SHORT2FROMMP(mp2)));
       return handled ? handled : WinDefWindowProc(hwnd_, msg, mp1, mp2);
     }
+    case WM_BUTTON1DBLCLK:  // a second press, as the first
     case WM_BUTTON1DOWN: {
       WinSetFocus(HWND_DESKTOP, hwnd_);
       WinSetCapture(HWND_DESKTOP, hwnd_);
@@ -382,7 +385,12 @@ MRESULT Mle::Message(ULONG msg, MPARAM mp1, MPARAM mp2) {
       Invalidate();
       return nullptr;
     case WM_SETFOCUS:
+      caret_.Focus(hwnd_, LONGFROMMP(mp2));
       Invalidate();
+      return nullptr;
+    case WM_TIMER:
+      if (!caret_.Tick(mp1)) return WinDefWindowProc(hwnd_, msg, mp1, mp2);
+      if (refresh_) WinInvalidateRect(hwnd_, nullptr, FALSE);
       return nullptr;
     case WM_PAINT:
       Paint();

@@ -4,6 +4,7 @@
 #include <platform/pm.h>
 
 #include "mletext.h"
+#include "textcursor.h"
 
 #include <optional>
 #include <string>
@@ -87,6 +88,7 @@ class Mle {
   bool refresh_ = true;
   bool followPending_ = false;  // the view catches up with the cursor once refresh returns
   bool dragging_ = false;
+  TextCursor caret_;
   size_t topLine_ = 0;
   LONG xOffset_ = 0;  // pixels of the lines scrolled off to the left
   HWND vscroll_ = NULLHANDLE;

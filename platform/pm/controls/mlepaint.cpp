@@ -75,7 +75,7 @@ void Mle::Paint() {
   for (size_t line = topLine_; line < text_.LineCount() && top > area.yBottom; ++line, top -= m.lineHeight)
     PaintLine(hps, m, line, top, area);
 
-  if (WinQueryFocus(HWND_DESKTOP) == hwnd_) {
+  if (caret_.Shown()) {
     size_t line = text_.LineOf(cursor_);
     LONG x = area.xLeft + XOfPoint(cursor_, m) - xOffset_;
     LONG cursorTop = area.yTop - static_cast<LONG>(line - topLine_) * m.lineHeight;

@@ -1,7 +1,9 @@
 // The scroll bar: two arrow buttons and a shaft with a slider whose length
 // shows the visible part of the whole. It only reports what the person does
 // (WM_VSCROLL or WM_HSCROLL to the owner); the owner scrolls and then moves
-// the slider with SBM_SETPOS, except while the slider is dragged.
+// the slider with SBM_SETPOS, except while the slider is dragged. An arrow
+// or a part of the shaft held down repeats its command on a TID_SCROLL
+// timer for as long as the pointer stays on it.
 #include "controls.h"
 #include "controlstate.h"
 
@@ -23,6 +25,8 @@ struct ScrollBar {
   bool tracking = false;
   LONG grabOffset = 0;  // from the thumb's start to where it was taken
   SHORT trackPosition = 0;
+  USHORT repeating = 0;  // the command of the part held down
+  LONG pointerAt = 0;    // along the bar, while it is held
 };
 
 // Lengths along the bar, from its start: the top of a vertical bar (where
@@ -87,25 +91,53 @@ void Report(HWND hwnd, const ScrollBar& s, USHORT command, SHORT position) {
              MPFROM2SHORT(static_cast<USHORT>(position), command));
 }
 
+// The command of the part at a distance along the bar; 0 on the thumb.
+USHORT CommandAt(const Layout& l, LONG at) {
+  if (at < l.arrow) return SB_LINEUP;
+  if (at >= l.length - l.arrow) return SB_LINEDOWN;
+  if (at < l.thumbStart) return SB_PAGEUP;
+  if (at >= l.thumbStart + l.thumbLength) return SB_PAGEDOWN;
+  return 0;
+}
+
+void StartRepeat(HWND hwnd, LONG rate) {
+  WinStartTimer(WinQueryAnchorBlock(hwnd), hwnd, TID_SCROLL, WinQuerySysValue(HWND_DESKTOP, rate));
+}
+
 void ButtonDown(HWND hwnd, ScrollBar& s, SHORT x, SHORT y) {
   if (s.last < s.first) return;
   Layout l = LayoutOf(s, hwnd, s.position);
   LONG at = AlongBar(s, hwnd, x, y);
   WinSetCapture(HWND_DESKTOP, hwnd);
-  if (at >= l.thumbStart && at < l.thumbStart + l.thumbLength) {
+  USHORT command = CommandAt(l, at);
+  if (!command) {
     s.tracking = true;
     s.grabOffset = at - l.thumbStart;
     s.trackPosition = s.position;
     return;
   }
-  USHORT command = at < l.arrow                          ? SB_LINEUP
-                   : at >= l.length - l.arrow             ? SB_LINEDOWN
-                   : at < l.thumbStart                    ? SB_PAGEUP
-                                                          : SB_PAGEDOWN;
+  s.repeating = command;
+  s.pointerAt = at;
   Report(hwnd, s, command, s.position);
+  StartRepeat(hwnd, SV_FIRSTSCROLLRATE);
+}
+
+// The held part repeats while the pointer is on it: a page stops once the
+// thumb has come under the pointer.
+void Repeat(HWND hwnd, ScrollBar& s) {
+  if (!s.repeating) return;
+  // Whoever took the capture away also took the press.
+  if (WinQueryCapture(HWND_DESKTOP) != hwnd) {
+    s.repeating = 0;
+    WinStopTimer(WinQueryAnchorBlock(hwnd), hwnd, TID_SCROLL);
+    return;
+  }
+  if (CommandAt(LayoutOf(s, hwnd, s.position), s.pointerAt) == s.repeating) Report(hwnd, s, s.repeating, s.position);
+  StartRepeat(hwnd, SV_SCROLLRATE);
 }
 
 void MouseMove(HWND hwnd, ScrollBar& s, SHORT x, SHORT y) {
+  if (s.repeating) s.pointerAt = AlongBar(s, hwnd, x, y);
   if (!s.tracking) return;
   Layout l = LayoutOf(s, hwnd, s.position);
   SHORT position = PositionAt(s, l, AlongBar(s, hwnd, x, y) - s.grabOffset);
@@ -118,6 +150,10 @@ void MouseMove(HWND hwnd, ScrollBar& s, SHORT x, SHORT y) {
 void ButtonUp(HWND hwnd, ScrollBar& s) {
   if (WinQueryCapture(HWND_DESKTOP) != hwnd) return;
   WinSetCapture(HWND_DESKTOP, NULLHANDLE);
+  if (s.repeating) {
+    s.repeating = 0;
+    WinStopTimer(WinQueryAnchorBlock(hwnd), hwnd, TID_SCROLL);
+  }
   if (s.tracking) {
     s.tracking = false;
     WinInvalidateRect(hwnd, nullptr, FALSE);
@@ -192,6 +228,7 @@ MRESULT ScrollBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_PAINT:
       Paint(hwnd, *s);
       return nullptr;
+    case WM_BUTTON1DBLCLK:  // a second press, as the first
     case WM_BUTTON1DOWN:
       ButtonDown(hwnd, *s, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
       return MRFROMLONG(TRUE);
@@ -201,6 +238,10 @@ MRESULT ScrollBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_BUTTON1UP:
       ButtonUp(hwnd, *s);
       return MRFROMLONG(TRUE);
+    case WM_TIMER:
+      if (LONGFROMMP(mp1) != TID_SCROLL) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+      Repeat(hwnd, *s);
+      return nullptr;
     case SBM_SETSCROLLBAR:
       s->first = SHORT1FROMMP(mp2);
       s->last = SHORT2FROMMP(mp2);

@@ -110,6 +110,7 @@ MRESULT Message(HWND hwnd, Slider& s, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_PRESPARAMCHANGED:
       WinInvalidateRect(hwnd, nullptr, FALSE);
       return nullptr;
+    case WM_BUTTON1DBLCLK:  // a second press, as the first
     case WM_BUTTON1DOWN:
       if (s.ReadOnly()) return MRFROMLONG(TRUE);
       WinSetFocus(HWND_DESKTOP, hwnd);

@@ -1,5 +1,7 @@
-// Whole-file replacement through a temporary file and rename.
+// Whole-file replacement under the writers' directory lock.
 #include "atomicfile.h"
+
+#include <platform/filereplacement.h>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -30,45 +32,13 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-namespace {
-
-bool WriteAll(int fd, std::string_view content) {
-  while (!content.empty()) {
-    ssize_t n = write(fd, content.data(), content.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    content.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-}  // namespace
-
 bool ReplaceFile(const std::string& path, std::string_view content) {
-  std::string directory = DirectoryOf(path);
   size_t slash = path.rfind('/');
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string temporary = directory + "/." + name + ".new";
-
-  mode_t mode = 0644;
-  struct stat existing;
-  if (stat(path.c_str(), &existing) == 0) mode = existing.st_mode & 07777;
-
-  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, content) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  if (!ok || rename(temporary.c_str(), path.c_str()) != 0) {
-    unlink(temporary.c_str());
-    return false;
-  }
-  // The rename itself reaches the disk with the directory.
-  int dirFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    fsync(dirFd);
-    close(dirFd);
-  }
-  return true;
+  std::string name = "." + (slash == std::string::npos ? path : path.substr(slash + 1)) + ".new";
+  unlink((DirectoryOf(path) + "/" + name).c_str());
+  platform::ReplaceOptions options;
+  options.temporaryName = [&name](int attempt) { return attempt == 0 ? name : ""; };
+  return platform::ReplaceFile(path, content, options);
 }
 
 bool FileStamp::operator==(const FileStamp& other) const {

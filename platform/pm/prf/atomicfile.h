@@ -13,8 +13,8 @@ namespace pm::prf {
 
 // An exclusive flock on a directory for as long as the object lives. Every
 // writer of files in the directory takes it, so that reading, changing and
-// replacing a file is one step across threads and processes, and the
-// temporary names of ReplaceFile are never shared.
+// replacing a file is one step across threads and processes, and a
+// temporary file that a writer finds under it is stale.
 class DirectoryLock {
  public:
   explicit DirectoryLock(const std::string& directory);
@@ -27,9 +27,10 @@ class DirectoryLock {
   int fd_ = -1;
 };
 
-// Writes the bytes to ".<name>.new" beside the file, flushes them to the
-// disk and renames that over the file. The caller holds the DirectoryLock of
-// the file's directory. A file that exists keeps its permissions.
+// Writes the bytes to ".<name>.new" beside the file and puts that in the
+// file's place (platform::ReplaceFile). The caller holds the DirectoryLock of
+// the file's directory, so a temporary file of that name can only be what a
+// killed writer left: it is removed first. A file that exists keeps its mode.
 bool ReplaceFile(const std::string& path, std::string_view content);
 
 // Which version of a file a reader has seen: every ReplaceFile makes a new

@@ -10,22 +10,12 @@
 #include <cstring>
 #include <string>
 
+#include "opento.h"
+
 namespace {
 
 using testing_support::LoopbackListener;
 
-int OpenTo(int port) {
-  int handle = sock::socket(sock::FAMILY_INET, sock::TYPE_STREAM, 0);
-  sock::sockaddr_in address{};
-  address.sin_family = sock::FAMILY_INET;
-  address.sin_port = sock::bswap(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = sock::inet_addr("127.0.0.1");
-  if (sock::connect(handle, reinterpret_cast<sock::sockaddr*>(&address), sizeof address) != 0) {
-    sock::soclose(handle);
-    return -1;
-  }
-  return handle;
-}
 
 TEST(SockAddresses, DottedDecimalAndNames) {
   EXPECT_EQ(sock::inet_addr("127.0.0.1"), htonl(0x7F000001));

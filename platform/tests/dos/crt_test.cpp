@@ -112,14 +112,14 @@ TEST_F(Crt, KeysComeFromTheTerminalWithoutEcho) {
     _exit(101);
   }
   std::string screen;
-  for (char key : std::string("ab\r")) {
+  for (char key : std::string("a\x7F" "b\r")) {
     ASSERT_TRUE(WaitForRawMode(master));
     ASSERT_EQ(write(master, &key, 1), 1);
     char shown = 0;
     ASSERT_EQ(read(master, &shown, 1), 1);  // the program's putch, not an echo
     screen += shown;
   }
-  EXPECT_EQ(screen, "ab|");
+  EXPECT_EQ(screen, "a\bb|");  // the terminal's erase key, DEL, as Backspace
   pollfd more{master, POLLIN, 0};
   EXPECT_EQ(poll(&more, 1, 100), 0);  // no echo of the keys besides
   close(master);  // a hang-up of its terminal ends the program

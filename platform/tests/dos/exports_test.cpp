@@ -13,7 +13,10 @@ TEST(PlatformDosExports, AreExactlyTheInterface) {
       "DosQueryCurrentDisk", "DosQueryPathInfo", "DosQuerySysInfo", "DosReleaseMutexSem",
       "DosRequestMutexSem", "DosResetEventSem", "DosScanEnv", "DosSetCurrentDir",
       "DosSetDefaultDisk", "DosSetPathInfo", "DosSleep", "DosWaitEventSem", "PlatFopen",
-      "PlatHostPath", "PlatHostProgram", "PlatHostText", "PlatReloadEnvironment", "PlatSpawnv", "PlatSystem", "getch", "putch"};
+      "PlatHostPath", "PlatHostProgram", "PlatHostText", "PlatKeysBegin", "PlatKeysEnd", "PlatReloadEnvironment",
+      "PlatSpawnv", "PlatSystem", "getch", "putch",
+      "platform::FileReplacement::~FileReplacement()", "platform::FileReplacement::Stream()",
+      "platform::FileReplacement::Commit()"};
   // Instances of the standard library's templates are exported too (its
   // namespace has default visibility), most of all in unoptimised builds;
   // they are not part of the interface.

@@ -67,8 +67,32 @@ TEST_F(Files, CopyErrorsChangeNothing) {
   EXPECT_EQ(DosCopy("a.txt", "A.TXT", DCPY_EXISTING), ERROR_ACCESS_DENIED);  // onto itself
   EXPECT_EQ(DosCopy("a.txt", "dir", DCPY_EXISTING), ERROR_ACCESS_DENIED);
   EXPECT_EQ(DosCopy("dir", "dir2", 0), ERROR_ACCESS_DENIED);
+  ASSERT_EQ(mkfifo(C("fifo").c_str(), 0600), 0);
+  EXPECT_EQ(DosCopy("a.txt", "fifo", DCPY_EXISTING), ERROR_ACCESS_DENIED);
   EXPECT_EQ(ReadHostFile(C("a.txt")), "a");
-  EXPECT_EQ(Listing(drives.Root('C')), (std::set<std::string>{"a.txt", "dir"}));
+  EXPECT_EQ(Listing(drives.Root('C')), (std::set<std::string>{"a.txt", "dir", "fifo"}));
+}
+
+TEST_F(Files, CopyOfAnotherUsersSetIdFileDropsTheSetIdBits) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs a file of another user";
+  WriteHostFile(C("theirs"), "#!/bin/sh\n");
+  ASSERT_EQ(chown(C("theirs").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chmod(C("theirs").c_str(), 06755), 0);
+  WriteHostFile(C("mine"), "#!/bin/sh\n");
+  ASSERT_EQ(chmod(C("mine").c_str(), 06755), 0);
+  WriteHostFile(C("over"), "old");
+  struct Case {
+    const char* from;
+    const char* to;
+    mode_t mode;
+  } cases[] = {{"theirs", "copy", 0755}, {"theirs", "over", 0755}, {"mine", "mycopy", 06755}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(DosCopy(c.from, c.to, DCPY_EXISTING), NO_ERROR) << c.to;
+    struct stat st;
+    ASSERT_EQ(stat(C(c.to).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.mode) << c.to;
+    EXPECT_EQ(st.st_uid, 0u) << c.to;
+  }
 }
 
 TEST_F(Files, MoveRenamesWithinADrive) {

@@ -2,6 +2,7 @@
 // Runs the project's real programs from tests: to completion with given
 // standard input, or interactively on a pseudo-terminal.
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <string>
@@ -43,8 +44,15 @@ class PtySession {
   // Reads until the screen so far contains text; false on timeout or exit.
   bool WaitFor(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(10));
   void Type(const std::string& keys);
+  // Sends the program a signal, as another process would.
+  void Signal(int signal);
   // Waits for the program to end; its exit code, -1 if it did not exit normally.
   int Wait(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // The terminal's settings as the program left them (also after it ended).
+  termios Settings() const;
+  // Waits until the terminal neither echoes nor edits lines, that is until
+  // the program reads single keys; false on timeout.
+  bool WaitForKeyMode(std::chrono::milliseconds timeout = std::chrono::seconds(10));
   // Everything the program wrote to the terminal so far.
   const std::string& Screen() const { return screen; }
 

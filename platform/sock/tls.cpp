@@ -1,0 +1,173 @@
+#include "tls.h"
+
+#include "handles.h"
+#include "waits.h"
+
+#include <platform/sock.h>
+
+#include <arpa/inet.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+
+namespace sock {
+namespace {
+
+// Bytes moved from the socket into OpenSSL at a time: a whole record fits.
+constexpr size_t FEED_SIZE = 18 * 1024;
+
+SSL_CTX* NewClientContext(const std::string& caFile) {
+  SSL_CTX* context = SSL_CTX_new(TLS_client_method());
+  if (context == nullptr) return nullptr;
+  SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION);
+  SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
+  // A peer that closes without saying so ends the stream as a plain one does;
+  // what a line protocol makes of a cut line is its own affair.
+  SSL_CTX_set_options(context, SSL_OP_IGNORE_UNEXPECTED_EOF);
+  bool trusted = SSL_CTX_set_default_verify_paths(context) == 1 &&
+                 (caFile.empty() || SSL_CTX_load_verify_locations(context, caFile.c_str(), nullptr) == 1);
+  if (!trusted) {
+    SSL_CTX_free(context);
+    return nullptr;
+  }
+  return context;
+}
+
+// The context every client session starts from, with a reference for the
+// caller: the system's CA store and the CA file that ORB_TLS_CAFILE names.
+// Loading the store takes a while, so the context is made again only when
+// the setting changes. Null when the CA file cannot be read.
+SSL_CTX* ClientContext() {
+  static std::mutex lock;
+  static SSL_CTX* context = nullptr;
+  static std::string contextCaFile;
+  const char* setting = std::getenv("ORB_TLS_CAFILE");
+  std::string caFile = setting != nullptr ? setting : "";
+
+  std::lock_guard guard(lock);
+  if (context == nullptr || caFile != contextCaFile) {
+    SSL_CTX* made = NewClientContext(caFile);
+    if (made == nullptr) return nullptr;
+    SSL_CTX_free(context);
+    context = made;
+    contextCaFile = caFile;
+  }
+  SSL_CTX_up_ref(context);
+  return context;
+}
+
+bool IsAddress(const char* host) {
+  unsigned char address[16];
+  return inet_pton(AF_INET, host, address) == 1 || inet_pton(AF_INET6, host, address) == 1;
+}
+
+}  // namespace
+
+TlsSession::~TlsSession() { SSL_free(ssl_); }
+
+int TlsSession::Start(HostSocket& socket, const char* host, std::unique_ptr<TlsSession>& session) {
+  // Without a name there is nothing to hold the certificate against.
+  if (host == nullptr || *host == '\0') return TLS_UNVERIFIED;
+  SSL_CTX* context = ClientContext();
+  if (context == nullptr) return TLS_UNVERIFIED;
+  SSL* ssl = SSL_new(context);
+  SSL_CTX_free(context);
+  if (ssl == nullptr) return TLS_FAILED;
+  BIO* in = BIO_new(BIO_s_mem());
+  BIO* out = BIO_new(BIO_s_mem());
+  if (in == nullptr || out == nullptr) {
+    BIO_free(in);
+    BIO_free(out);
+    SSL_free(ssl);
+    return TLS_FAILED;
+  }
+  SSL_set_bio(ssl, in, out);
+  std::unique_ptr<TlsSession> candidate(new TlsSession(ssl, in, out));
+  if (!candidate->Aim(host)) return TLS_FAILED;
+
+  SSL_set_connect_state(ssl);
+  int error;
+  if (candidate->Drive(socket, [ssl] { return SSL_do_handshake(ssl); }, error) == 1) {
+    session = std::move(candidate);
+    return TLS_OK;
+  }
+  int result = SSL_get_verify_result(ssl) != X509_V_OK ? TLS_UNVERIFIED
+               : socket.timedOut                        ? TLS_TIMED_OUT
+                                                        : TLS_FAILED;
+  // What went wrong is in the result; the thread's OpenSSL error queue is
+  // left as the caller had it.
+  ERR_clear_error();
+  return result;
+}
+
+bool TlsSession::Aim(const char* host) {
+  if (IsAddress(host)) return X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl_), host) == 1;
+  SSL_set_hostflags(ssl_, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+  return SSL_set_tlsext_host_name(ssl_, host) == 1 && SSL_set1_host(ssl_, host) == 1;
+}
+
+int TlsSession::Receive(HostSocket& socket, char* data, size_t length) {
+  int error;
+  int got = Drive(socket, [&] { return SSL_read(ssl_, data, static_cast<int>(std::min<size_t>(length, INT32_MAX))); }, error);
+  if (got > 0) return got;
+  return error == SSL_ERROR_ZERO_RETURN ? 0 : -1;
+}
+
+int TlsSession::Send(HostSocket& socket, const char* data, size_t length) {
+  if (length == 0) return 0;
+  int error;
+  int sent = Drive(socket, [&] { return SSL_write(ssl_, data, static_cast<int>(std::min<size_t>(length, INT32_MAX))); }, error);
+  return sent > 0 ? sent : -1;
+}
+
+void TlsSession::Shutdown(HostSocket& socket) {
+  SSL_shutdown(ssl_);
+  char* data;
+  long pending = BIO_get_mem_data(out_, &data);
+  if (pending > 0) ::send(socket.descriptor, data, static_cast<size_t>(pending), MSG_NOSIGNAL | MSG_DONTWAIT);
+  (void)BIO_reset(out_);
+}
+
+// Runs one step of OpenSSL to its end: what it wrote goes to the peer, and
+// while it wants to read, what the peer sends is fed to it. The step's
+// result, with OpenSSL's error code for it in error.
+template <typename Step>
+int TlsSession::Drive(HostSocket& socket, Step step, int& error) {
+  for (;;) {
+    ERR_clear_error();
+    int result = step();
+    error = result > 0 ? SSL_ERROR_NONE : SSL_get_error(ssl_, result);
+    // Alerts go out too, so that the server learns why the client left.
+    bool flushed = Flush(socket);
+    if (error != SSL_ERROR_WANT_READ) return flushed || result <= 0 ? result : -1;
+    if (!flushed) return -1;
+    int fed = Feed(socket);
+    if (fed < 0) return -1;
+    // The peer has closed: OpenSSL sees the end of its input.
+    if (fed == 0) BIO_set_mem_eof_return(in_, 0);
+  }
+}
+
+bool TlsSession::Flush(HostSocket& socket) {
+  char* data;
+  long pending = BIO_get_mem_data(out_, &data);
+  bool sent = pending <= 0 || SendRaw(socket, data, static_cast<size_t>(pending), 0) == pending;
+  (void)BIO_reset(out_);
+  return sent;
+}
+
+int TlsSession::Feed(HostSocket& socket) {
+  char buffer[FEED_SIZE];
+  ssize_t received = ReceiveRaw(socket, buffer, sizeof buffer);
+  if (received > 0 && BIO_write(in_, buffer, static_cast<int>(received)) != received) return -1;
+  return received > 0 ? 1 : static_cast<int>(received);
+}
+
+}  // namespace sock
