@@ -61,11 +61,13 @@ bool IsSameOrDescendantLocked(HWND hwnd, HWND ancestor) {
 }
 
 // The loop behind WinGetMsg and WinPeekMsg: sent messages are run here,
-// then posted messages, input and paint are handed out in that order.
+// then posted messages, input and paint are handed out in that order. With
+// endWith, false as soon as that window no longer exists.
 bool NextMessageLocked(Queue* q, std::unique_lock<std::mutex>& guard, QMSG& out, const MessageFilter& filter,
-                       bool remove, bool block) {
+                       bool remove, bool block, HWND endWith = NULLHANDLE) {
   WindowManager& wm = Wm();
   for (;;) {
+    if (endWith && !wm.windows.Find(endWith)) return false;
     if (!q->sent.empty()) {
       DeliverSentLocked(q, guard);
       continue;
@@ -196,6 +198,16 @@ void AbandonMessagesLocked(Queue* q, HWND hwnd) {
     it = q->sent.erase(it);
   }
   std::erase_if(q->posted, [&](const QMSG& m) { return !hwnd || m.hwnd == hwnd; });
+}
+
+ModalMessage GetModalMessage(HAB hab, QMSG& m, HWND window) {
+  WindowManager& wm = Wm();
+  std::unique_lock<std::mutex> guard(wm.lock);
+  Queue* q = QueueOfAnchorLocked(hab);
+  if (!q || !NextMessageLocked(q, guard, m, {NULLHANDLE, 0, 0}, true, true, window)) return ModalMessage::WindowGone;
+  guard.unlock();
+  if (m.msg == WM_CHAR) TranslateAccelerator(m);
+  return m.msg == WM_QUIT ? ModalMessage::Quit : ModalMessage::Message;
 }
 
 }  // namespace pm

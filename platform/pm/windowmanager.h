@@ -249,6 +249,10 @@ struct MessageFilter {
 // The next input event meant for q as a message, when the filter takes it;
 // removed from the system input queue when asked.
 bool TakeInputLocked(Queue* q, QMSG& out, const MessageFilter& filter, bool remove);
+// WinGetMsg for a modal loop, which also ends as soon as its window is
+// destroyed, on whatever thread and by whatever message.
+enum class ModalMessage { Message, Quit, WindowGone };
+ModalMessage GetModalMessage(HAB hab, QMSG& m, HWND window);
 // Finds a window of q that needs painting, parents before their children.
 HWND FindPaintLocked(Queue* q);
 
