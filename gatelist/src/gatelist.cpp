@@ -12,6 +12,7 @@
 #include "console.h"
 #include "directoryaccess.h"
 #include "drivemap.h"
+#include "homecheck.h"
 #include "lock.h"
 #include "passwordfile.h"
 #include "record.h"
@@ -68,7 +69,17 @@ struct Command {
   std::string readMap;
   std::string writeMap;
   HPath passwordFile;
+  std::string missingValue;  // the option that came last without its value
 };
+
+const char* const UserNameRule = "The user name must not be empty or contain \"|\", CR or LF.";
+
+bool IsUserName(const HString& user) { return *user != '\0' && IsRecordField(static_cast<const char*>(user)); }
+
+// Adding with a name, password or home directory still to be asked for.
+bool IsInteractive(const Command& command) {
+  return !command.remove && !(command.addGiven && command.passwordGiven && command.homeGiven);
+}
 
 void PrintHelp() {
   std::cout << Banner << '\n' << VersionLine << '\n';
@@ -83,7 +94,12 @@ bool Parse(int argc, char** argv, Command& command) {
     bool takesValue = false;
     for (const char* option : valued) takesValue = takesValue || strcasecmp(arg, option) == 0;
     if (takesValue && i + 1 == argc) {
-      std::cout << "Missing value for " << arg << ".\n";
+      command.missingValue = arg;
+      // A removal without a name is still a removal, refused later.
+      if (strcasecmp(arg, "-r") == 0) {
+        command.remove = 1;
+        command.user = "";
+      }
       continue;
     }
     if (strcasecmp(arg, "-r") == 0) {
@@ -116,7 +132,14 @@ bool Parse(int argc, char** argv, Command& command) {
   return true;
 }
 
+// Explains why the command stopped; nothing has been changed.
+int Refuse(const Command& command, const std::string& reason) {
+  if (!command.quiet) std::cout << reason << " Nothing was changed.\n";
+  return NotAdded;
+}
+
 int Remove(Command& command) {
+  if (!IsUserName(command.user)) return Refuse(command, UserNameRule);
   PasswordLock lock;
   if (!lock.Take()) {
     if (!command.quiet) std::cout << "Error, cannot open or create password file semaphore.\n";
@@ -128,12 +151,6 @@ int Remove(Command& command) {
   if (!command.quiet)
     std::cout << "User " << command.user << (removed ? " successfully removed." : " not removed.") << '\n';
   return removed ? Done : NotRemoved;
-}
-
-// Explains why the dialogue stopped; nothing has been changed.
-int Refuse(const Command& command, const std::string& reason) {
-  if (!command.quiet) std::cout << reason << " Nothing was changed.\n";
-  return NotAdded;
 }
 
 int Refuse(const Command& command, InputResult result, const char* what, size_t limit) {
@@ -176,17 +193,20 @@ int Ask(Command& command) {
 }
 
 int Add(Command& command) {
-  bool interactive = !(command.addGiven && command.passwordGiven && command.homeGiven);
+  bool interactive = IsInteractive(command);
   if (interactive) command.quiet = 0;
   for (const std::string* map : {&command.readMap, &command.writeMap})
     if (map->size() > MapLimit)
       return Refuse(command, "A drive map is longer than " + std::to_string(MapLimit) + " characters.");
   if (interactive && Ask(command) != Done) return NotAdded;
 
-  if (*command.user == '\0' || !IsRecordField(static_cast<char*>(command.user)))
-    return Refuse(command, "The user name must not be empty or contain \"|\", CR or LF.");
+  if (!IsUserName(command.user)) return Refuse(command, UserNameRule);
   if (!IsRecordField(static_cast<char*>(command.home)))
     return Refuse(command, "The home directory must not contain \"|\", CR or LF.");
+  // Accepted all the same: the directory may be made or mapped later.
+  std::string problem = HomeProblem(command.home);
+  if (!command.quiet && !problem.empty())
+    std::cout << "Warning: the home directory " << command.home << ' ' << problem << ".\n";
 
   if (!command.quiet) std::cout << "Adding information, please wait ...\n";
   char readMap[MapLimit + 1], writeMap[MapLimit + 1];
@@ -226,6 +246,9 @@ int RunGatelist(int argc, char** argv) {
   std::cout << std::unitbuf;
   Command command;
   if (!Parse(argc, argv, command)) return Done;
+  // Like the banner, the note is left out under -q even when a dialogue follows.
+  if (!command.missingValue.empty() && !command.quiet)
+    std::cout << "Missing value for " << command.missingValue << ".\n";
 
   if (!command.quiet) std::cout << Banner << '\n' << VersionLine << "\n\n";
   PCSZ orftpd = nullptr;

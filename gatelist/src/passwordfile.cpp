@@ -62,6 +62,9 @@ int PasswordFile::ReplaceUser(const HString& user, const HString& password, cons
   if (FindRecord(user, line) != 1) return 0;
   std::string stored(ParseRecord(line).hash);
   std::string hash = password == stored.c_str() ? stored : Hash(password, stored.c_str());
+  // A locked or hand-made entry ("*", "!...", one character, nothing) has no
+  // salt to keep: the new password gets a fresh one.
+  if (hash.empty()) hash = Hash(password, MakeSalt().c_str());
   std::string record = ComposeRecord(static_cast<char*>(user), hash, static_cast<char*>(home), readMask, writeMask);
   if (hash.empty() || record.empty()) return 0;
   return Rewrite(&user, record) == 1;

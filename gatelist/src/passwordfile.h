@@ -19,7 +19,8 @@ class PasswordFile : public std::fstream {
   // existing one.
   int AddUser(const HString& user, const HString& password, const HPath& home, int& readMask, int& writeMask);
   // Rewrites the user's record at the end of the file; the password may be
-  // the stored hash itself, which is then kept. Otherwise the old salt is kept.
+  // the stored hash itself, which is then kept. Otherwise the old salt is
+  // kept, or a fresh one taken when the stored hash has none that works.
   int ReplaceUser(const HString& user, const HString& password, const HPath& home, int& readMask,
                   int& writeMask);
   // 1 if a record with that name was dropped.

@@ -52,14 +52,26 @@ TEST_F(Gatelist, HelpIsPrintedWhateverCameBefore) {
   EXPECT_EQ(PasswordFile(), "");
 }
 
-TEST_F(Gatelist, MissingOrftpdEndsWithCode1) {
-  ProgramResult r = RunProgram(GATELIST, {"-a", "bob", "-p", "pw", "-h", "c:\\ftp\\bob"}, Environment(""));
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.output, Banner + "Error locating ORFTPD environment variable.\n");
-
-  r = RunProgram(GATELIST, {"-r", "bob", "-q"}, Environment(""));
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.output, "");
+TEST_F(Gatelist, MissingOrEmptyOrftpdEndsWithCode1) {
+  // An empty variable does not exist on the original system.
+  struct Case {
+    bool empty;
+    std::vector<std::string> args;
+    std::string output;
+  } cases[] = {
+      {false, {"-a", "bob", "-p", "pw", "-h", "c:\\ftp\\bob"}, Banner + "Error locating ORFTPD environment variable.\n"},
+      {true, {"-a", "bob", "-p", "pw", "-h", "c:\\ftp\\bob"}, Banner + "Error locating ORFTPD environment variable.\n"},
+      {false, {"-r", "bob", "-q"}, ""},
+      {true, {"-r", "bob", "-q"}, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> env = Environment("");
+    if (c.empty) env.push_back("ORFTPD=");
+    ProgramResult r = RunProgram(GATELIST, c.args, env);
+    EXPECT_EQ(r.exitCode, 1) << c.empty;
+    EXPECT_EQ(r.output, c.output) << c.empty;
+  }
+  EXPECT_FALSE(fs::exists(root / "c" / "Ftpd.pas"));
 }
 
 TEST_F(Gatelist, QuietAddWritesTheRecordAndNothingElse) {
@@ -179,18 +191,93 @@ TEST_F(Gatelist, UnsafeOrOversizedInputIsRefusedAndChangesNothing) {
   EXPECT_EQ(PasswordFile(), "ann|AAx|c:\\a|1|0\r\n");
 }
 
-TEST_F(Gatelist, AStoredHashWithAnUnusableSaltIsAFailure) {
-  WritePasswordFile("bob|!!broken|c:\\b|0|0\r\n");
-  ProgramResult r = Run({"-a", "bob", "-p", "pw", "-h", "c:\\b"});
-  EXPECT_EQ(r.exitCode, 4);
-  EXPECT_NE(r.output.find("Error adding user bob.\n"), std::string::npos);
-  EXPECT_EQ(PasswordFile(), "bob|!!broken|c:\\b|0|0\r\n");
+TEST_F(Gatelist, AStoredHashWithoutAUsableSaltIsReplacedWithAFreshSalt) {
+  // Locked or hand-made entries: nothing crypt takes as a salt.
+  ExampleRandom random(34);
+  std::string fresh = {char('A' + random.Next() % 26), char('A' + random.Next() % 26)};
+  for (const char* stored : {"*", "!!broken", "!", "", "A"}) {
+    WritePasswordFile("bob|" + std::string(stored) + "|c:\\ftp\\bob|0|0\r\nann|AAx|c:\\a|1|0\r\n");
+    ProgramResult r = Run({"-a", "bob", "-p", "pw", "-h", "c:\\ftp\\bob"});
+    EXPECT_EQ(r.exitCode, 0) << stored << ": " << r.output;
+    EXPECT_NE(r.output.find("User bob added successfully.\n"), std::string::npos) << stored;
+    EXPECT_EQ(PasswordFile(), "ann|AAx|c:\\a|1|0\r\nbob|" + Crypt("pw", fresh) + "|c:\\ftp\\bob|0|0\r\n") << stored;
+  }
 }
 
-TEST_F(Gatelist, AnOptionWithoutValueIsReportedAndIgnored) {
-  ProgramResult r = Run({"-a", "bob", "-h", "c:\\ftp\\bob", "-p", "pw", "-q", "-readmap"});
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.output, "Missing value for -readmap.\n");
+TEST_F(Gatelist, AnOptionWithoutValueIsReportedUnlessQuiet) {
+  const std::string added =
+      "Adding information, please wait ...\n"
+      "Adding read privilege to these drives: \n"
+      "Adding write privilege to these drives: \n"
+      "User bob added successfully.\n";
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string output;
+  } cases[] = {
+      {{"-a", "bob", "-h", "c:\\ftp\\bob", "-p", "pw", "-q", "-readmap"}, 0, ""},
+      {{"-a", "bob", "-h", "c:\\ftp\\bob", "-p", "pw", "-readmap"}, 0, "Missing value for -readmap.\n" + Banner + added},
+      // The dialogue that follows is not quiet, but like the banner the note is left out.
+      {{"-q", "-a"}, 4,
+       "Please enter the username: The input ended before the user name was given. Nothing was changed.\n"},
+  };
+  for (const Case& c : cases) {
+    ProgramResult r = Run(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+    EXPECT_EQ(r.output, c.output);
+  }
+}
+
+TEST_F(Gatelist, ARemovalWithoutAUserNameIsRefused) {
+  // Blank lines and a nameless record, which an empty name would match.
+  const std::string file = "ann|AAx|c:\\a|1|0\r\n\r\n|BBx|c:\\b|2|0\r\n";
+  WritePasswordFile(file);
+  const std::string refused = "The user name must not be empty or contain \"|\", CR or LF. Nothing was changed.\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string output;
+  } cases[] = {
+      {{"-r", ""}, Banner + refused},
+      {{"-r", "", "-q"}, ""},
+      {{"-r"}, "Missing value for -r.\n" + Banner + refused},
+      {{"-q", "-r"}, ""},  // never the add dialogue
+      {{"-a", "bob", "-r"}, "Missing value for -r.\n" + Banner + refused},
+  };
+  for (const Case& c : cases) {
+    ProgramResult r = Run(c.args, "bob\npw\nc:\\ftp\\bob\n\n\n");
+    EXPECT_EQ(r.exitCode, 4) << r.output;
+    EXPECT_EQ(r.output, c.output);
+    EXPECT_EQ(PasswordFile(), file);
+  }
+}
+
+TEST_F(Gatelist, AHomeDirectoryThatCannotWorkIsAcceptedWithAWarning) {
+  fs::create_directories(root / "c" / "ftp" / "jürgen");
+  std::ofstream(root / "c" / "ftp" / "notes.txt") << "a file\n";
+  struct Case {
+    std::string home;
+    std::string reason;
+  } cases[] = {
+      {"ftp\\bob", "is not a full path with a drive letter"},
+      {"\\ftp\\bob", "is not a full path with a drive letter"},
+      {"q:\\ftp\\bob", "is on drive q:, which is not mapped"},
+      // Typed on a UTF-8 terminal; the code page makes other characters of it.
+      {"c:\\ftp\\jürgen", "is read in the system code page as c:\\ftp\\j├╝rgen"},
+      {"c:\\ftp\\carol", "does not exist"},
+      {"c:\\ftp\\notes.txt", "is not a directory"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(root / "c" / "ftpd" / "Ftpd.pas");
+    ProgramResult r = Run({"-a", "bob", "-p", "pw", "-h", c.home});
+    EXPECT_EQ(r.exitCode, 0) << c.home;
+    EXPECT_EQ(r.output.substr(0, r.output.find("Adding information")),
+              Banner + "Warning: the home directory " + c.home + " " + c.reason + ".\n");
+    EXPECT_NE(PasswordFile().find("|" + c.home + "|0|0\r\n"), std::string::npos) << c.home;
+
+    r = Run({"-a", "bob", "-p", "pw", "-h", c.home, "-q"});
+    EXPECT_EQ(r.exitCode, 0) << c.home;
+    EXPECT_EQ(r.output, "") << c.home;
+  }
 }
 
 TEST_F(Gatelist, InteractiveInputEndingEarlyChangesNothing) {

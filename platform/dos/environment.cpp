@@ -18,8 +18,10 @@ extern "C" {
 
 APIRET DosScanEnv(PCSZ name, PCSZ* value) {
   if (!name || !value) return ERROR_INVALID_PARAMETER;
+  // Setting a variable to nothing removes it on the original system, so an
+  // empty one counts as missing.
   const char* found = std::getenv(name);
-  if (!found) return ERROR_ENVVAR_NOT_FOUND;
+  if (!found || !*found) return ERROR_ENVVAR_NOT_FOUND;
   *value = found;
   return NO_ERROR;
 }

@@ -52,6 +52,16 @@ T ReadWindowWord(HWND hwnd, LONG index) {
   return value;
 }
 
+template <class T>
+BOOL WriteWindowWord(HWND hwnd, LONG index, T value) {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  Window* w = wm.windows.Find(hwnd);
+  if (!w || index < 0 || size_t(index) + sizeof value > w->words.size()) return FALSE;
+  std::memcpy(w->words.data() + index, &value, sizeof value);
+  return TRUE;
+}
+
 // Forgets the window everywhere the window manager remembers it.
 void UnlinkLocked(Window* w) {
   WindowManager& wm = Wm();
@@ -294,16 +304,12 @@ BOOL WinIsWindow(HAB, HWND hwnd) {
 }
 
 BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul) {
+  if (index != QWL_STYLE) return WriteWindowWord(hwnd, index, ul);
   WindowManager& wm = Wm();
   std::lock_guard<std::mutex> guard(wm.lock);
   Window* w = wm.windows.Find(hwnd);
   if (!w) return FALSE;
-  if (index == QWL_STYLE) {
-    w->style = ul;
-    return TRUE;
-  }
-  if (index < 0 || size_t(index) + sizeof(ULONG) > w->words.size()) return FALSE;
-  std::memcpy(w->words.data() + index, &ul, sizeof ul);
+  w->style = ul;
   return TRUE;
 }
 
@@ -316,6 +322,10 @@ ULONG WinQueryWindowULong(HWND hwnd, LONG index) {
   }
   return ReadWindowWord<ULONG>(hwnd, index);
 }
+
+BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p) { return WriteWindowWord(hwnd, index, p); }
+
+PVOID WinQueryWindowPtr(HWND hwnd, LONG index) { return ReadWindowWord<PVOID>(hwnd, index); }
 
 USHORT WinQueryWindowUShort(HWND hwnd, LONG index) {
   if (index == QWS_ID) return static_cast<USHORT>(WinQueryWindowULong(hwnd, QWS_ID));

@@ -248,6 +248,50 @@ TEST_F(Dialog, ItemTextAndMessagesByIdAndAMissingTemplate) {
   WinDestroyWindow(dlg);
 }
 
+TEST_F(Dialog, ItemsAreCheckedEnabledAndReadAsNumbersById) {
+  HWND dlg = Load();
+  HWND check = WinCreateWindow(dlg, WC_BUTTON, "Log", WS_VISIBLE | BS_AUTOCHECKBOX, 0, 0, 50, 10, dlg, HWND_TOP, 200,
+                               nullptr, nullptr);
+  EXPECT_EQ(WinCheckButton(dlg, 200, 1), 0) << "the state before";
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(check, BM_QUERYCHECK, nullptr, nullptr)), 1u);
+  EXPECT_EQ(WinCheckButton(dlg, 200, 0), 1);
+  EXPECT_TRUE(WinEnableControl(dlg, kInstallId, FALSE));
+  EXPECT_FALSE(WinIsWindowEnabled(Item(dlg, kInstallId)));
+  EXPECT_TRUE(WinEnableControl(dlg, kInstallId, TRUE));
+  EXPECT_TRUE(WinIsWindowEnabled(Item(dlg, kInstallId)));
+  EXPECT_FALSE(WinEnableControl(dlg, 4242, TRUE)) << "no such item";
+
+  struct Case {
+    PCSZ text;
+    BOOL fSigned;
+    bool valid;
+    SHORT value;
+  } cases[] = {
+      {"1200", FALSE, true, 1200},    {"  42 ", TRUE, true, 42},    {"-32768", TRUE, true, -32768},
+      {"32767", TRUE, true, 32767},   {"32768", TRUE, false, 0},   {"65535", FALSE, true, SHORT(-1)},
+      {"65536", FALSE, false, 0},     {"-1", FALSE, false, 0},     {"", TRUE, false, 0},
+      {"12a", TRUE, false, 0},        {"1 2", TRUE, false, 0},     {"-", TRUE, false, 0},
+      {"0000000001", FALSE, false, 0},
+  };
+  for (const Case& c : cases) {
+    WinSetDlgItemText(dlg, kSourceId, c.text);
+    SHORT value = 7;
+    EXPECT_EQ(WinQueryDlgItemShort(dlg, kSourceId, &value, c.fSigned), c.valid ? TRUE : FALSE) << c.text;
+    EXPECT_EQ(value, c.valid ? c.value : SHORT(7)) << c.text << ": left as it was when not valid";
+  }
+  SHORT value = 0;
+  EXPECT_FALSE(WinQueryDlgItemShort(dlg, 4242, &value, TRUE));
+  char text[16];
+  EXPECT_TRUE(WinSetDlgItemShort(dlg, kSourceId, USHORT(-5), TRUE));
+  WinQueryDlgItemText(dlg, kSourceId, sizeof text, text);
+  EXPECT_STREQ(text, "-5");
+  EXPECT_TRUE(WinSetDlgItemShort(dlg, kSourceId, USHORT(-5), FALSE));
+  WinQueryDlgItemText(dlg, kSourceId, sizeof text, text);
+  EXPECT_STREQ(text, "65531");
+  EXPECT_FALSE(WinSetDlgItemShort(dlg, 4242, 1, TRUE));
+  WinDestroyWindow(dlg);
+}
+
 TEST_F(Dialog, Screenshot) {
   BehaveLikeInstaller(false);
   HWND dlg = Load();

@@ -1,6 +1,8 @@
 // Position, size, z-order, visibility, focus and system values.
 #include "pm_fixture.h"
 
+#include <tuple>
+
 #include <cstdlib>
 
 namespace {
@@ -103,6 +105,45 @@ TEST_F(Geometry, PointsMapBetweenWindowsAndFindTheWindowUnderThem) {
   EXPECT_EQ(WinWindowFromPoint(parent, &outside, TRUE), parent);  // hidden ones are passed over
   EXPECT_EQ(WinWindowFromPoint(parent, &away, TRUE), NULLHANDLE);
   (void)hidden;
+}
+
+TEST_F(Geometry, RectangleHelpers) {
+  RECTL r;
+  ASSERT_TRUE(WinSetRect(hab, &r, 10, 20, 110, 70));
+  EXPECT_EQ(r.xLeft, 10);
+  EXPECT_EQ(r.yTop, 70);
+  WinOffsetRect(hab, &r, -10, 5);
+  WinInflateRect(hab, &r, 2, -3);
+  EXPECT_EQ((std::vector<LONG>{r.xLeft, r.yBottom, r.xRight, r.yTop}), (std::vector<LONG>{-2, 28, 102, 72}));
+
+  struct Case {
+    RECTL a, b;
+    BOOL overlap;
+    RECTL common;
+  } cases[] = {
+      {{0, 0, 10, 10}, {5, 5, 20, 20}, TRUE, {5, 5, 10, 10}},
+      {{0, 0, 10, 10}, {2, 3, 4, 5}, TRUE, {2, 3, 4, 5}},
+      {{0, 0, 10, 10}, {10, 0, 20, 10}, FALSE, {0, 0, 0, 0}},  // touching edges share nothing
+      {{0, 0, 10, 10}, {0, 12, 10, 20}, FALSE, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    RECTL out{-1, -1, -1, -1};
+    EXPECT_EQ(WinIntersectRect(hab, &out, &c.a, &c.b), c.overlap);
+    EXPECT_EQ((std::vector<LONG>{out.xLeft, out.yBottom, out.xRight, out.yTop}),
+              (std::vector<LONG>{c.common.xLeft, c.common.yBottom, c.common.xRight, c.common.yTop}));
+  }
+  RECTL a{0, 0, 10, 10}, b{5, 5, 20, 20};
+  EXPECT_TRUE(WinIntersectRect(hab, &a, &a, &b)) << "into one of its sources";
+  EXPECT_EQ(a.xLeft, 5);
+  EXPECT_EQ(a.xRight, 10);
+
+  RECTL box{0, 0, 10, 10};
+  for (auto [x, y, inside] : {std::tuple{0, 0, TRUE}, {9, 9, TRUE}, {10, 5, FALSE}, {5, 10, FALSE}, {-1, 5, FALSE}}) {
+    POINTL p{x, y};
+    EXPECT_EQ(WinPtInRect(hab, &box, &p), BOOL(inside)) << x << "," << y;
+  }
+  EXPECT_FALSE(WinPtInRect(hab, &box, nullptr));
+  EXPECT_FALSE(WinSetRect(hab, nullptr, 0, 0, 1, 1));
 }
 
 TEST_F(Geometry, SystemValuesAndTheDesktop) {

@@ -1,4 +1,5 @@
-// Pointers from the program's resources and the system's own.
+// Pointers and texts from the program's resources, and the system's own
+// pointers.
 #include "pm_fixture.h"
 
 namespace {
@@ -12,6 +13,7 @@ const POINTERDATA kArrowUp{4, 3, 0, 0, kPixels};
 const RESOURCE kResources[] = {{RT_POINTER, 301, &kArrowUp}};
 
 using Pointers = PmTest;
+using Resources = PmTest;
 
 TEST_F(Pointers, RegisteredPointerLoadsDrawsAndIsDestroyed) {
   ASSERT_TRUE(WinRegisterResources(NULLHANDLE, kResources, 1));
@@ -38,6 +40,22 @@ TEST_F(Pointers, RegisteredPointerLoadsDrawsAndIsDestroyed) {
   EXPECT_EQ(pmtest::WindowPixel(w, 3, 3), 0xFFFFFFu);
   EXPECT_EQ(pmtest::WindowPixel(w, 6, 2), 0xFFFFFFu);
   EXPECT_EQ(pmtest::WindowPixel(w, 2, 5), 0xFFFFFFu);
+}
+
+TEST_F(Resources, StringsAndMessagesLoadCutToTheBuffer) {
+  const RESOURCE texts[] = {{RT_STRING, 7, "Orbitane Install"}, {RT_MESSAGE, 7, "Insert disk %1"}};
+  ASSERT_TRUE(WinRegisterResources(NULLHANDLE, texts, 2));
+  char buffer[32] = "junk";
+  EXPECT_EQ(WinLoadString(hab, NULLHANDLE, 7, sizeof buffer, buffer), 16);
+  EXPECT_STREQ(buffer, "Orbitane Install");
+  EXPECT_EQ(WinLoadMessage(hab, NULLHANDLE, 7, sizeof buffer, buffer), 14);
+  EXPECT_STREQ(buffer, "Insert disk %1") << "each type its own table";
+  EXPECT_EQ(WinLoadString(hab, NULLHANDLE, 7, 9, buffer), 8);
+  EXPECT_STREQ(buffer, "Orbitane");
+  EXPECT_EQ(WinLoadString(hab, NULLHANDLE, 8, sizeof buffer, buffer), 0);
+  EXPECT_STREQ(buffer, "") << "none of that id";
+  EXPECT_EQ(WinLoadMessage(hab, 77, 7, sizeof buffer, buffer), 0) << "nor in another module";
+  EXPECT_EQ(WinLoadString(hab, NULLHANDLE, 7, 0, buffer), 0);
 }
 
 TEST_F(Pointers, UnknownResourcesLoadNothing) {

@@ -94,6 +94,18 @@ TEST_F(Windows, TreeQueriesFollowParentOwnerAndZOrder) {
   EXPECT_FALSE(WinIsChild(parent, first));
 }
 
+TEST_F(Windows, APointerFitsTheWindowWordsWhateverItsBits) {
+  HWND w = Create(HWND_DESKTOP, 0, 0, 10, 10);  // 16 bytes of window words
+  void* far = reinterpret_cast<void*>(~uintptr_t{0} - 0x1234);
+  EXPECT_TRUE(WinSetWindowPtr(w, 8, far));
+  EXPECT_EQ(WinQueryWindowPtr(w, 8), far);
+  EXPECT_EQ(WinQueryWindowULong(w, 8), reinterpret_cast<uintptr_t>(far)) << "the same words";
+  EXPECT_FALSE(WinSetWindowPtr(w, 9, far)) << "past the end";
+  EXPECT_FALSE(WinSetWindowPtr(w, -1, far));
+  EXPECT_EQ(WinQueryWindowPtr(w, 9), nullptr);
+  EXPECT_FALSE(WinSetWindowPtr(4242, 0, far)) << "no such window";
+}
+
 TEST_F(Windows, TextIsCutToTheBuffer) {
   HWND w = WinCreateWindow(HWND_DESKTOP, kTestClass, "first", 0, 0, 0, 1, 1, NULLHANDLE, HWND_TOP, 0, nullptr,
                            nullptr);

@@ -63,4 +63,20 @@ std::set<std::string> ExportedFunctions(const std::string& libraryPath) {
   return names;
 }
 
+std::string OrdinalTableMismatches(const std::string& libraryPath, const std::vector<OrdinalRow>& table) {
+  std::set<std::string> exported = ExportedFunctions(libraryPath);
+  if (exported.empty()) return "cannot read " + libraryPath + "\n";
+  std::string out;
+  std::set<int> ordinals;
+  std::set<std::string> listed;
+  for (const OrdinalRow& row : table) {
+    if (!ordinals.insert(row.ordinal).second) out += "ordinal twice: " + std::to_string(row.ordinal) + "\n";
+    if (!listed.insert(row.operation).second) out += "listed twice: " + row.operation + "\n";
+    if (!exported.contains(row.operation)) out += "not exported: " + row.operation + "\n";
+  }
+  for (const std::string& name : exported)
+    if (!listed.contains(name)) out += "exported without an ordinal: " + name + "\n";
+  return out;
+}
+
 }  // namespace testing_support

@@ -9,13 +9,6 @@
 #include "passwordfile.h"
 #include "record.h"
 
-bool IsFullPath(std::string_view path) {
-  if (path.size() < 3) return false;
-  char drive = path[0];
-  bool letter = (drive >= 'a' && drive <= 'z') || (drive >= 'A' && drive <= 'Z');
-  return letter && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
-}
-
 AuthReply Authenticate(const HPath& passwordFile, std::string_view account, const char* password,
                        const SystemAccount& session) {
   AuthReply reply;

@@ -8,11 +8,6 @@
 #include "authreply.h"
 #include "systemaccount.h"
 
-// True for a path that names its drive and starts at the drive's root
-// ("c:\ftp\bob", "D:/pub"), so that it does not depend on a current
-// directory.
-bool IsFullPath(std::string_view path);
-
 // Not found when no record has the account's name; refused for a wrong
 // password, a home directory that is not a full path to an existing
 // directory, or one the user may not read; otherwise accepted with the home

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "authenticate.h"
+#include "hostpath.h"
 
 namespace {
 

@@ -247,6 +247,7 @@ PLATFORM_EXPORT APIRET DosWaitEventSem(HEV hev, ULONG timeoutMs);
 PLATFORM_EXPORT APIRET DosCloseEventSem(HEV hev);
 
 // ---- Environment, time and the rest ----------------------------------------
+// ERROR_ENVVAR_NOT_FOUND for a variable that is missing or empty.
 PLATFORM_EXPORT APIRET DosScanEnv(PCSZ name, PCSZ* value);
 PLATFORM_EXPORT APIRET DosGetDateTime(DATETIME* dateTime);
 // 0 gives up the processor.

@@ -389,7 +389,9 @@ constexpr ULONG DP_NORMAL = 0;
 constexpr ULONG RT_POINTER = 1;
 constexpr ULONG RT_MENU = 4;       // MENUDATA
 constexpr ULONG RT_DIALOG = 5;     // DLGTEMPLATE
+constexpr ULONG RT_STRING = 6;     // a NUL-terminated text (PCSZ), read by WinLoadString
 constexpr ULONG RT_ACCELTABLE = 8; // ACCELTABLE
+constexpr ULONG RT_MESSAGE = 10;   // a NUL-terminated text (PCSZ), read by WinLoadMessage
 constexpr ULONG RT_ICON = 20;      // POINTERDATA, drawn in the system menu
 
 struct RESOURCE {
@@ -730,6 +732,9 @@ PM_EXPORT MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 PM_EXPORT BOOL WinIsWindow(HAB hab, HWND hwnd);
 PM_EXPORT BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul);
 PM_EXPORT ULONG WinQueryWindowULong(HWND hwnd, LONG index);
+// A pointer in the window words at a byte offset, as wide as a pointer is.
+PM_EXPORT BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p);
+PM_EXPORT PVOID WinQueryWindowPtr(HWND hwnd, LONG index);
 PM_EXPORT USHORT WinQueryWindowUShort(HWND hwnd, LONG index);
 PM_EXPORT LONG WinQueryClassName(HWND hwnd, LONG cchMax, PCH pch);
 PM_EXPORT HWND WinQueryWindow(HWND hwnd, LONG cmd);
@@ -752,6 +757,19 @@ PM_EXPORT BOOL WinIsWindowVisible(HWND hwnd);
 PM_EXPORT BOOL WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL prgptl, LONG cwpt);
 PM_EXPORT HWND WinWindowFromPoint(HWND hwnd, PPOINTL pptl, BOOL fChildren);
 PM_EXPORT LONG WinQuerySysValue(HWND hwndDeskTop, LONG iSysValue);
+
+// ---------------------------------------------------------- rectangles
+// FALSE only for a missing rectangle or point. A rectangle is empty when it
+// is no wider or no higher than 0.
+PM_EXPORT BOOL WinSetRect(HAB hab, PRECTL prcl, LONG xLeft, LONG yBottom, LONG xRight, LONG yTop);
+PM_EXPORT BOOL WinOffsetRect(HAB hab, PRECTL prcl, LONG cx, LONG cy);
+// Grows the rectangle by cx at the left and the right and cy at the bottom
+// and the top (shrinks it for negative values).
+PM_EXPORT BOOL WinInflateRect(HAB hab, PRECTL prcl, LONG cx, LONG cy);
+// The common part; FALSE, with an all-zero rectangle, when there is none.
+PM_EXPORT BOOL WinIntersectRect(HAB hab, PRECTL prclDst, const RECTL* prclSrc1, const RECTL* prclSrc2);
+// Inside its left and bottom edges, outside its right and top ones.
+PM_EXPORT BOOL WinPtInRect(HAB hab, const RECTL* prcl, const POINTL* pptl);
 
 // --------------------------------------------------- focus and capture
 PM_EXPORT BOOL WinSetFocus(HWND hwndDeskTop, HWND hwndNewFocus);
@@ -797,6 +815,11 @@ PM_EXPORT LONG GpiQueryFontHeight(HPS hps, PLONG plAscender, PLONG plDescender);
 // The data stays the program's and must live as long as it is used; the
 // same type and id registered again replaces the earlier one.
 PM_EXPORT BOOL WinRegisterResources(HMODULE hmod, const RESOURCE* aResources, ULONG cResources);
+// Copies the RT_STRING (RT_MESSAGE) text of that id, cut to fit and
+// NUL-terminated; returns the characters copied, 0 (and an empty buffer)
+// when the module has none.
+PM_EXPORT LONG WinLoadString(HAB hab, HMODULE hmod, ULONG id, LONG cchMax, PSZ pchBuffer);
+PM_EXPORT LONG WinLoadMessage(HAB hab, HMODULE hmod, ULONG id, LONG cchMax, PSZ pchBuffer);
 PM_EXPORT HPOINTER WinLoadPointer(HWND hwndDeskTop, HMODULE hmod, ULONG idres);
 PM_EXPORT HPOINTER WinQuerySysPointer(HWND hwndDeskTop, LONG iptr, BOOL fCopy);
 PM_EXPORT BOOL WinDrawPointer(HPS hps, LONG x, LONG y, HPOINTER hptr, ULONG fs);
@@ -836,6 +859,15 @@ PM_EXPORT MRESULT WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2)
 PM_EXPORT ULONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, PSZ pchBuffer);
 PM_EXPORT BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, PCSZ pszText);
 PM_EXPORT MRESULT WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1, MPARAM mp2);
+// BM_SETCHECK to the item; answers the state it had.
+PM_EXPORT USHORT WinCheckButton(HWND hwndDlg, ULONG idItem, USHORT usCheckState);
+PM_EXPORT BOOL WinEnableControl(HWND hwndDlg, ULONG idItem, BOOL fEnable);
+// The item's text as a whole number: decimal, blanks around it allowed,
+// within -32768 to 32767 when fSigned, else 0 to 65535. FALSE, leaving
+// *pResult as it was, for any other text or no item.
+PM_EXPORT BOOL WinQueryDlgItemShort(HWND hwndDlg, ULONG idItem, PSHORT pResult, BOOL fSigned);
+// Sets the item's text to the value in decimal, read as signed when fSigned.
+PM_EXPORT BOOL WinSetDlgItemShort(HWND hwndDlg, ULONG idItem, USHORT usValue, BOOL fSigned);
 // Dialog units of the dialog's font to pixels (or back when fCalcWindowCoords
 // is FALSE).
 PM_EXPORT BOOL WinMapDlgPoints(HWND hwndDlg, PPOINTL prgwptl, ULONG cwpt, BOOL fCalcWindowCoords);

@@ -30,6 +30,7 @@ using PVOID = void*;
 using PULONG = ULONG*;
 using PLONG = LONG*;
 using PUSHORT = USHORT*;
+using PSHORT = SHORT*;
 using PBYTE = BYTE*;
 
 #ifndef TRUE

@@ -16,6 +16,8 @@ TEST(Environment, ScanEnvFindsVariables) {
   PCSZ value = nullptr;
   ASSERT_EQ(DosScanEnv("ORFTPD", &value), NO_ERROR);
   EXPECT_STREQ(value, "C:\\ftp");
+  setenv("ORFTPD", "", 1);
+  EXPECT_EQ(DosScanEnv("ORFTPD", &value), ERROR_ENVVAR_NOT_FOUND);
   unsetenv("ORFTPD");
   EXPECT_EQ(DosScanEnv("ORFTPD", &value), ERROR_ENVVAR_NOT_FOUND);
 }
