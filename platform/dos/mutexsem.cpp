@@ -10,6 +10,7 @@
 #include "deadline.h"
 #include "handles.h"
 #include "layer.h"
+#include "semdir.h"
 #include "semname.h"
 
 #include <fcntl.h>
@@ -35,6 +36,8 @@ struct MutexSem {
   bool busy = false;  // a thread owns it or is taking the lock file
   std::thread::id owner;
   ULONG count = 0;
+  ULONG waiters = 0;    // threads waiting for busy to end
+  bool closed = false;  // the last handle went; fd is no longer ours
 };
 
 HandleTable<MutexSem> mutexes;
@@ -66,22 +69,6 @@ void WriteState(int fd, char state) {
   if (pwrite(fd, &state, 1, 0) != 1) {
     // The lock itself still works; only the dead-owner report is lost.
   }
-}
-
-int OpenLockFile(const std::string& normal, bool create) {
-  std::string dir = Layer().semDir;
-  if (create && mkdir(dir.c_str(), 01777) == 0) chmod(dir.c_str(), 01777);  // beyond the umask
-  std::string file = SemLockFile(dir, normal);
-  // An existing file is opened without O_CREAT: in a sticky directory the
-  // kernel may refuse O_CREAT on another user's file.
-  int fd = open(file.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd >= 0 || errno != ENOENT || !create) return fd;
-  fd = open(file.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, 0666);
-  if (fd >= 0) {
-    fchmod(fd, 0666);  // beyond the umask: others' programs open it too
-    return fd;
-  }
-  return errno == EEXIST ? open(file.c_str(), O_RDWR | O_CLOEXEC) : -1;
 }
 
 std::shared_ptr<MutexSem> ByName(const std::string& normal, HMTX& handle) {
@@ -124,7 +111,7 @@ APIRET DosCreateMutexSem(PCSZ name, HMTX* phmtx, ULONG /*flAttr*/, BOOL32 fState
     if (APIRET rc = NormalSemName(name, sem->name)) return rc;
     HMTX existing;
     if (ByName(sem->name, existing)) return ERROR_DUPLICATE_NAME;
-    int fd = OpenLockFile(sem->name, true);
+    int fd = OpenLockFile(Layer().semDir, sem->name, true);
     if (fd < 0) return errno == ENOENT ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED;
     // Exclusive for a moment: nobody else may have it open while it is made.
     bool unique = PresenceLock(fd, F_WRLCK, F_OFD_SETLK) && PresenceLock(fd, F_RDLCK, F_OFD_SETLK);
@@ -161,7 +148,7 @@ APIRET DosOpenMutexSem(PCSZ name, HMTX* phmtx) {
     *phmtx = handle;
     return NO_ERROR;
   }
-  int fd = OpenLockFile(normal, false);
+  int fd = OpenLockFile(Layer().semDir, normal, false);
   if (fd < 0) return ERROR_SEM_NOT_FOUND;
   if (!OpenedElsewhere(fd) || !PresenceLock(fd, F_RDLCK, F_OFD_SETLKW)) {
     close(fd);
@@ -179,23 +166,28 @@ APIRET DosRequestMutexSem(HMTX hmtx, ULONG timeoutMs) {
   if (!sem) return ERROR_INVALID_HANDLE;
   auto deadline = Deadline(timeoutMs);
   std::unique_lock lock(sem->m);
+  if (sem->closed) return ERROR_INVALID_HANDLE;
   auto self = std::this_thread::get_id();
   if (sem->busy && sem->owner == self && sem->count > 0) {
     ++sem->count;
     return NO_ERROR;
   }
-  while (sem->busy) {
+  ++sem->waiters;
+  bool timedOut = false;
+  while (sem->busy && !timedOut) {
     if (timeoutMs == SEM_INDEFINITE_WAIT)
       sem->cv.wait(lock);
-    else if (sem->cv.wait_until(lock, deadline) == std::cv_status::timeout && sem->busy)
-      return ERROR_TIMEOUT;
+    else
+      timedOut = sem->cv.wait_until(lock, deadline) == std::cv_status::timeout && sem->busy;
   }
+  --sem->waiters;
+  if (timedOut) return ERROR_TIMEOUT;
   sem->busy = true;
   sem->owner = self;
   APIRET rc = NO_ERROR;
-  if (sem->fd >= 0) {
+  if (int fd = sem->fd; fd >= 0) {
     lock.unlock();
-    rc = LockFile(sem->fd, timeoutMs, deadline);
+    rc = LockFile(fd, timeoutMs, deadline);
     lock.lock();
     if (rc != NO_ERROR && rc != ERROR_SEM_OWNER_DIED) {
       sem->busy = false;
@@ -231,12 +223,14 @@ APIRET DosCloseMutexSem(HMTX hmtx) {
     --sem->opens;
     return NO_ERROR;
   }
-  {
-    std::lock_guard semLock(sem->m);
-    if (sem->busy) return ERROR_SEM_BUSY;
-  }
-  mutexes.items.erase(it);
+  // A thread that waits for the mutex, even one just woken by a release,
+  // still needs it, and its lock file.
+  std::lock_guard semLock(sem->m);
+  if (sem->busy || sem->waiters > 0) return ERROR_SEM_BUSY;
+  sem->closed = true;
   if (sem->fd >= 0) close(sem->fd);
+  sem->fd = -1;
+  mutexes.items.erase(it);
   return NO_ERROR;
 }
 
