@@ -20,7 +20,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
+#include <atomic>
+#include <mutex>
 #include <thread>
 
 using namespace dos;
@@ -31,13 +32,17 @@ struct MutexSem {
   std::string name;  // normal name; empty when unnamed
   int fd = -1;       // lock file of a named mutex
   ULONG opens = 1;
-  std::mutex m;
-  std::condition_variable cv;
-  bool busy = false;  // a thread owns it or is taking the lock file
-  std::thread::id owner;
-  ULONG count = 0;
-  ULONG waiters = 0;    // threads waiting for busy to end
-  bool closed = false;  // the last handle went; fd is no longer ours
+  // Held by the owning thread from the moment it takes the mutex (and, for a
+  // named one, while it takes the lock file) until it lets it go. Waiting
+  // for it is what a waiting thread does: no thread is woken that cannot
+  // take it.
+  std::timed_mutex held;
+  std::atomic<std::thread::id> owner;
+  ULONG count = 0;  // the owner's requests not yet released; the owner's alone
+  // Threads on their way to held: one just woken by a release has not taken
+  // it yet, but still needs the mutex and its lock file.
+  std::atomic<ULONG> waiters = 0;
+  bool closed = false;  // the last handle went (changed and read under held)
 };
 
 HandleTable<MutexSem> mutexes;
@@ -123,7 +128,7 @@ APIRET DosCreateMutexSem(PCSZ name, HMTX* phmtx, ULONG /*flAttr*/, BOOL32 fState
     sem->fd = fd;
   }
   if (fState) {
-    sem->busy = true;
+    sem->held.lock();
     sem->owner = std::this_thread::get_id();
     sem->count = 1;
   }
@@ -164,37 +169,29 @@ APIRET DosOpenMutexSem(PCSZ name, HMTX* phmtx) {
 APIRET DosRequestMutexSem(HMTX hmtx, ULONG timeoutMs) {
   auto sem = mutexes.Get(hmtx);
   if (!sem) return ERROR_INVALID_HANDLE;
-  auto deadline = Deadline(timeoutMs);
-  std::unique_lock lock(sem->m);
-  if (sem->closed) return ERROR_INVALID_HANDLE;
   auto self = std::this_thread::get_id();
-  if (sem->busy && sem->owner == self && sem->count > 0) {
+  if (sem->owner.load() == self) {
     ++sem->count;
     return NO_ERROR;
   }
+  auto deadline = Deadline(timeoutMs);
   ++sem->waiters;
-  bool timedOut = false;
-  while (sem->busy && !timedOut) {
-    if (timeoutMs == SEM_INDEFINITE_WAIT)
-      sem->cv.wait(lock);
-    else
-      timedOut = sem->cv.wait_until(lock, deadline) == std::cv_status::timeout && sem->busy;
-  }
+  bool taken = timeoutMs == SEM_INDEFINITE_WAIT ? (sem->held.lock(), true) : sem->held.try_lock_until(deadline);
   --sem->waiters;
-  if (timedOut) return ERROR_TIMEOUT;
-  sem->busy = true;
-  sem->owner = self;
+  if (!taken) return ERROR_TIMEOUT;
+  if (sem->closed) {  // closed by another thread since the handle was looked up
+    sem->held.unlock();
+    return ERROR_INVALID_HANDLE;
+  }
   APIRET rc = NO_ERROR;
-  if (int fd = sem->fd; fd >= 0) {
-    lock.unlock();
-    rc = LockFile(fd, timeoutMs, deadline);
-    lock.lock();
+  if (sem->fd >= 0) {
+    rc = LockFile(sem->fd, timeoutMs, deadline);
     if (rc != NO_ERROR && rc != ERROR_SEM_OWNER_DIED) {
-      sem->busy = false;
-      sem->cv.notify_all();
+      sem->held.unlock();
       return rc;
     }
   }
+  sem->owner = self;
   sem->count = 1;
   return rc;
 }
@@ -202,15 +199,14 @@ APIRET DosRequestMutexSem(HMTX hmtx, ULONG timeoutMs) {
 APIRET DosReleaseMutexSem(HMTX hmtx) {
   auto sem = mutexes.Get(hmtx);
   if (!sem) return ERROR_INVALID_HANDLE;
-  std::lock_guard lock(sem->m);
-  if (!sem->busy || sem->count == 0 || sem->owner != std::this_thread::get_id()) return ERROR_NOT_OWNER;
+  if (sem->owner.load() != std::this_thread::get_id() || sem->count == 0) return ERROR_NOT_OWNER;
   if (--sem->count > 0) return NO_ERROR;
   if (sem->fd >= 0) {
     WriteState(sem->fd, kFree);
     flock(sem->fd, LOCK_UN);
   }
-  sem->busy = false;
-  sem->cv.notify_all();
+  sem->owner = std::thread::id();
+  sem->held.unlock();
   return NO_ERROR;
 }
 
@@ -223,13 +219,12 @@ APIRET DosCloseMutexSem(HMTX hmtx) {
     --sem->opens;
     return NO_ERROR;
   }
-  // A thread that waits for the mutex, even one just woken by a release,
-  // still needs it, and its lock file.
-  std::lock_guard semLock(sem->m);
-  if (sem->busy || sem->waiters > 0) return ERROR_SEM_BUSY;
+  // Owned, being taken or waited for: busy.
+  if (sem->owner.load() != std::thread::id() || sem->waiters > 0 || !sem->held.try_lock()) return ERROR_SEM_BUSY;
   sem->closed = true;
   if (sem->fd >= 0) close(sem->fd);
   sem->fd = -1;
+  sem->held.unlock();
   mutexes.items.erase(it);
   return NO_ERROR;
 }
