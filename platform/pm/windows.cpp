@@ -287,6 +287,9 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_MOUSEMOVE:
       WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
       return MRFROMLONG(TRUE);
+    case WM_MENUSELECT:
+      // A chosen menu item goes on to its command.
+      return MRFROMLONG(TRUE);
     default:
       return nullptr;
   }
