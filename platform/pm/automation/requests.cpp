@@ -279,17 +279,35 @@ bool Idle(Call& call) {
   return true;
 }
 
+// Lists of thousands of entries are built in place: with room made first,
+// fields appended (our keys are unique) rather than looked up, and nothing
+// copied out of initializer lists.
+Json Object(size_t fields) {
+  Json object(Json::value_t::object);
+  object.get_ref<Json::object_t&>().reserve(fields);
+  return object;
+}
+
+Json List(size_t entries) {
+  Json list(Json::value_t::array);
+  list.get_ref<Json::array_t&>().reserve(entries);
+  return list;
+}
+
+void Put(Json& object, const char* key, Json value) { object.get_ref<Json::object_t&>().emplace_back(key, std::move(value)); }
+void Append(Json& list, Json value) { list.get_ref<Json::array_t&>().push_back(std::move(value)); }
+
 void PutRectangle(Json& out, const ShownItem& item) {
   if (!item.inView) return;
-  out["x"] = item.rect.xLeft;
-  out["y"] = item.rect.yBottom;
-  out["cx"] = item.rect.xRight - item.rect.xLeft;
-  out["cy"] = item.rect.yTop - item.rect.yBottom;
+  Put(out, "x", item.rect.xLeft);
+  Put(out, "y", item.rect.yBottom);
+  Put(out, "cx", item.rect.xRight - item.rect.xLeft);
+  Put(out, "cy", item.rect.yTop - item.rect.yBottom);
 }
 
 Json Texts(const std::vector<std::string>& texts) {
-  Json out = Json::array();
-  for (const std::string& t : texts) out.push_back(ToUtf8(t));
+  Json out = List(texts.size());
+  for (const std::string& t : texts) Append(out, ToUtf8(t));
   return out;
 }
 
@@ -305,13 +323,14 @@ bool ReadItems(Call& call, HWND hwnd, bool (*read)(HWND, ShownItems&), ShownItem
 bool ListBoxContent(Call& call, HWND hwnd) {
   ShownItems shown;
   if (!ReadItems(call, hwnd, ListBoxItems, shown)) return false;
-  Json items = Json::array(), selected = Json::array();
+  Json items = List(shown.items.size()), selected = Json::array();
   for (size_t i = 0; i < shown.items.size(); ++i) {
     const ShownItem& item = shown.items[i];
-    Json entry = {{"text", ToUtf8(item.texts.front())}};
+    Json entry = Object(5);
+    Put(entry, "text", ToUtf8(item.texts.front()));
     PutRectangle(entry, item);
-    items.push_back(std::move(entry));
-    if (item.selected) selected.push_back(i);
+    Append(items, std::move(entry));
+    if (item.selected) Append(selected, i);
   }
   call.reply["items"] = std::move(items);
   call.reply["selected"] = std::move(selected);
@@ -321,11 +340,14 @@ bool ListBoxContent(Call& call, HWND hwnd) {
 bool ContainerContent(Call& call, HWND hwnd) {
   ShownItems shown;
   if (!ReadItems(call, hwnd, ContainerItems, shown)) return false;
-  Json records = Json::array();
+  Json records = List(shown.items.size());
   for (const ShownItem& item : shown.items) {
-    Json record = {{"texts", Texts(item.texts)}, {"selected", item.selected}, {"cursored", item.cursored}};
+    Json record = Object(7);
+    Put(record, "texts", Texts(item.texts));
+    Put(record, "selected", item.selected);
+    Put(record, "cursored", item.cursored);
     PutRectangle(record, item);
-    records.push_back(std::move(record));
+    Append(records, std::move(record));
   }
   call.reply["columns"] = Texts(shown.columns);
   call.reply["records"] = std::move(records);
