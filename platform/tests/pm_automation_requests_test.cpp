@@ -6,7 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -46,6 +49,46 @@ TEST_F(CrossThreadAutomation, ControlsAreReadOnTheirOwnThreadAndNothingIsRecorde
   EXPECT_EQ(windows["windows"][0]["text"], "Grüße") << "the entry field, on top";
   EXPECT_TRUE(recorded.empty()) << recorded.size() << " messages recorded, the first 0x" << std::hex
                                 << (recorded.empty() ? 0 : recorded[0].msg);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CrossThreadAutomation, AThreadThatDoesNotAnswerGivesAnErrorNotAHang) {
+  QueueThread busy;
+  HWND entry = NULLHANDLE, list = NULLHANDLE;
+  busy.Run([&] {
+    entry = WinCreateWindow(HWND_DESKTOP, WC_ENTRYFIELD, "text", WS_VISIBLE, 0, 0, 100, 20, NULLHANDLE, HWND_TOP, 1,
+                            nullptr, nullptr);
+    list = WinCreateWindow(HWND_DESKTOP, WC_LISTBOX, "", WS_VISIBLE, 0, 30, 100, 60, NULLHANDLE, HWND_TOP, 2, nullptr,
+                           nullptr);
+  });
+  std::atomic<bool> started{false}, release{false};
+  busy.Start([&] {
+    started = true;
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  });
+  while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // Both ways of reading at once: a message (the text), a task (the list).
+  const std::string readText = R"({"op":"content","hwnd":)" + std::to_string(entry) + "}";
+  const std::string readList = R"({"op":"content","hwnd":)" + std::to_string(list) + "}";
+  const std::string stuck = R"({"ok":false,"error":"a thread of the program has not answered for 5 s"})";
+  QueueThread reader;
+  std::string listReply;
+  reader.Start([&] { listReply = pmtest::AnswerAutomationRequest(readList); });
+  EXPECT_EQ(pmtest::AnswerAutomationRequest(readText), stuck);
+  reader.Finish();
+  EXPECT_EQ(listReply, stuck);
+  release = true;
+  busy.Finish();
+  EXPECT_EQ(pmtest::AnswerAutomationRequest(readText), R"({"ok":true,"text":"text"})");
+  Json items = Json::parse(pmtest::AnswerAutomationRequest(readList));
+  EXPECT_EQ(items["items"], Json::array());
+  busy.Run([&] {
+    WinDestroyWindow(entry);
+    WinDestroyWindow(list);
+  });
 }
 
 }  // namespace

@@ -13,9 +13,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace pm::automation {
 
@@ -23,8 +26,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// How long a request waits for the thread of a window to take its turn.
-constexpr int kWindowThreadWaitMs = 5000;
 constexpr long long kMaxIdleWaitMs = 600000;
 constexpr long long kCoordinateLimit = 1 << 20;
 
@@ -272,10 +273,23 @@ bool Key(Call& call) {
   return true;
 }
 
+// A program whose first message queue is still to come is starting, not idle.
+bool ProgramHasQueue() {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  bool any = false;
+  wm.queues.ForEach([&](Queue& q) { any |= !q.automation; });
+  return any;
+}
+
 bool Idle(Call& call) {
   long long timeout = 5000;
   if (!call.OptionalInteger("timeout_ms", 0, kMaxIdleWaitMs, timeout)) return false;
-  call.reply["idle"] = pmtest::WaitIdle(static_cast<int>(timeout));
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout);
+  while (!ProgramHasQueue() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  call.reply["idle"] = ProgramHasQueue() && pmtest::WaitIdle(static_cast<int>(std::max<long long>(left, 0)));
   return true;
 }
 
@@ -314,9 +328,8 @@ Json Texts(const std::vector<std::string>& texts) {
 // List boxes and containers are read on their own thread, all at once.
 bool ReadItems(Call& call, HWND hwnd, bool (*read)(HWND, ShownItems&), ShownItems& shown) {
   bool read_ok = false;
-  if (!RunOnWindowThread(hwnd, [&] { read_ok = read(hwnd, shown); }, kWindowThreadWaitMs))
-    return call.Fail("the thread of window " + std::to_string(hwnd) + " does not answer");
-  if (!read_ok) return call.Fail("no window " + std::to_string(hwnd));
+  if (!RunOnWindowThread(hwnd, [&] { read_ok = read(hwnd, shown); }) || !read_ok)
+    return call.Fail("no window " + std::to_string(hwnd));
   return true;
 }
 
@@ -491,10 +504,12 @@ Json Dispatch(const Json& request) {
 }  // namespace
 
 std::string Answer(std::string_view line) {
-  // What the channel sends to read the screen stays out of a recording.
-  QuietScope quiet;
+  AutomationScope scope;
   const Json request = Json::parse(line.begin(), line.end(), nullptr, false);
-  const Json reply = request.is_discarded() ? Failure("malformed JSON") : Dispatch(request);
+  Json reply = request.is_discarded() ? Failure("malformed JSON") : Dispatch(request);
+  // What was read from a thread that does not answer is incomplete.
+  if (AutomationScope::Unanswered())
+    reply = Failure("a thread of the program has not answered for " + std::to_string(kAutomationWaitMs / 1000) + " s");
   return reply.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
