@@ -26,8 +26,9 @@ struct MleMetrics {
   // the next tab stop.
   LONG Advance(char c, LONG x) const {
     if (c == '\t') return tabWidth - x % tabWidth;
-    return widths[static_cast<unsigned char>(c)];
+    return Width(c);
   }
+  LONG Width(char c) const { return widths[static_cast<unsigned char>(c)]; }
 };
 
 class Mle {
