@@ -19,7 +19,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
+#include <atomic>
+#include <mutex>
 #include <thread>
 
 using namespace dos;
@@ -30,11 +31,13 @@ struct MutexSem {
   std::string name;  // normal name; empty when unnamed
   int fd = -1;       // lock file of a named mutex
   ULONG opens = 1;
-  std::mutex m;
-  std::condition_variable cv;
-  bool busy = false;  // a thread owns it or is taking the lock file
-  std::thread::id owner;
-  ULONG count = 0;
+  // Held by the owning thread from the moment it takes the mutex (and, for a
+  // named one, while it takes the lock file) until it lets it go. Waiting
+  // for it is what a waiting thread does: no thread is woken that cannot
+  // take it.
+  std::timed_mutex held;
+  std::atomic<std::thread::id> owner;
+  ULONG count = 0;  // the owner's requests not yet released; the owner's alone
 };
 
 HandleTable<MutexSem> mutexes;
@@ -136,7 +139,7 @@ APIRET DosCreateMutexSem(PCSZ name, HMTX* phmtx, ULONG /*flAttr*/, BOOL32 fState
     sem->fd = fd;
   }
   if (fState) {
-    sem->busy = true;
+    sem->held.lock();
     sem->owner = std::this_thread::get_id();
     sem->count = 1;
   }
@@ -177,32 +180,23 @@ APIRET DosOpenMutexSem(PCSZ name, HMTX* phmtx) {
 APIRET DosRequestMutexSem(HMTX hmtx, ULONG timeoutMs) {
   auto sem = mutexes.Get(hmtx);
   if (!sem) return ERROR_INVALID_HANDLE;
-  auto deadline = Deadline(timeoutMs);
-  std::unique_lock lock(sem->m);
   auto self = std::this_thread::get_id();
-  if (sem->busy && sem->owner == self && sem->count > 0) {
+  if (sem->owner.load() == self) {
     ++sem->count;
     return NO_ERROR;
   }
-  while (sem->busy) {
-    if (timeoutMs == SEM_INDEFINITE_WAIT)
-      sem->cv.wait(lock);
-    else if (sem->cv.wait_until(lock, deadline) == std::cv_status::timeout && sem->busy)
-      return ERROR_TIMEOUT;
-  }
-  sem->busy = true;
-  sem->owner = self;
+  auto deadline = Deadline(timeoutMs);
+  bool taken = timeoutMs == SEM_INDEFINITE_WAIT ? (sem->held.lock(), true) : sem->held.try_lock_until(deadline);
+  if (!taken) return ERROR_TIMEOUT;
   APIRET rc = NO_ERROR;
   if (sem->fd >= 0) {
-    lock.unlock();
     rc = LockFile(sem->fd, timeoutMs, deadline);
-    lock.lock();
     if (rc != NO_ERROR && rc != ERROR_SEM_OWNER_DIED) {
-      sem->busy = false;
-      sem->cv.notify_all();
+      sem->held.unlock();
       return rc;
     }
   }
+  sem->owner = self;
   sem->count = 1;
   return rc;
 }
@@ -210,15 +204,14 @@ APIRET DosRequestMutexSem(HMTX hmtx, ULONG timeoutMs) {
 APIRET DosReleaseMutexSem(HMTX hmtx) {
   auto sem = mutexes.Get(hmtx);
   if (!sem) return ERROR_INVALID_HANDLE;
-  std::lock_guard lock(sem->m);
-  if (!sem->busy || sem->count == 0 || sem->owner != std::this_thread::get_id()) return ERROR_NOT_OWNER;
+  if (sem->owner.load() != std::this_thread::get_id() || sem->count == 0) return ERROR_NOT_OWNER;
   if (--sem->count > 0) return NO_ERROR;
   if (sem->fd >= 0) {
     WriteState(sem->fd, kFree);
     flock(sem->fd, LOCK_UN);
   }
-  sem->busy = false;
-  sem->cv.notify_all();
+  sem->owner = std::thread::id();
+  sem->held.unlock();
   return NO_ERROR;
 }
 
@@ -231,10 +224,9 @@ APIRET DosCloseMutexSem(HMTX hmtx) {
     --sem->opens;
     return NO_ERROR;
   }
-  {
-    std::lock_guard semLock(sem->m);
-    if (sem->busy) return ERROR_SEM_BUSY;
-  }
+  // Owned, or being taken: busy. Nobody waits on a mutex nobody holds.
+  if (sem->owner.load() != std::thread::id() || !sem->held.try_lock()) return ERROR_SEM_BUSY;
+  sem->held.unlock();
   mutexes.items.erase(it);
   if (sem->fd >= 0) close(sem->fd);
   return NO_ERROR;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -82,6 +83,35 @@ TEST_F(Sems, UnnamedMutexWaitsForTheOwner) {
   EXPECT_EQ(DosReleaseMutexSem(h), NO_ERROR);
   waiter.join();
   EXPECT_TRUE(taken);
+  EXPECT_EQ(DosCloseMutexSem(h), NO_ERROR);
+}
+
+// Many threads, some waiting without end and some with a time-out: one
+// owner at a time, and every release lets a waiter on.
+TEST_F(Sems, ContendedMutexServesEveryWaiter) {
+  HMTX h = 0;
+  ASSERT_EQ(DosCreateMutexSem(nullptr, &h, 0, FALSE), NO_ERROR);
+  constexpr int Threads = 8, Rounds = 2000;
+  std::atomic<int> inside = 0, overlaps = 0;
+  int counted = 0;  // changed only by the owner
+  std::atomic<int> taken = 0;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < Threads; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < Rounds; ++i) {
+        ULONG timeout = t % 2 ? SEM_INDEFINITE_WAIT : 1;
+        if (DosRequestMutexSem(h, timeout) != NO_ERROR) continue;
+        if (inside.fetch_add(1) != 0) ++overlaps;
+        ++counted;
+        ++taken;
+        inside.fetch_sub(1);
+        DosReleaseMutexSem(h);
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(overlaps, 0);
+  EXPECT_EQ(counted, taken);
+  EXPECT_GE(taken, Threads / 2 * Rounds);  // those that wait without end are all served
   EXPECT_EQ(DosCloseMutexSem(h), NO_ERROR);
 }
 
