@@ -141,6 +141,16 @@ const VistrelOrdinal vistrelOrdinals[] = {
     {166, "C_PERCENT::C_PERCENT(C_WINDOW*, int)"},
     {167, "C_PERCENT::C_PERCENT(C_DIALOG*, int)"},
     {168, "C_PERCENT::Value(long, long)"},
+    {169, "C_WINDOW_DEBUG::C_WINDOW_DEBUG()"},
+    {170, "C_WINDOW_DEBUG::~C_WINDOW_DEBUG()"},
+    {171, "C_WINDOW_DEBUG::MsgCreate(void*, void*)"},
+    {172, "C_WINDOW_DEBUG::MsgAdd(void*, void*)"},
+    {173, "C_WINDOW_DEBUG::MsgSize(void*, void*)"},
+    {174, "C_LOG::C_LOG(char const*, int)"},
+    {175, "C_LOG::~C_LOG()"},
+    {176, "C_LOG::Open()"},
+    {177, "C_LOG::Close()"},
+    {178, "C_LOG::Write(char const*, ...)"},
 };
 
 const int vistrelOrdinalCount = sizeof vistrelOrdinals / sizeof vistrelOrdinals[0];
