@@ -1,11 +1,9 @@
 #include "directoryaccess.h"
 
 #include <platform/dos.h>
+#include <platform/ealist.h>
 
-#include <algorithm>
 #include <cstddef>
-#include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,9 +16,6 @@ namespace {
 constexpr char ReadListName[] = "TORVELD.FTPDC.READ";
 constexpr char WriteListName[] = "TORVELD.FTPDC.WRITE";
 
-// Offset of an FEA2's name inside its list: the list's size field, then the
-// entry's next-offset, flags, name length and value length.
-constexpr size_t FeaNameOffset = 4 + 4 + 1 + 1 + 2;
 constexpr size_t GeaListSize = 16384;
 constexpr size_t FindBufferSize = 290;
 constexpr uint32_t MinimumEaSize = 19;
@@ -41,24 +36,16 @@ std::vector<std::string> ReadNames(const char* directory, const char* attribute)
   uint32_t setSize = AttributeSetSize(directory);
   if (setSize < MinimumEaSize) return {};
 
-  size_t feaSize = size_t(setSize) * 2;
-  std::unique_ptr<unsigned char[]> feaBuffer(new unsigned char[feaSize]());
-  std::unique_ptr<unsigned char[]> geaBuffer(new unsigned char[GeaListSize]());
-  auto* fea = reinterpret_cast<FEA2LIST*>(feaBuffer.get());
-  auto* gea = reinterpret_cast<GEA2LIST*>(geaBuffer.get());
-  fea->cbList = static_cast<uint32_t>(feaSize);
-  gea->cbList = GeaListSize;
-  gea->list[0].oNextEntryOffset = 0;
-  gea->list[0].cbName = static_cast<uint8_t>(std::strlen(attribute));
-  std::memcpy(gea->list[0].szName, attribute, std::strlen(attribute) + 1);
-
-  EAOP2 eaop{gea, fea, 0};
+  std::vector<unsigned char> fea = platform::FeaReplyBuffer(size_t(setSize) * 2);
+  std::vector<unsigned char> gea = platform::PackGeaList({attribute}, GeaListSize);
+  if (gea.empty()) return {};
+  EAOP2 eaop{reinterpret_cast<GEA2LIST*>(gea.data()), reinterpret_cast<FEA2LIST*>(fea.data()), 0};
   if (DosQueryPathInfo(directory, FIL_QUERYEASFROMLIST, &eaop, sizeof eaop) != NO_ERROR) return {};
 
-  size_t valueOffset = FeaNameOffset + fea->list[0].cbName + 1;
-  if (valueOffset > feaSize) return {};
-  size_t valueSize = std::min<size_t>(fea->list[0].cbValue, feaSize - valueOffset);
-  return DecodeAccessList(feaBuffer.get() + valueOffset, valueSize);
+  auto attributes = platform::UnpackFeaList(fea.data(), fea.size());
+  if (!attributes || attributes->empty()) return {};
+  const std::string& value = attributes->front().value;
+  return DecodeAccessList(reinterpret_cast<const unsigned char*>(value.data()), value.size());
 }
 
 HString* NewList(const std::vector<std::string>& names) {
@@ -144,21 +131,13 @@ HString* DirectoryAccess::WriteList(int& count) {
 int DirectoryAccess::WriteAttribute(const char* attribute, const HString* list, int count) {
   std::vector<std::string> names(list, list + count);
   std::vector<unsigned char> value = EncodeAccessList(names);
-  size_t nameLength = std::strlen(attribute);
-  if (value.size() > 0xFFFF) return 0;  // the value's length field has 16 bits
+  platform::ExtendedAttribute written;
+  written.name = attribute;
+  written.value.assign(value.begin(), value.end());
+  std::vector<unsigned char> fea = platform::PackFeaList({written});
+  if (fea.empty()) return 0;  // the value's length field has 16 bits
 
-  size_t size = FeaNameOffset + nameLength + 1 + value.size();
-  std::unique_ptr<unsigned char[]> buffer(new unsigned char[size]());
-  auto* fea = reinterpret_cast<FEA2LIST*>(buffer.get());
-  fea->cbList = static_cast<uint32_t>(size);
-  fea->list[0].oNextEntryOffset = 0;
-  fea->list[0].fEA = 0;
-  fea->list[0].cbName = static_cast<uint8_t>(nameLength);
-  fea->list[0].cbValue = static_cast<uint16_t>(value.size());
-  std::memcpy(buffer.get() + FeaNameOffset, attribute, nameLength + 1);
-  if (!value.empty()) std::memcpy(buffer.get() + FeaNameOffset + nameLength + 1, value.data(), value.size());
-
-  EAOP2 eaop{nullptr, fea, 0};
+  EAOP2 eaop{nullptr, reinterpret_cast<FEA2LIST*>(fea.data()), 0};
   return DosSetPathInfo(directory, FIL_QUERYEASIZE, &eaop, sizeof eaop, DSPI_WRTTHRU) == NO_ERROR;
 }
 

@@ -4,6 +4,7 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace dos {
@@ -57,6 +58,13 @@ bool CodePage::Load(unsigned number) {
   }
   iconv_close(cd);
   return true;
+}
+
+CodePage SystemCodePage() {
+  CodePage page;
+  const char* number = std::getenv("OS2_CODEPAGE");
+  if (!number || !*number || !page.Load(static_cast<unsigned>(std::strtoul(number, nullptr, 10)))) page.Load(850);
+  return page;
 }
 
 std::string CodePage::ToHost(std::string_view text) const {

@@ -23,6 +23,9 @@ class CodePage {
   std::unordered_map<char32_t, unsigned char> reverse_;
 };
 
+// The system code page: the one OS2_CODEPAGE names, else 850.
+CodePage SystemCodePage();
+
 // Decodes UTF-8 into code points; an invalid byte becomes U+FFFD.
 std::u32string DecodeUtf8(std::string_view utf8);
 // The key under which two names are equal without regard to case.

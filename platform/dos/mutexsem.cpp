@@ -10,6 +10,7 @@
 #include "deadline.h"
 #include "handles.h"
 #include "layer.h"
+#include "semdir.h"
 #include "semname.h"
 
 #include <fcntl.h>
@@ -19,7 +20,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
+#include <atomic>
+#include <mutex>
 #include <thread>
 
 using namespace dos;
@@ -30,11 +32,17 @@ struct MutexSem {
   std::string name;  // normal name; empty when unnamed
   int fd = -1;       // lock file of a named mutex
   ULONG opens = 1;
-  std::mutex m;
-  std::condition_variable cv;
-  bool busy = false;  // a thread owns it or is taking the lock file
-  std::thread::id owner;
-  ULONG count = 0;
+  // Held by the owning thread from the moment it takes the mutex (and, for a
+  // named one, while it takes the lock file) until it lets it go. Waiting
+  // for it is what a waiting thread does: no thread is woken that cannot
+  // take it.
+  std::timed_mutex held;
+  std::atomic<std::thread::id> owner;
+  ULONG count = 0;  // the owner's requests not yet released; the owner's alone
+  // Threads on their way to held: one just woken by a release has not taken
+  // it yet, but still needs the mutex and its lock file.
+  std::atomic<ULONG> waiters = 0;
+  bool closed = false;  // the last handle went (changed and read under held)
 };
 
 HandleTable<MutexSem> mutexes;
@@ -66,22 +74,6 @@ void WriteState(int fd, char state) {
   if (pwrite(fd, &state, 1, 0) != 1) {
     // The lock itself still works; only the dead-owner report is lost.
   }
-}
-
-int OpenLockFile(const std::string& normal, bool create) {
-  std::string dir = Layer().semDir;
-  if (create && mkdir(dir.c_str(), 01777) == 0) chmod(dir.c_str(), 01777);  // beyond the umask
-  std::string file = SemLockFile(dir, normal);
-  // An existing file is opened without O_CREAT: in a sticky directory the
-  // kernel may refuse O_CREAT on another user's file.
-  int fd = open(file.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd >= 0 || errno != ENOENT || !create) return fd;
-  fd = open(file.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, 0666);
-  if (fd >= 0) {
-    fchmod(fd, 0666);  // beyond the umask: others' programs open it too
-    return fd;
-  }
-  return errno == EEXIST ? open(file.c_str(), O_RDWR | O_CLOEXEC) : -1;
 }
 
 std::shared_ptr<MutexSem> ByName(const std::string& normal, HMTX& handle) {
@@ -124,7 +116,7 @@ APIRET DosCreateMutexSem(PCSZ name, HMTX* phmtx, ULONG /*flAttr*/, BOOL32 fState
     if (APIRET rc = NormalSemName(name, sem->name)) return rc;
     HMTX existing;
     if (ByName(sem->name, existing)) return ERROR_DUPLICATE_NAME;
-    int fd = OpenLockFile(sem->name, true);
+    int fd = OpenLockFile(Layer().semDir, sem->name, true);
     if (fd < 0) return errno == ENOENT ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED;
     // Exclusive for a moment: nobody else may have it open while it is made.
     bool unique = PresenceLock(fd, F_WRLCK, F_OFD_SETLK) && PresenceLock(fd, F_RDLCK, F_OFD_SETLK);
@@ -136,7 +128,7 @@ APIRET DosCreateMutexSem(PCSZ name, HMTX* phmtx, ULONG /*flAttr*/, BOOL32 fState
     sem->fd = fd;
   }
   if (fState) {
-    sem->busy = true;
+    sem->held.lock();
     sem->owner = std::this_thread::get_id();
     sem->count = 1;
   }
@@ -161,7 +153,7 @@ APIRET DosOpenMutexSem(PCSZ name, HMTX* phmtx) {
     *phmtx = handle;
     return NO_ERROR;
   }
-  int fd = OpenLockFile(normal, false);
+  int fd = OpenLockFile(Layer().semDir, normal, false);
   if (fd < 0) return ERROR_SEM_NOT_FOUND;
   if (!OpenedElsewhere(fd) || !PresenceLock(fd, F_RDLCK, F_OFD_SETLKW)) {
     close(fd);
@@ -177,32 +169,29 @@ APIRET DosOpenMutexSem(PCSZ name, HMTX* phmtx) {
 APIRET DosRequestMutexSem(HMTX hmtx, ULONG timeoutMs) {
   auto sem = mutexes.Get(hmtx);
   if (!sem) return ERROR_INVALID_HANDLE;
-  auto deadline = Deadline(timeoutMs);
-  std::unique_lock lock(sem->m);
   auto self = std::this_thread::get_id();
-  if (sem->busy && sem->owner == self && sem->count > 0) {
+  if (sem->owner.load() == self) {
     ++sem->count;
     return NO_ERROR;
   }
-  while (sem->busy) {
-    if (timeoutMs == SEM_INDEFINITE_WAIT)
-      sem->cv.wait(lock);
-    else if (sem->cv.wait_until(lock, deadline) == std::cv_status::timeout && sem->busy)
-      return ERROR_TIMEOUT;
+  auto deadline = Deadline(timeoutMs);
+  ++sem->waiters;
+  bool taken = timeoutMs == SEM_INDEFINITE_WAIT ? (sem->held.lock(), true) : sem->held.try_lock_until(deadline);
+  --sem->waiters;
+  if (!taken) return ERROR_TIMEOUT;
+  if (sem->closed) {  // closed by another thread since the handle was looked up
+    sem->held.unlock();
+    return ERROR_INVALID_HANDLE;
   }
-  sem->busy = true;
-  sem->owner = self;
   APIRET rc = NO_ERROR;
   if (sem->fd >= 0) {
-    lock.unlock();
     rc = LockFile(sem->fd, timeoutMs, deadline);
-    lock.lock();
     if (rc != NO_ERROR && rc != ERROR_SEM_OWNER_DIED) {
-      sem->busy = false;
-      sem->cv.notify_all();
+      sem->held.unlock();
       return rc;
     }
   }
+  sem->owner = self;
   sem->count = 1;
   return rc;
 }
@@ -210,15 +199,14 @@ APIRET DosRequestMutexSem(HMTX hmtx, ULONG timeoutMs) {
 APIRET DosReleaseMutexSem(HMTX hmtx) {
   auto sem = mutexes.Get(hmtx);
   if (!sem) return ERROR_INVALID_HANDLE;
-  std::lock_guard lock(sem->m);
-  if (!sem->busy || sem->count == 0 || sem->owner != std::this_thread::get_id()) return ERROR_NOT_OWNER;
+  if (sem->owner.load() != std::this_thread::get_id() || sem->count == 0) return ERROR_NOT_OWNER;
   if (--sem->count > 0) return NO_ERROR;
   if (sem->fd >= 0) {
     WriteState(sem->fd, kFree);
     flock(sem->fd, LOCK_UN);
   }
-  sem->busy = false;
-  sem->cv.notify_all();
+  sem->owner = std::thread::id();
+  sem->held.unlock();
   return NO_ERROR;
 }
 
@@ -231,12 +219,13 @@ APIRET DosCloseMutexSem(HMTX hmtx) {
     --sem->opens;
     return NO_ERROR;
   }
-  {
-    std::lock_guard semLock(sem->m);
-    if (sem->busy) return ERROR_SEM_BUSY;
-  }
-  mutexes.items.erase(it);
+  // Owned, being taken or waited for: busy.
+  if (sem->owner.load() != std::thread::id() || sem->waiters > 0 || !sem->held.try_lock()) return ERROR_SEM_BUSY;
+  sem->closed = true;
   if (sem->fd >= 0) close(sem->fd);
+  sem->fd = -1;
+  sem->held.unlock();
+  mutexes.items.erase(it);
   return NO_ERROR;
 }
 

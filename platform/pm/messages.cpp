@@ -3,6 +3,9 @@
 
 #include <platform/pmtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 namespace pm {
 
 namespace {
@@ -10,6 +13,9 @@ namespace {
 thread_local Queue* currentQueue = nullptr;
 thread_local int procDepth = 0;
 thread_local int defaultDepth = 0;
+// Above 0 while the thread works for the automation channel: what it sends,
+// on this thread or another, is not recorded.
+thread_local int quietDepth = 0;
 
 std::mutex recordLock;
 std::vector<pmtest::RecordedMessage> records;
@@ -21,11 +27,22 @@ void DeliverSentLocked(Queue* q, std::unique_lock<std::mutex>& guard) {
   WindowManager& wm = Wm();
   Window* w = wm.FindLocked(m->hwnd);
   MRESULT result = nullptr;
-  if (w && w->queue == q && w->proc) {
+  if (w && w->queue == q && m->task) {
+    const std::function<void()>* task = m->task;
+    guard.unlock();
+    {
+      QuietScope quiet;
+      (*task)();
+    }
+    guard.lock();
+    m->ran = true;
+  } else if (w && w->queue == q && w->proc) {
     PFNWP proc = w->proc;
     SentMessage copy = *m;
     guard.unlock();
+    quietDepth += copy.quiet;
     result = CallWindowProc(proc, copy.hwnd, copy.msg, copy.mp1, copy.mp2, false);
+    quietDepth -= copy.quiet;
     guard.lock();
   }
   m->result = result;
@@ -44,11 +61,13 @@ bool IsSameOrDescendantLocked(HWND hwnd, HWND ancestor) {
 }
 
 // The loop behind WinGetMsg and WinPeekMsg: sent messages are run here,
-// then posted messages, input and paint are handed out in that order.
+// then posted messages, input and paint are handed out in that order. With
+// endWith, false as soon as that window no longer exists.
 bool NextMessageLocked(Queue* q, std::unique_lock<std::mutex>& guard, QMSG& out, const MessageFilter& filter,
-                       bool remove, bool block) {
+                       bool remove, bool block, HWND endWith = NULLHANDLE) {
   WindowManager& wm = Wm();
   for (;;) {
+    if (endWith && !wm.windows.Find(endWith)) return false;
     if (!q->sent.empty()) {
       DeliverSentLocked(q, guard);
       continue;
@@ -77,6 +96,36 @@ bool NextMessageLocked(Queue* q, std::unique_lock<std::mutex>& guard, QMSG& out,
   }
 }
 
+// Hands m to the target's thread and waits for its answer. While waiting,
+// runs what others send to this thread: two threads sending to each other
+// both make progress, and nested sends end innermost first. With a
+// deadline, a message the target has not taken by then is withdrawn (false).
+bool AwaitAnswerLocked(Queue* self, Queue* target, SentMessage& m, std::unique_lock<std::mutex>& guard,
+                       const std::chrono::steady_clock::time_point* deadline) {
+  WindowManager& wm = Wm();
+  target->sent.push_back(&m);
+  target->wake.notify_all();
+  while (!m.done) {
+    if (!self->sent.empty()) {
+      DeliverSentLocked(self, guard);
+      continue;
+    }
+    // A thread waiting for its answer counts as idle for the test driver.
+    self->waiting = true;
+    wm.idleChanged.notify_all();
+    bool late = false;
+    if (deadline) late = self->wake.wait_until(guard, *deadline) == std::cv_status::timeout;
+    else self->wake.wait(guard);
+    self->waiting = false;
+    if (!late || m.done) continue;
+    // The target queue may have gone meanwhile; it answered m then.
+    Window* w = wm.FindLocked(m.hwnd);
+    if (w && w->queue && std::erase(w->queue->sent, &m)) return false;
+    deadline = nullptr;  // taken already: its answer is on the way
+  }
+  return true;
+}
+
 Queue* QueueOfAnchorLocked(HAB hab) {
   Queue* q = currentQueue;
   return q && q->hab == hab ? q : nullptr;
@@ -93,6 +142,8 @@ bool MessageFilter::MatchesLocked(const QMSG& m) const {
 }
 
 Queue* CurrentQueue() { return currentQueue; }
+QuietScope::QuietScope() { ++quietDepth; }
+QuietScope::~QuietScope() { --quietDepth; }
 DefaultProcScope::DefaultProcScope() { ++defaultDepth; }
 DefaultProcScope::~DefaultProcScope() { --defaultDepth; }
 void SetCurrentQueue(Queue* q) { currentQueue = q; }
@@ -103,7 +154,7 @@ void RecordMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool posted) {
 }
 
 MRESULT CallWindowProc(PFNWP proc, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool posted) {
-  if (recordingEnabled.load(std::memory_order_relaxed)) RecordMessage(hwnd, msg, mp1, mp2, posted);
+  if (recordingEnabled.load(std::memory_order_relaxed) && quietDepth == 0) RecordMessage(hwnd, msg, mp1, mp2, posted);
   // Only the messages WinDefWindowProc itself sends count as from it, not
   // what the procedures they reach send in turn.
   int outerDefault = defaultDepth;
@@ -113,6 +164,25 @@ MRESULT CallWindowProc(PFNWP proc, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2,
   --procDepth;
   defaultDepth = outerDefault;
   return result;
+}
+
+bool RunOnWindowThread(HWND hwnd, const std::function<void()>& task, int timeoutMilliseconds) {
+  Queue* self = currentQueue;
+  if (!self) return false;
+  WindowManager& wm = Wm();
+  std::unique_lock<std::mutex> guard(wm.lock);
+  Window* w = wm.FindLocked(hwnd);
+  if (!w || !w->queue) return false;
+  if (w->queue == self) {
+    guard.unlock();
+    QuietScope quiet;
+    task();
+    return true;
+  }
+  SentMessage m{hwnd, WM_NULL, nullptr, nullptr, self};
+  m.task = &task;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+  return AwaitAnswerLocked(self, w->queue, m, guard, &deadline) && m.ran;
 }
 
 void AbandonMessagesLocked(Queue* q, HWND hwnd) {
@@ -128,6 +198,16 @@ void AbandonMessagesLocked(Queue* q, HWND hwnd) {
     it = q->sent.erase(it);
   }
   std::erase_if(q->posted, [&](const QMSG& m) { return !hwnd || m.hwnd == hwnd; });
+}
+
+ModalMessage GetModalMessage(HAB hab, QMSG& m, HWND window) {
+  WindowManager& wm = Wm();
+  std::unique_lock<std::mutex> guard(wm.lock);
+  Queue* q = QueueOfAnchorLocked(hab);
+  if (!q || !NextMessageLocked(q, guard, m, {NULLHANDLE, 0, 0}, true, true, window)) return ModalMessage::WindowGone;
+  guard.unlock();
+  if (m.msg == WM_CHAR) TranslateAccelerator(m);
+  return m.msg == WM_QUIT ? ModalMessage::Quit : ModalMessage::Message;
 }
 
 }  // namespace pm
@@ -161,21 +241,8 @@ MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return CallWindowProc(proc, hwnd, msg, mp1, mp2, false);
   }
   SentMessage m{hwnd, msg, mp1, mp2, self};
-  w->queue->sent.push_back(&m);
-  w->queue->wake.notify_all();
-  // While waiting, run what others send to this thread: two threads sending
-  // to each other both make progress, and nested sends end innermost first.
-  while (!m.done) {
-    if (!self->sent.empty()) {
-      DeliverSentLocked(self, guard);
-      continue;
-    }
-    // A thread waiting for its answer counts as idle for the test driver.
-    self->waiting = true;
-    wm.idleChanged.notify_all();
-    self->wake.wait(guard);
-    self->waiting = false;
-  }
+  m.quiet = quietDepth > 0;
+  AwaitAnswerLocked(self, w->queue, m, guard, nullptr);
   return m.result;
 }
 

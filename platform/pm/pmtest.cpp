@@ -61,7 +61,7 @@ bool OthersIdleLocked(Queue* self) {
   WindowManager& wm = Wm();
   bool idle = true;
   wm.queues.ForEach([&](Queue& q) {
-    if (&q != self && !(q.waiting && QueueIdleLocked(&q))) idle = false;
+    if (&q != self && !q.automation && !(q.waiting && QueueIdleLocked(&q))) idle = false;
   });
   return idle;
 }
@@ -113,12 +113,21 @@ HWND FindWindowByText(HWND under, PCSZ text) {
 }
 
 void MoveMouse(HWND hwnd, LONG x, LONG y) { PostMouse(display::InputEvent::PointerMove, hwnd, x, y); }
-void PressButton1(HWND hwnd, LONG x, LONG y, USHORT keyFlags) {
-  PostMouse(display::InputEvent::Button1Down, hwnd, x, y, keyFlags);
+
+void PressMouseButton(HWND hwnd, LONG x, LONG y, int button, USHORT keyFlags) {
+  using E = display::InputEvent;
+  constexpr E::Kind kDown[] = {E::Button1Down, E::Button2Down, E::Button3Down};
+  if (button >= 1 && button <= 3) PostMouse(kDown[button - 1], hwnd, x, y, keyFlags);
 }
-void ReleaseButton1(HWND hwnd, LONG x, LONG y, USHORT keyFlags) {
-  PostMouse(display::InputEvent::Button1Up, hwnd, x, y, keyFlags);
+
+void ReleaseMouseButton(HWND hwnd, LONG x, LONG y, int button, USHORT keyFlags) {
+  using E = display::InputEvent;
+  constexpr E::Kind kUp[] = {E::Button1Up, E::Button2Up, E::Button3Up};
+  if (button >= 1 && button <= 3) PostMouse(kUp[button - 1], hwnd, x, y, keyFlags);
 }
+
+void PressButton1(HWND hwnd, LONG x, LONG y, USHORT keyFlags) { PressMouseButton(hwnd, x, y, 1, keyFlags); }
+void ReleaseButton1(HWND hwnd, LONG x, LONG y, USHORT keyFlags) { ReleaseMouseButton(hwnd, x, y, 1, keyFlags); }
 
 void Click(HWND hwnd, LONG x, LONG y, USHORT keyFlags) {
   PressButton1(hwnd, x, y, keyFlags);

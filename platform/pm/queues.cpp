@@ -1,4 +1,5 @@
 // Anchor blocks and message queues: one queue per thread.
+#include "automation/channel.h"
 #include "windowmanager.h"
 
 namespace pm {
@@ -37,6 +38,7 @@ using namespace pm;
 extern "C" {
 
 HAB WinInitialize(ULONG) {
+  automation::StartChannel();
   if (currentAnchor == NULLHANDLE) {
     WindowManager& wm = Wm();
     std::lock_guard<std::mutex> guard(wm.lock);

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -65,6 +66,9 @@ struct SentMessage {
   Queue* sender;
   MRESULT result = nullptr;
   bool done = false;
+  const std::function<void()>* task = nullptr;  // run in place of the procedure
+  bool ran = false;
+  bool quiet = false;  // sent inside a QuietScope
 };
 
 // A timer of a window, or of the queue itself when hwnd is 0.
@@ -84,6 +88,9 @@ struct Queue {
   std::vector<Timer> timers;
   size_t invalidWindows = 0;  // windows of this queue with an invalid area
   bool waiting = false;       // blocked in WinGetMsg with nothing to do
+  // The automation channel's, made for one request: it has no windows, so
+  // nothing waits for it to be idle (it may itself be waiting for idle).
+  bool automation = false;
 };
 
 // An event from the display, routed to a window when a queue takes it out.
@@ -215,6 +222,13 @@ void SetCurrentQueue(Queue* q);
 // Runs a window procedure; records the call when the test driver asks.
 MRESULT CallWindowProc(PFNWP proc, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool posted);
 
+// Runs the task on the thread of the window's queue (at once when that is
+// the calling thread), where a WinSendMsg to the window would run its
+// procedure; what the task sends there is not recorded. The calling thread
+// needs a queue. False when the window is gone, or when its thread has not
+// taken the task within the time-out (the task does not run then).
+bool RunOnWindowThread(HWND hwnd, const std::function<void()>& task, int timeoutMilliseconds);
+
 // Answers every WinSendMsg waiting on this window (or every window of the
 // queue when hwnd is 0) with 0, and drops posted messages for it.
 void AbandonMessagesLocked(Queue* q, HWND hwnd);
@@ -235,6 +249,10 @@ struct MessageFilter {
 // The next input event meant for q as a message, when the filter takes it;
 // removed from the system input queue when asked.
 bool TakeInputLocked(Queue* q, QMSG& out, const MessageFilter& filter, bool remove);
+// WinGetMsg for a modal loop, which also ends as soon as its window is
+// destroyed, on whatever thread and by whatever message.
+enum class ModalMessage { Message, Quit, WindowGone };
+ModalMessage GetModalMessage(HAB hab, QMSG& m, HWND window);
 // Finds a window of q that needs painting, parents before their children.
 HWND FindPaintLocked(Queue* q);
 
@@ -262,11 +280,23 @@ std::string ClassKey(PCSZ name);
 // The classes every program finds registered (frame, controls), added to
 // the class list when the window manager starts.
 void AddSystemClasses(std::deque<WindowClass>& classes);
+// A class key as people name the class: "WC_BUTTON" for a preregistered
+// class, a program's class by its own name; and back.
+std::string ClassLabel(const std::string& key);
+std::string ClassKeyOfLabel(const std::string& label);
 
 // Turns a key meant for a frame's accelerators (its own table or the
 // system's: F1, F10, Alt+F4) into the command it stands for; false when the
 // key stays as it is. Called by the queue for every key it hands out.
 bool TranslateAccelerator(QMSG& msg);
+
+// Messages sent inside (on this thread or, sent from here, on another) are
+// not recorded: what the automation channel does to read the screen stays
+// out of what it is asked to record.
+struct QuietScope {
+  QuietScope();
+  ~QuietScope();
+};
 
 // Marks the messages WinDefWindowProc sends, for the recording.
 struct DefaultProcScope {

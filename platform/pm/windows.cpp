@@ -75,7 +75,13 @@ void UnlinkLocked(Window* w) {
   if (wm.focus == w->handle) wm.focus = NULLHANDLE;
   if (wm.capture == w->handle) wm.capture = NULLHANDLE;
   if (wm.active == w->handle) wm.active = NULLHANDLE;
-  if (w->queue) AbandonMessagesLocked(w->queue, w->handle);
+  if (w->queue) {
+    AbandonMessagesLocked(w->queue, w->handle);
+    // A modal loop of the window's thread may be waiting for this; the test
+    // driver must not take that thread for idle before it has looked.
+    w->queue->waiting = false;
+    w->queue->wake.notify_all();
+  }
   StopWindowTimersLocked(w->handle);
 }
 
@@ -280,6 +286,9 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     case WM_MOUSEMOVE:
       WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
+      return MRFROMLONG(TRUE);
+    case WM_MENUSELECT:
+      // A chosen menu item goes on to its command.
       return MRFROMLONG(TRUE);
     default:
       return nullptr;

@@ -4,6 +4,7 @@
 #include "pm_dialog_template.h"
 #include "pm_fixture.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -231,6 +232,61 @@ TEST_F(Dialog, ModalDialogDisablesItsOwnerUntilDismissed) {
   EXPECT_TRUE(WinIsWindowEnabled(owner));
   WinDestroyWindow(dlg);
   WinDestroyWindow(owner);
+}
+
+constexpr ULONG kDestroyYourself = WM_USER + 40;
+
+MRESULT SelfDestroyingDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg != kDestroyYourself) return WinDefDlgProc(hwnd, msg, mp1, mp2);
+  WinDestroyWindow(hwnd);
+  return nullptr;
+}
+
+using CrossThreadModalLoop = Dialog;
+
+// The loop runs on a thread of its own; the test's thread acts and then
+// waits until every queue is idle: by then the loop must have ended.
+TEST_F(CrossThreadModalLoop, EndsWithAnErrorAsSoonAsItsDialogIsDestroyed) {
+  enum How { Posted, Sent, OwnerDestroyed };
+  struct Case {
+    const char* name;
+    How how;
+  } cases[] = {
+      {"destroyed by a message posted to it", Posted},
+      {"destroyed by a message sent from another thread", Sent},
+      {"its owner destroyed from another thread", OwnerDestroyed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND owner = c.how == OwnerDestroyed ? Create(HWND_DESKTOP, 0, 0, 100, 100) : HWND_DESKTOP;
+    QueueThread modal;
+    std::atomic<HWND> dialog{NULLHANDLE};
+    std::atomic<bool> ended{false};
+    std::atomic<ULONG> result{0};
+    modal.Start([&] {
+      HWND dlg = WinLoadDlg(HWND_DESKTOP, owner, SelfDestroyingDlgProc, NULLHANDLE, kDialogId, nullptr);
+      dialog = dlg;
+      if (c.how == Posted) WinPostMsg(dlg, kDestroyYourself, nullptr, nullptr);
+      result = WinProcessDlg(dlg);
+      ended = true;
+    });
+    ASSERT_TRUE(pmtest::WaitIdle());
+    ASSERT_NE(dialog.load(), NULLHANDLE);
+    if (c.how == Sent) {
+      EXPECT_FALSE(ended) << "modal before the message";
+      WinSendMsg(dialog, kDestroyYourself, nullptr, nullptr);
+    } else if (c.how == OwnerDestroyed) {
+      EXPECT_FALSE(ended) << "modal before the owner goes";
+      EXPECT_TRUE(WinDestroyWindow(owner));
+    }
+    ASSERT_TRUE(pmtest::WaitIdle());
+    EXPECT_TRUE(ended) << "the loop still waits";
+    EXPECT_FALSE(WinIsWindow(hab, dialog));
+    // Lets a loop that failed to end go, so that the thread can be joined.
+    if (!ended) WinPostQueueMsg(modal.Queue(), WM_QUIT, nullptr, nullptr);
+    modal.Finish();
+    EXPECT_EQ(result, DID_ERROR);
+  }
 }
 
 TEST_F(Dialog, ItemTextAndMessagesByIdAndAMissingTemplate) {

@@ -43,12 +43,12 @@ class Menu : public FrameTest {
     WinDestroyWindow(frame);
     FrameTest::TearDown();
   }
-  // The open pull-down: a menu window straight on the desktop.
+  // The open pull-down: a menu window shown straight on the desktop.
   HWND PullDown() {
     HWND top = WinQueryWindow(HWND_DESKTOP, QW_TOP);
     char name[16] = "";
     WinQueryClassName(top, sizeof name, name);
-    return std::string(name) == "#4" ? top : NULLHANDLE;
+    return std::string(name) == "#4" && WinIsWindowVisible(top) ? top : NULLHANDLE;
   }
   std::vector<USHORT> Commands() {
     std::vector<USHORT> out;
@@ -134,6 +134,149 @@ TEST_F(Menu, AcceleratorKeysBecomeCommands) {
   ASSERT_TRUE(pmtest::WaitIdle());
   EXPECT_EQ(Commands(), (std::vector<USHORT>{kOpen, kOpen, kRefresh}));
   for (auto [msg, id] : received) EXPECT_EQ(msg, WM_COMMAND);
+}
+
+// Run-time changes as a program makes them: to the bar, reaching into the
+// pull-downs by id.
+MRESULT SetAttr(HWND bar, USHORT id, USHORT mask, USHORT bits, BOOL submenus = TRUE) {
+  return WinSendMsg(bar, MM_SETITEMATTR, MPFROM2SHORT(id, submenus), MPFROM2SHORT(mask, bits));
+}
+USHORT Attr(HWND bar, USHORT id, BOOL submenus = TRUE) {
+  return USHORT(LONGFROMMR(WinSendMsg(bar, MM_QUERYITEMATTR, MPFROM2SHORT(id, submenus), MPFROMLONG(0xFFFF))));
+}
+
+TEST_F(Menu, AnItemDisabledAndCheckedAtRunTimeIsDrawnSoAndRefusesTheClick) {
+  EXPECT_TRUE(SetAttr(bar, kOpen, MIA_DISABLED, MIA_DISABLED));
+  EXPECT_TRUE(SetAttr(bar, kSave, MIA_CHECKED, 0));
+  EXPECT_TRUE(SetAttr(bar, kExit, MIA_CHECKED, MIA_CHECKED));
+  EXPECT_EQ(Attr(bar, kOpen), MIA_DISABLED);
+  EXPECT_EQ(Attr(bar, kSave), 0);
+  EXPECT_EQ(Attr(bar, kExit), MIA_CHECKED);
+  EXPECT_FALSE(SetAttr(bar, kOpen, MIA_DISABLED, 0, FALSE)) << "not on the bar itself";
+  EXPECT_EQ(Attr(bar, kOpen, FALSE), 0);
+  EXPECT_FALSE(SetAttr(bar, 4242, MIA_DISABLED, 0));
+
+  pmtest::Click(bar, 12, 5);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  HWND pulldown = PullDown();
+  ASSERT_NE(pulldown, NULLHANDLE);
+  SWP p = Pos(pulldown);
+  // Rows from the top: Open, Save, a separator, Exit at the bottom.
+  HPS hps = WinGetPS(pulldown);
+  LONG line = GpiQueryFontHeight(hps, nullptr, nullptr) + 6;
+  WinReleasePS(hps);
+  auto count = [&](LONG top, uint32_t color, LONG x0, LONG x1) {
+    int n = 0;
+    for (LONG y = top - line + 1; y < top; ++y)
+      for (LONG x = x0; x < x1; ++x) n += pmtest::WindowPixel(pulldown, x, y) == color;
+    return n;
+  };
+  const LONG openTop = p.cy - 1, saveTop = openTop - line, exitTop = 1 + line;
+  EXPECT_GT(count(openTop, 0x6E6B66, 20, p.cx), 10) << "Open in grey";
+  EXPECT_EQ(count(openTop, 0x000000, 20, p.cx), 0);
+  EXPECT_GT(count(saveTop, 0x000000, 20, p.cx), 10) << "Save in black";
+  EXPECT_EQ(count(saveTop, 0x000000, 1, 20), 0) << "no longer checked";
+  EXPECT_GT(count(exitTop, 0x000000, 1, 20), 5) << "Exit checked";
+
+  pmtest::Click(pulldown, 30, openTop - line / 2);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_TRUE(Commands().empty()) << "a disabled item is not chosen";
+  EXPECT_EQ(PullDown(), pulldown) << "and the menu stays";
+  pmtest::Click(pulldown, 30, exitTop - line / 2);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(Commands(), (std::vector<USHORT>{kExit}));
+}
+
+TEST_F(Menu, ProgramsInsertRenameAndDeleteItems) {
+  MENUITEM file{};
+  ASSERT_TRUE(WinSendMsg(bar, MM_QUERYITEM, MPFROM2SHORT(10, FALSE), &file));
+  EXPECT_EQ(file.iPosition, 0);
+  EXPECT_EQ(file.afStyle, MIS_TEXT | MIS_SUBMENU);
+  ASSERT_NE(file.hwndSubMenu, NULLHANDLE);
+  MENUITEM recent{MIT_END, MIS_TEXT, 0, 205, NULLHANDLE, 0};
+  recent.iPosition = 0;
+  EXPECT_EQ(SHORT1FROMMR(WinSendMsg(file.hwndSubMenu, MM_INSERTITEM, &recent, MPFROMP("~Recent"))), 0);
+  EXPECT_TRUE(WinSendMsg(bar, MM_SETITEMTEXT, MPFROMLONG(kSave), MPFROMP("Save ~as")));
+  char text[32];
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(bar, MM_QUERYITEMTEXT, MPFROM2SHORT(kSave, sizeof text), text)), 8u);
+  EXPECT_STREQ(text, "Save ~as");
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(bar, MM_DELETEITEM, MPFROM2SHORT(kExit, TRUE), nullptr)), 4u) << "left in File";
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(file.hwndSubMenu, MM_QUERYITEMCOUNT, nullptr, nullptr)), 4u);
+  // A new pull-down on the bar, filled by the program.
+  MENUITEM window{MIT_END, MIS_TEXT | MIS_SUBMENU, 0, 12, NULLHANDLE, 0};
+  EXPECT_EQ(SHORT1FROMMR(WinSendMsg(bar, MM_INSERTITEM, &window, MPFROMP("~Window"))), 3);
+  ASSERT_TRUE(WinSendMsg(bar, MM_QUERYITEM, MPFROM2SHORT(12, FALSE), &window));
+  ASSERT_NE(window.hwndSubMenu, NULLHANDLE);
+  MENUITEM tile{MIT_END, MIS_TEXT, 0, 601, NULLHANDLE, 0};
+  EXPECT_EQ(SHORT1FROMMR(WinSendMsg(window.hwndSubMenu, MM_INSERTITEM, &tile, MPFROMP("~Tile"))), 0);
+
+  struct Refused {
+    const char* what;
+    HWND menu;
+    MENUITEM item;
+  } refused[] = {
+      {"a pull-down in a pull-down", file.hwndSubMenu, {MIT_END, MIS_TEXT | MIS_SUBMENU, 0, 206, NULLHANDLE, 0}},
+      {"a pull-down made elsewhere", bar, {MIT_END, MIS_TEXT | MIS_SUBMENU, 0, 13, client, 0}},
+      {"a position before the start", bar, {-5, MIS_TEXT, 0, 14, NULLHANDLE, 0}},
+  };
+  for (const Refused& r : refused)
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(r.menu, MM_INSERTITEM, MPFROMP(&r.item), MPFROMP("x"))), MIT_ERROR) << r.what;
+  EXPECT_FALSE(WinSendMsg(bar, MM_SETITEMTEXT, MPFROMLONG(4242), MPFROMP("x")));
+
+  // What the person sees and chooses: the keyboard walks the new items.
+  for (USHORT key : {VK_F10, VK_DOWN, VK_ENTER}) pmtest::PressKey(key);
+  pmtest::PressKey(VK_F10);
+  pmtest::TypeText("fa");
+  for (USHORT key : {VK_F10, VK_LEFT, VK_DOWN, VK_ENTER}) pmtest::PressKey(key);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(Commands(), (std::vector<USHORT>{205, kSave, 601}));
+  pmtest::PressKey(VK_F10);
+  pmtest::TypeText("fx");  // Exit is gone: the pull-down stays open
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_NE(PullDown(), NULLHANDLE);
+  pmtest::PressKey(VK_ESC);
+  pmtest::PressKey(VK_ESC);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(Commands().size(), 3u);
+}
+
+TEST_F(Menu, TheOwnerHearsOfTheMenuFirstAndMayRefuseAChoice) {
+  struct Heard {
+    ULONG msg;
+    USHORT id;
+    USHORT chosen;
+    HWND menu;
+    bool operator==(const Heard&) const = default;
+  };
+  std::vector<Heard> heard;
+  bool refuse = true;
+  Handle(client, [&](HWND h, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg == WM_INITMENU || msg == WM_MENUSELECT)
+      heard.push_back({msg, USHORT(SHORT1FROMMP(mp1)), USHORT(SHORT2FROMMP(mp1)), HWND(LONGFROMMP(mp2))});
+    // Save is renamed before its pull-down shows.
+    if (msg == WM_INITMENU && SHORT1FROMMP(mp1) == 10)
+      WinSendMsg(bar, MM_SETITEMTEXT, MPFROMLONG(kSave), MPFROMP("~Save all\tCtrl+Shift+S"));
+    if (msg == WM_MENUSELECT && SHORT2FROMMP(mp1) && refuse) return MRFROMLONG(FALSE);
+    if (msg == WM_COMMAND) received.push_back({msg, USHORT(SHORT1FROMMP(mp1))});
+    return WinDefWindowProc(h, msg, mp1, mp2);
+  });
+  for (USHORT key : {VK_F10, VK_DOWN, VK_DOWN, VK_ENTER}) pmtest::PressKey(key);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  HWND pulldown = PullDown();
+  ASSERT_NE(pulldown, NULLHANDLE) << "refused: the menu stays";
+  EXPECT_TRUE(Commands().empty());
+  EXPECT_GT(Pos(pulldown).cx, 150) << "wide enough for the new text";
+  EXPECT_EQ(heard, (std::vector<Heard>{{WM_INITMENU, USHORT(FID_MENU), 0, bar},
+                                       {WM_MENUSELECT, 10, FALSE, bar},
+                                       {WM_INITMENU, 10, 0, pulldown},
+                                       {WM_MENUSELECT, kOpen, FALSE, pulldown},
+                                       {WM_MENUSELECT, kSave, FALSE, pulldown},
+                                       {WM_MENUSELECT, kSave, TRUE, pulldown}}));
+  refuse = false;
+  pmtest::PressKey(VK_ENTER);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(Commands(), (std::vector<USHORT>{kSave}));
+  EXPECT_EQ(PullDown(), NULLHANDLE);
 }
 
 TEST_F(Menu, ScreenshotWithAnOpenMenu) {

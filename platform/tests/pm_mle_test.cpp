@@ -226,6 +226,17 @@ TEST_F(MleTest, WindowTextIsTheContent) {
   EXPECT_EQ(Text(mle), "one\ntwo");
 }
 
+// A field that never held text has no buffer: reading it gives an empty
+// text, also to the test driver's search by text.
+TEST_F(MleTest, EmptyFieldReadsAsEmptyText) {
+  HWND mle = CreateMle("");
+  EXPECT_EQ(Text(mle), "");
+  char buffer[4] = "xyz";
+  EXPECT_EQ(WinQueryWindowText(mle, sizeof buffer, buffer), 0);
+  EXPECT_STREQ(buffer, "");
+  EXPECT_EQ(pmtest::FindWindowByText(HWND_DESKTOP, "nothing here"), NULLHANDLE);
+}
+
 // Random edits against a plain string: the line index must agree with the
 // text after every kind of insertion and deletion, wherever the gap is.
 TEST_F(MleTest, LineIndexAgreesWithTheTextAfterRandomEdits) {

@@ -131,6 +131,18 @@ TEST_F(CrossThreadMessageBox, LongTextIsWrappedInsideTheBoxAndTheBoxSitsOverItsO
   EXPECT_EQ(Answer(), MBID_OK);
 }
 
+// The owner goes while the worker's box is up (the installer's dialog
+// closed under it): the box goes with it and the worker carries on.
+TEST_F(CrossThreadMessageBox, BoxWhoseOwnerIsDestroyedAnswersAnErrorAndLeavesTheList) {
+  Show("Please insert Installation disk #2 into A:\\", "Orbitane Install", MB_OKCANCEL);
+  EXPECT_TRUE(WinDestroyWindow(dialog));
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_TRUE(pmtest::OpenMessageBoxes().empty());
+  // A loop that failed to end would keep the worker for ever.
+  if (!pmtest::OpenMessageBoxes().empty()) WinPostQueueMsg(worker.Queue(), WM_QUIT, nullptr, nullptr);
+  EXPECT_EQ(Answer(), MBID_ERROR);
+}
+
 TEST_F(CrossThreadMessageBox, ScreenshotsOfEachIcon) {
   struct Case {
     ULONG style;

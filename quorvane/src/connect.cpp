@@ -5,6 +5,7 @@
 #include <platform/sock.h>
 
 #include "hostfiles.h"
+#include "opening.h"
 
 #include <algorithm>
 #include <climits>
@@ -44,6 +45,43 @@ size_t LineEndLength(const char* rest, size_t length) {
 
 }  // namespace
 
+namespace quorvane {
+
+int OpenConnection(C_CONNECT& connection, long limitMilliseconds) {
+  sock::sock_init();
+  int32_t& socket = connection.socket;
+  socket = 0;
+
+  uint32_t address = sock::inet_addr(connection.host);
+  if (address == sock::ADDR_NONE) {
+    sock::hostent* entry = sock::gethostbyname(connection.host);
+    if (entry == nullptr || entry->h_addr_list[0] == nullptr) return -1;
+    std::memcpy(&address, entry->h_addr_list[0],
+                std::min<size_t>(sizeof address, static_cast<size_t>(entry->h_length)));
+  }
+
+  socket = sock::socket(sock::FAMILY_INET, sock::TYPE_STREAM, 0);
+  if (socket == -1) {
+    socket = 0;
+    return -2;
+  }
+
+  sock::sockaddr_in peer{};
+  peer.sin_family = sock::FAMILY_INET;
+  peer.sin_port = sock::bswap(static_cast<uint16_t>(connection.port));
+  peer.sin_addr.s_addr = address;
+  if (limitMilliseconds > 0) sock::SetDeadline(socket, limitMilliseconds);
+  if (sock::connect(socket, reinterpret_cast<sock::sockaddr*>(&peer), sizeof peer) < 0) {
+    bool timedOut = sock::TimedOut(socket) == 1;
+    sock::soclose(socket);
+    socket = 0;
+    return timedOut ? OPEN_TIMED_OUT : -3;
+  }
+  return 0;
+}
+
+}  // namespace quorvane
+
 C_CONNECT::C_CONNECT(const char* host, int port) { Initialize(host, port); }
 
 void C_CONNECT::Initialize(const char* host, int port) {
@@ -60,35 +98,7 @@ void C_CONNECT::Initialize(const char* host, int port) {
 
 int C_CONNECT::Open() { return Open(0); }
 
-int C_CONNECT::Open(int) {
-  sock::sock_init();
-  socket = 0;
-
-  uint32_t address = sock::inet_addr(host);
-  if (address == sock::ADDR_NONE) {
-    sock::hostent* entry = sock::gethostbyname(host);
-    if (entry == nullptr || entry->h_addr_list[0] == nullptr) return -1;
-    std::memcpy(&address, entry->h_addr_list[0],
-                std::min<size_t>(sizeof address, static_cast<size_t>(entry->h_length)));
-  }
-
-  socket = sock::socket(sock::FAMILY_INET, sock::TYPE_STREAM, 0);
-  if (socket == -1) {
-    socket = 0;
-    return -2;
-  }
-
-  sock::sockaddr_in peer{};
-  peer.sin_family = sock::FAMILY_INET;
-  peer.sin_port = sock::bswap(static_cast<uint16_t>(port));
-  peer.sin_addr.s_addr = address;
-  if (sock::connect(socket, reinterpret_cast<sock::sockaddr*>(&peer), sizeof peer) < 0) {
-    sock::soclose(socket);
-    socket = 0;
-    return -3;
-  }
-  return 0;
-}
+int C_CONNECT::Open(int) { return quorvane::OpenConnection(*this, 0); }
 
 int C_CONNECT::Close() {
   sock::shutdown(socket, sock::SHUTDOWN_BOTH);

@@ -4,15 +4,23 @@
 #include <quorvane/status.h>
 
 #include <platform/crt.h>
+#include <platform/dos.h>
+#include <platform/filereplacement.h>
 
+#include <limits.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
 constexpr size_t ChunkSize = 3000;
 constexpr size_t ChunkInsertAt = 2048;  // a chunk longer than this goes in at once
 constexpr int LineSize = 512;
+constexpr long TransferSize = 4096;
+constexpr long SaveFailed = EOF;
 
 }  // namespace
 
@@ -47,4 +55,42 @@ void C_EDITOR::Load(const char* file) {
   Select(0, 0);
   EnableRefresh();
   if (status) status->Text("Loading Complete...");
+}
+
+// The text of a line without its line end, exported in pieces of the
+// transfer buffer's size so that no line is cut.
+std::string C_EDITOR::ExportLine(long line, char* buffer) {
+  long start = Column(line);
+  long count = static_cast<long>(LONGFROMMR(WinSendMsg(editor, MLM_QUERYLINELENGTH, MPFROMLONG(start), nullptr)));
+  std::string text;
+  while (count > 0) {
+    std::memset(buffer, 0, TransferSize);
+    long exported = ExportBuffer(&start, &count);
+    if (exported <= 0) break;
+    text.append(buffer, static_cast<size_t>(exported));
+  }
+  text.resize(std::min(text.size(), text.find_first_of("\r\n")));
+  return text;
+}
+
+long C_EDITOR::Save(const char* file) {
+  // The file takes the new text in one step once all of it is written:
+  // until then, and after a failure, it keeps its old text.
+  char host[PATH_MAX];
+  if (PlatHostPath(file, host, sizeof host) != NO_ERROR) return SaveFailed;
+  platform::FileReplacement replacement(host);
+  if (!replacement.IsOpen()) return SaveFailed;
+
+  long lines = NumberOfLines();
+  WinSendMsg(editor, MLM_FORMAT, MPFROMLONG(MLFIE_NOTRANS), nullptr);
+  char buffer[TransferSize];
+  TransferBuffer(buffer, TransferSize);
+  for (long line = 0; line < lines; ++line) {
+    std::string text = ExportLine(line, buffer);
+    // Empty lines are text too; only the one behind a final line end is not.
+    if (text.empty() && line == lines - 1) break;
+    replacement.Write(text);
+    replacement.Write("\r\n");
+  }
+  return replacement.Commit() ? 0 : SaveFailed;
 }

@@ -2,6 +2,7 @@
 
 #include <platform/crt.h>
 #include <platform/dos.h>
+#include <platform/ealist.h>
 
 #include <limits.h>
 #include <sys/stat.h>
@@ -9,27 +10,23 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <memory>
-#include <new>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
-// An FEA2LIST holding one attribute: list size, next-entry offset, flags,
-// name length, value length, then the name with its NUL.
+// The size of an FEA2LIST holding one attribute, without its name and value:
+// list size, next-entry offset, flags, name length, value length.
 constexpr size_t FeaListHeader = 4 + 4 + 1 + 1 + 2;
 constexpr size_t EaTextHeader = 4;  // type and length words before the text
 constexpr size_t ReadValueRoom = 256;
 constexpr size_t ValueBuffer = 252;
 constexpr size_t PathBuffer = 256;
 
-std::unique_ptr<unsigned char[]> ZeroedBuffer(size_t size) {
-  return std::unique_ptr<unsigned char[]>(new (std::nothrow) unsigned char[size]());
-}
-
-void PutWord(unsigned char* at, uint16_t word) {
-  at[0] = static_cast<unsigned char>(word & 0xFF);
-  at[1] = static_cast<unsigned char>(word >> 8);
+void PutWord(char* at, uint16_t word) {
+  at[0] = static_cast<char>(word & 0xFF);
+  at[1] = static_cast<char>(word >> 8);
 }
 
 // The alphabet of the random names: letters and digits, punctuation, and
@@ -50,61 +47,41 @@ bool IsSymbolicLink(const char* path) {
 }  // namespace
 
 int WriteEA(const char* path, const char* name, const char* value) {
-  size_t nameLength = std::strlen(name);
+  platform::ExtendedAttribute attribute;
+  attribute.name = name;
   size_t textLength = value ? std::strlen(value) : 0;
-  size_t valueSize = textLength ? textLength + EaTextHeader : 0;
-  size_t size = FeaListHeader + nameLength + 1 + valueSize;
-  // Names and values are counted in a byte and 16-bit words.
-  if (nameLength > 255 || size > 0xFFFF) return 0;
-  std::unique_ptr<unsigned char[]> buffer = ZeroedBuffer(size);
-  if (!buffer) return 0;
-
-  auto* list = reinterpret_cast<FEA2LIST*>(buffer.get());
-  list->cbList = static_cast<uint32_t>(size);
-  list->list[0].oNextEntryOffset = 0;
-  list->list[0].fEA = 0;
-  list->list[0].cbName = static_cast<uint8_t>(nameLength);
-  list->list[0].cbValue = static_cast<uint16_t>(valueSize);
-  unsigned char* at = buffer.get() + FeaListHeader;
-  std::memcpy(at, name, nameLength + 1);
-  if (valueSize) {
-    unsigned char* text = at + nameLength + 1;
-    PutWord(text, EAT_ASCII);
-    PutWord(text + 2, static_cast<uint16_t>(textLength));
-    std::memcpy(text + EaTextHeader, value, textLength);
+  if (textLength) {
+    attribute.value.resize(EaTextHeader);
+    PutWord(attribute.value.data(), EAT_ASCII);
+    PutWord(attribute.value.data() + 2, static_cast<uint16_t>(textLength));
+    attribute.value.append(value, textLength);
   }
-  EAOP2 eaop{nullptr, list, 0};
+  // Empty when the name is too long or memory ran out; the whole list must
+  // stay below 65536 bytes, since its sizes are 16-bit quantities.
+  std::vector<unsigned char> list = platform::PackFeaList({attribute});
+  if (list.empty() || list.size() > 0xFFFF) return 0;
+  EAOP2 eaop{nullptr, reinterpret_cast<FEA2LIST*>(list.data()), 0};
   return DosSetPathInfo(path, FIL_QUERYEASIZE, &eaop, sizeof eaop, 0) == NO_ERROR;
 }
 
 int ReadEA(const char* path, const char* name, char* value) {
   size_t nameLength = std::strlen(name);
   if (nameLength > 255) return 0;
-  size_t feaSize = FeaListHeader + 1 + nameLength + ReadValueRoom;
-  size_t geaSize = nameLength + 11;
-  std::unique_ptr<unsigned char[]> feaBuffer = ZeroedBuffer(feaSize);
-  std::unique_ptr<unsigned char[]> geaBuffer = ZeroedBuffer(geaSize);
-  if (!feaBuffer || !geaBuffer) return 0;
-
-  auto* fea = reinterpret_cast<FEA2LIST*>(feaBuffer.get());
-  auto* gea = reinterpret_cast<GEA2LIST*>(geaBuffer.get());
-  fea->cbList = static_cast<uint32_t>(feaSize);
-  gea->cbList = static_cast<uint32_t>(geaSize);
-  gea->list[0].oNextEntryOffset = 0;
-  gea->list[0].cbName = static_cast<uint8_t>(nameLength);
-  std::memcpy(gea->list[0].szName, name, nameLength + 1);
-  EAOP2 eaop{gea, fea, 0};
+  std::vector<unsigned char> fea = platform::FeaReplyBuffer(FeaListHeader + 1 + nameLength + ReadValueRoom);
+  std::vector<unsigned char> gea = platform::PackGeaList({name}, nameLength + 11);
+  if (fea.empty() || gea.empty()) return 0;  // no memory
+  EAOP2 eaop{reinterpret_cast<GEA2LIST*>(gea.data()), reinterpret_cast<FEA2LIST*>(fea.data()), 0};
   APIRET rc = DosQueryPathInfo(path, FIL_QUERYEASFROMLIST, &eaop, sizeof eaop);
 
   // The text behind the value's type and length, up to its first NUL; the
   // type is not examined.
-  size_t valueAt = FeaListHeader + fea->list[0].cbName + 1;
-  size_t valueEnd = valueAt + fea->list[0].cbValue;
-  if (valueEnd > feaSize) valueEnd = feaSize;
-  size_t n = 0;
-  for (size_t at = valueAt + EaTextHeader; at < valueEnd && n + 1 < ValueBuffer && feaBuffer[at]; ++at)
-    value[n++] = static_cast<char>(feaBuffer[at]);
-  value[n] = '\0';
+  auto attributes = platform::UnpackFeaList(fea.data(), fea.size());
+  std::string_view text;
+  if (attributes && !attributes->empty() && attributes->front().value.size() > EaTextHeader)
+    text = std::string_view(attributes->front().value).substr(EaTextHeader);
+  text = text.substr(0, std::min(text.find('\0'), ValueBuffer - 1));
+  text.copy(value, text.size());  // an empty view may have no data at all
+  value[text.size()] = '\0';
   return rc == NO_ERROR;
 }
 

@@ -64,6 +64,7 @@ const QuorvaneOrdinal quorvaneOrdinals[] = {
     {61, "C_EDITOR::Column(long)"},
     {62, "C_EDITOR::NumberOfLines()"},
     {63, "C_EDITOR::Load(char const*)"},
+    {64, "C_EDITOR::Save(char const*)"},
     {65, "C_PERCENT::C_PERCENT(unsigned long)"},
     {66, "C_PERCENT::Value(long, long)"},
     {67, "C_STATUS::C_STATUS(unsigned long)"},
@@ -130,6 +131,19 @@ const QuorvaneOrdinal quorvaneOrdinals[] = {
     {137, "C_SMTP_CONNECT::SendMailBuf(char const*, char const*, char const*, char const*)"},
     {138, "C_SMTP_CONNECT::SendMailFile(char const*, char const*, char const*)"},
     {139, "C_SMTP_CONNECT::SendMailFile(char const*, char const*, char const*, char const*)"},
+    {200, "C_SMTP_SUBMIT::C_SMTP_SUBMIT(char const*, int, C_SMTP_SUBMIT::Security)"},
+    {201, "C_SMTP_SUBMIT::~C_SMTP_SUBMIT()"},
+    {202, "C_SMTP_SUBMIT::SetTimeLimits(long, long)"},
+    {203, "C_SMTP_SUBMIT::Open()"},
+    {204, "C_SMTP_SUBMIT::Close()"},
+    {205, "C_SMTP_SUBMIT::EHLO()"},
+    {206, "C_SMTP_SUBMIT::StartTls()"},
+    {207, "C_SMTP_SUBMIT::Login(char const*, char const*)"},
+    {208, "C_SMTP_SUBMIT::Extension(char const*)"},
+    {209, "C_SMTP_SUBMIT::SendMailBuf(char const*, char const*, char const*)"},
+    {210, "C_SMTP_SUBMIT::SendMailBuf(char const*, char const*, char const*, char const*)"},
+    {211, "C_SMTP_SUBMIT::SendMailFile(char const*, char const*, char const*)"},
+    {212, "C_SMTP_SUBMIT::SendMailFile(char const*, char const*, char const*, char const*)"},
 };
 
 const int quorvaneOrdinalCount = sizeof quorvaneOrdinals / sizeof quorvaneOrdinals[0];

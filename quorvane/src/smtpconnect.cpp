@@ -2,11 +2,9 @@
 
 #include "datatext.h"
 #include "heloname.h"
+#include "messagetext.h"
 #include "replycode.h"
-#include "hostfiles.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -28,10 +26,8 @@ int ReadReply(C_CONNECT& connection) {
 // line. An argument that would add a line or not fit the command line is
 // refused unsent: it could only be a different command or a cut one.
 int Exchange(C_CONNECT& connection, const char* verb, const char* argument = "") {
-  if (argument == nullptr || std::strpbrk(argument, "\r\n") != nullptr) return 0;
   char command[COMMAND_SIZE];
-  int length = std::snprintf(command, sizeof command, "%s%s\r\n", verb, argument);
-  if (length < 0 || length >= COMMAND_SIZE) return 0;
+  if (!quorvane::CommandLine(command, COMMAND_SIZE, verb, argument)) return 0;
   connection.Send(command);
   return ReadReply(connection);
 }
@@ -89,13 +85,8 @@ int C_SMTP_CONNECT::SendMailBuf(const char* from, const char* to, const char* te
 
 int C_SMTP_CONNECT::SendMailBuf(const char* from, const char* to, const char* head,
                                 const char* body) {
-  size_t headLength = std::strlen(head);
-  size_t bodyLength = std::strlen(body);
-  std::unique_ptr<char[]> text(new (std::nothrow) char[headLength + bodyLength + 1]);
-  if (!text) return 0;
-  std::memcpy(text.get(), head, headLength);
-  std::memcpy(text.get() + headLength, body, bodyLength + 1);
-  return SendMailBuf(from, to, text.get());
+  std::unique_ptr<char[]> text = quorvane::JoinedText(head, body);
+  return text ? SendMailBuf(from, to, text.get()) : 0;
 }
 
 int C_SMTP_CONNECT::SendMailFile(const char* from, const char* to, const char* file) {
@@ -104,29 +95,6 @@ int C_SMTP_CONNECT::SendMailFile(const char* from, const char* to, const char* f
 
 int C_SMTP_CONNECT::SendMailFile(const char* from, const char* to, const char* head,
                                  const char* file) {
-  std::FILE* in = quorvane::OpenTextFile(file);
-  if (in == nullptr) return -1;
-  long length = -1;
-  if (std::fseek(in, 0, SEEK_END) == 0) length = std::ftell(in);
-  if (length < 0 || std::fseek(in, 0, SEEK_SET) != 0) {
-    std::fclose(in);
-    return -1;
-  }
-
-  size_t headLength = head ? std::strlen(head) + 2 : 0;
-  size_t size = headLength + static_cast<size_t>(length) + 1;
-  std::unique_ptr<char[]> text(new (std::nothrow) char[size]);
-  if (!text) {
-    std::fclose(in);
-    return -1;
-  }
-  if (head) {
-    std::memcpy(text.get(), head, headLength - 2);
-    std::memcpy(text.get() + headLength - 2, "\r\n", 2);
-  }
-  // Text mode may deliver fewer characters than the file has bytes.
-  size_t read = std::fread(text.get() + headLength, 1, static_cast<size_t>(length), in);
-  text[headLength + read] = '\0';
-  std::fclose(in);
-  return SendMailBuf(from, to, text.get());
+  std::unique_ptr<char[]> text = quorvane::FileText(head, file);
+  return text ? SendMailBuf(from, to, text.get()) : -1;
 }

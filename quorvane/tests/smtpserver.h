@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,14 +16,28 @@ class SmtpServer {
     std::string envelope;  // HELO name, sender and recipients, as JSON
   };
 
-  SmtpServer();   // port() is 0 when the server could not be started
+  struct Command {
+    int session;  // connections counted from 1
+    bool tls;     // came over TLS
+    std::string line;
+  };
+
+  // options: of testing/smtpd/smtp_server.py, such as "--implicit-tls".
+  explicit SmtpServer(const std::vector<std::string>& options = {});
   ~SmtpServer();  // stops the server and removes its messages
+  SmtpServer(const SmtpServer&) = delete;
+  SmtpServer& operator=(const SmtpServer&) = delete;
 
   int port() const { return port_; }
   std::vector<Message> Messages() const;  // in the order they arrived
+  std::vector<Command> Commands() const;  // every command line the server read
 
  private:
   pid_t child_ = -1;
   int port_ = 0;
   testing_support::TemporaryDirectory store_;
 };
+
+inline void PrintTo(const SmtpServer::Command& c, std::ostream* out) {
+  *out << c.session << (c.tls ? " tls " : " plain ") << c.line;
+}

@@ -42,6 +42,27 @@ void LoopbackListener::Close() {
   ::close(descriptor);
 }
 
+FullListener::FullListener() {
+  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  queued_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  // A queue of no more than one: the connection of queued_ fills it.
+  if (listener_ < 0 || queued_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+      ::listen(listener_, 0) != 0 ||
+      ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+      ::connect(queued_, reinterpret_cast<sockaddr*>(&address), length) != 0)
+    return;
+  port_ = ntohs(address.sin_port);
+}
+
+FullListener::~FullListener() {
+  if (queued_ >= 0) ::close(queued_);
+  if (listener_ >= 0) ::close(listener_);
+}
+
 int UnusedLoopbackPort() {
   LoopbackListener probe;
   return probe.port();

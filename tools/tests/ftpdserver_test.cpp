@@ -157,3 +157,49 @@ TEST_F(FtpServer, RemovedUserIsRefused) {
   EXPECT_EQ(r.exitCode, LoginDenied) << r.output;
   EXPECT_EQ(r.output.find("hello from bob"), std::string::npos);
 }
+
+namespace {
+
+// ftpd-run itself, told to serve where it cannot. It must give up by itself
+// within seconds; one that serves all the same is stopped with Ctrl-C after
+// 20 seconds instead of hanging the test.
+class FtpRun : public ServedUsers {
+ protected:
+  ProgramResult RunFtpdRun(const std::vector<std::string>& args) const {
+    std::vector<std::string> env = Environment();
+    env.push_back("PATH=/usr/sbin:/usr/bin:/sbin:/bin");
+    std::vector<std::string> all = {"-s", "INT", "20", FTPD_RUN, "--auth", FTPD_AUTH};
+    all.insert(all.end(), args.begin(), args.end());
+    return RunProgram("/usr/bin/timeout", all, env);
+  }
+};
+
+}  // namespace
+
+TEST_F(FtpRun, ABusyPortIsAFailure) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root: ftpd-run starts pure-ftpd with chroot";
+  // Another program already listens on the port.
+  int busy = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address = Loopback(0);
+  socklen_t size = sizeof address;
+  ASSERT_EQ(bind(busy, reinterpret_cast<sockaddr*>(&address), size), 0);
+  ASSERT_EQ(listen(busy, 1), 0);
+  ASSERT_EQ(getsockname(busy, reinterpret_cast<sockaddr*>(&address), &size), 0);
+  std::string port = std::to_string(ntohs(address.sin_port));
+
+  ProgramResult r = RunFtpdRun({"--port", port});
+  close(busy);
+  EXPECT_EQ(r.exitCode, 2) << r.output;
+  EXPECT_EQ(r.output.find("serving"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("ftpd-run: pure-ftpd could not listen on 127.0.0.1:" + port), std::string::npos)
+      << r.output;
+}
+
+TEST_F(FtpRun, SessionsAsRootAreRefusedUpFront) {
+  for (const char* account : {"root", "0"}) {
+    ProgramResult r = RunFtpdRun({"--port", std::to_string(FreeLoopbackPort()), "--account", account});
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_EQ(r.output, "ftpd-run: --account " + std::string(account) +
+                            " has uid or gid 0; sessions must run as an unprivileged account\n");
+  }
+}

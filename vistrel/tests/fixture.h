@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,3 +68,31 @@ class C_CHILD_PROBE : public C_WINDOW_CHILD {
 // A standard window of the probe class ("VistrelProbe") with the given
 // tables, created hidden with the frame flags the table constructor gives.
 void CreateProbe(C_PROBE& probe, T_MSG_TABLE* commands = nullptr);
+
+// The texts a window is given, in order: the text of each MLM_INSERT and
+// each window text set (WM_SETWINDOWPARAMS), seen by subclassing it.
+class TextSpy {
+ public:
+  explicit TextSpy(HWND hwnd);
+  ~TextSpy();
+  TextSpy(const TextSpy&) = delete;
+  TextSpy& operator=(const TextSpy&) = delete;
+
+  std::vector<std::string> texts;
+
+ private:
+  static MRESULT Proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+  static std::map<HWND, TextSpy*> spies;
+  HWND hwnd_;
+  PFNWP previous_;
+};
+
+// A frame with a visible client of 400 × 300 that controls live in.
+class ControlTest : public VistrelTest {
+ protected:
+  void SetUp() override;
+  C_PROBE parent{kParentTable};
+
+ private:
+  static T_MSG_TABLE kParentTable[];
+};

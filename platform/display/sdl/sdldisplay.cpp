@@ -31,13 +31,6 @@ namespace {
 // What the window thread is woken for.
 enum Wake : Sint32 { Redraw, Pointer, Title, ClipboardOut, ClipboardIn, Stop };
 
-dos::CodePage SystemCodePage() {
-  dos::CodePage page;
-  const char* number = std::getenv("OS2_CODEPAGE");
-  if (!number || !*number || !page.Load(static_cast<unsigned>(std::strtoul(number, nullptr, 10)))) page.Load(850);
-  return page;
-}
-
 // Lines end in CR LF in the window system's texts and in LF on the desktop.
 std::string DesktopLines(const std::string& text) {
   std::string out;
@@ -57,7 +50,7 @@ std::string SystemLines(const std::string& text) {
 
 class SdlDisplay final : public Display {
  public:
-  SdlDisplay() : codePage_(SystemCodePage()) {}
+  SdlDisplay() : codePage_(dos::SystemCodePage()) {}
 
   // Starts the window thread; false with the reason when SDL cannot open
   // the desktop's display.

@@ -530,7 +530,7 @@ constexpr USHORT MIS_SEPARATOR = 0x0004;
 constexpr USHORT MIS_SUBMENU = 0x0010;
 constexpr USHORT MIS_SYSCOMMAND = 0x0040;
 constexpr USHORT MIS_HELP = 0x0080;
-constexpr USHORT MIA_CHECKED = 0x2000;
+constexpr USHORT MIA_CHECKED = 0x2000;  // a check mark beside an item of a pull-down
 constexpr USHORT MIA_DISABLED = 0x4000;
 
 constexpr ULONG MS_ACTIONBAR = 0x0001;
@@ -548,6 +548,44 @@ struct MENUDATA {
   ULONG cItems;
   const MENUITEMDATA* aItems;
 };
+
+// Menus at run time. A menu window keeps its own copy of the items it was
+// made from; a pull-down is a menu window of its own (hwndSubMenu), hidden
+// until it opens. Messages that name an item by id search the pull-downs as
+// well when the high half of mp1 (fIncludeSubmenus) is TRUE.
+struct MENUITEM {
+  SHORT iPosition;
+  USHORT afStyle;
+  USHORT afAttribute;
+  USHORT id;
+  HWND hwndSubMenu;
+  ULONG hItem;  // not used
+};
+using PMENUITEM = MENUITEM*;
+constexpr SHORT MIT_END = -1;
+constexpr SHORT MIT_ERROR = -1;
+
+// mp1 the MENUITEM (at iPosition, or MIT_END), mp2 the text; answers the
+// position or MIT_ERROR. An item with MIS_SUBMENU gets an empty pull-down
+// (on an action bar only; hwndSubMenu must be NULLHANDLE).
+constexpr ULONG MM_INSERTITEM = 0x0180;
+constexpr ULONG MM_DELETEITEM = 0x0181;      // mp1 id, fIncludeSubmenus; answers the items left beside it
+constexpr ULONG MM_QUERYITEM = 0x0182;       // mp1 id, fIncludeSubmenus; mp2 the MENUITEM to fill
+constexpr ULONG MM_QUERYITEMCOUNT = 0x0184;
+constexpr ULONG MM_QUERYITEMTEXT = 0x018B;   // mp1 id, buffer size; mp2 the buffer; answers the length
+constexpr ULONG MM_SETITEMTEXT = 0x018E;     // mp1 id, mp2 the text
+constexpr ULONG MM_QUERYITEMATTR = 0x0191;   // mp1 id, fIncludeSubmenus; mp2 the MIA_ mask
+constexpr ULONG MM_SETITEMATTR = 0x0192;     // mp1 id, fIncludeSubmenus; mp2 the mask and the new bits
+
+// To the menu's owner (a frame passes them to its client). WM_INITMENU
+// before a menu is used: the action bar (mp1 its id) as menu mode starts,
+// a pull-down (mp1 its item's id) before it opens, with the menu window in
+// mp2, so its items can be changed first. WM_MENUSELECT with the item's id
+// and FALSE in mp1 as an item is highlighted, TRUE as it is chosen: the
+// command is posted and the menu ends only when the answer is TRUE (the
+// default procedure's answer).
+constexpr ULONG WM_INITMENU = 0x0036;
+constexpr ULONG WM_MENUSELECT = 0x0037;
 
 // Accelerator tables (RT_ACCELTABLE): keys that become commands.
 constexpr USHORT AF_CHAR = 0x0001;

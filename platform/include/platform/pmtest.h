@@ -22,6 +22,9 @@ PM_EXPORT HWND FindWindowByText(HWND under, PCSZ text);
 // screen and the window under it (or the capture) receives the messages.
 // keyFlags (KC_SHIFT, KC_CTRL) are the keys held with the button.
 PM_EXPORT void MoveMouse(HWND hwnd, LONG x, LONG y);
+// Mouse button 1, 2 or 3 (any other number does nothing).
+PM_EXPORT void PressMouseButton(HWND hwnd, LONG x, LONG y, int button, USHORT keyFlags = 0);
+PM_EXPORT void ReleaseMouseButton(HWND hwnd, LONG x, LONG y, int button, USHORT keyFlags = 0);
 PM_EXPORT void PressButton1(HWND hwnd, LONG x, LONG y, USHORT keyFlags = 0);
 PM_EXPORT void ReleaseButton1(HWND hwnd, LONG x, LONG y, USHORT keyFlags = 0);
 PM_EXPORT void Click(HWND hwnd, LONG x, LONG y, USHORT keyFlags = 0);
@@ -130,5 +133,11 @@ struct TaskListEntry {
   std::string title;
 };
 PM_EXPORT std::vector<TaskListEntry> TaskList();
+
+// ------------------------------------------------------ automation channel
+// The reply line (without its line end) the automation channel gives to one
+// request line, answered on the calling thread as the channel's listener
+// answers it; see platform/pm/automation/requests.h.
+PM_EXPORT std::string AnswerAutomationRequest(const std::string& line);
 
 }  // namespace pmtest

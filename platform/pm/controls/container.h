@@ -5,6 +5,7 @@
 #include <platform/pm.h>
 
 #include "container_store.h"
+#include "shownitems.h"
 
 #include <memory>
 #include <string>
@@ -67,6 +68,9 @@ class Container {
  public:
   explicit Container(HWND hwnd);
   MRESULT Message(ULONG msg, MPARAM mp1, MPARAM mp2);
+  // Every record in container order with the texts its view shows:
+  // container_shown.cpp.
+  void ListShown(ShownItems& out);
 
  private:
   // Records: container_records.cpp

@@ -231,9 +231,13 @@ MRESULT FrameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_SYSCOMMAND: SystemCommand(hwnd, static_cast<USHORT>(SHORT1FROMMP(mp1))); return nullptr;
     case WM_COMMAND:
     case WM_HELP:
+    case WM_INITMENU:
       // Menus and accelerators talk to the frame; the client acts.
       if (HWND client = CommandTarget(hwnd)) return WinSendMsg(client, msg, mp1, mp2);
       return nullptr;
+    case WM_MENUSELECT:
+      if (HWND client = CommandTarget(hwnd)) return WinSendMsg(client, msg, mp1, mp2);
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_TRACKFRAME:
       StartTrack(hwnd, static_cast<unsigned>(LONGFROMMP(mp1)), false, *static_cast<const POINTL*>(mp2));
       return MRFROMLONG(TRUE);

@@ -3,6 +3,7 @@
 // own at the right.
 #include "controls.h"
 #include "controlstate.h"
+#include "shownitems.h"
 
 #include <algorithm>
 #include <cctype>
@@ -311,6 +312,21 @@ MRESULT Message(HWND hwnd, ListBox& l, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 }  // namespace
+
+bool ListBoxItems(HWND hwnd, ShownItems& out) {
+  const ListBox* l = HasClass(hwnd, WC_LISTBOX) ? StateOf<ListBox>(hwnd) : nullptr;
+  if (!l) return false;
+  const RECTL area = ItemArea(hwnd);
+  const LONG height = ItemHeight(hwnd), shown = RowsShown(hwnd);
+  for (LONG i = 0; i < l->Count(); ++i) {
+    ShownItem item{{l->items[i].text}, l->items[i].selected, i == l->cursor};
+    const LONG top = area.yTop - (i - l->top) * height;
+    item.inView = i >= l->top && i < l->top + shown && top - height >= area.yBottom;
+    if (item.inView) item.rect = {area.xLeft, top - height, area.xRight, top};
+    out.items.push_back(std::move(item));
+  }
+  return true;
+}
 
 MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (msg == WM_CREATE) {

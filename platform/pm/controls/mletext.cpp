@@ -41,6 +41,7 @@ void MleText::MoveShift(size_t line) {
 }
 
 void MleText::CopyOut(size_t point, size_t count, char* out) const {
+  if (count == 0) return;  // an empty text may have no buffer at all
   size_t before = point < gapStart_ ? std::min(count, gapStart_ - point) : 0;
   std::memcpy(out, buffer_ + point, before);
   std::memcpy(out + before, buffer_ + point + before + (gapEnd_ - gapStart_), count - before);

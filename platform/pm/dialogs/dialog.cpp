@@ -4,6 +4,7 @@
 #include "resources.h"
 
 #include "../controls/controls.h"
+#include "windowmanager.h"
 
 #include <cstring>
 
@@ -124,7 +125,11 @@ ULONG WinProcessDlg(HWND hwndDlg) {
       d->dismissed = false;
       break;
     }
-    if (!WinGetMsg(hab, &m, NULLHANDLE, 0, 0)) {
+    // A dialog destroyed while the loop waits (by a message sent to it, or
+    // with its owner on another thread) ends the loop at once.
+    ModalMessage got = GetModalMessage(hab, m, hwndDlg);
+    if (got == ModalMessage::WindowGone) break;
+    if (got == ModalMessage::Quit) {
       // WM_QUIT ends the dialog and goes on to the loop around it.
       WinPostMsg(NULLHANDLE, WM_QUIT, m.mp1, m.mp2);
       if (WinIsWindow(hab, hwndDlg)) WinShowWindow(hwndDlg, FALSE);

@@ -4,10 +4,7 @@
 #include <testing/certificates.h>
 #include <testing/loopback.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <openssl/ssl.h>
-#include <sys/socket.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -242,28 +239,14 @@ TEST_F(PlainPeer, DeadlineEndsAWaitAndLeavesTheStreamAsItWas) {
 }
 
 TEST(SockDeadline, ConnectToAListenerWithAFullQueueTimesOut) {
-  // A listener that accepts nothing and queues no more than one connection:
-  // the next connect waits for room that never comes.
-  int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ::sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(::bind(listener, reinterpret_cast<::sockaddr*>(&address), length), 0);
-  ASSERT_EQ(::listen(listener, 0), 0);
-  ASSERT_EQ(::getsockname(listener, reinterpret_cast<::sockaddr*>(&address), &length), 0);
-  int port = ntohs(address.sin_port);
-  int queued = OpenTo(port);
-  ASSERT_GT(queued, 0);
-
+  testing_support::FullListener full;
+  ASSERT_NE(full.port(), 0);
   int handle = sock::socket(sock::FAMILY_INET, sock::TYPE_STREAM, 0);
   sock::SetDeadline(handle, 100);
-  sock::sockaddr_in peer = LoopbackAddress(port);
+  sock::sockaddr_in peer = LoopbackAddress(full.port());
   EXPECT_EQ(sock::connect(handle, reinterpret_cast<sock::sockaddr*>(&peer), sizeof peer), -1);
   EXPECT_EQ(sock::TimedOut(handle), 1);
   sock::soclose(handle);
-  sock::soclose(queued);
-  ::close(listener);
 }
 
 TEST_F(PlainPeer, HandshakeWithASilentPeerTimesOut) {

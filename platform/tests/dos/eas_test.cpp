@@ -3,6 +3,7 @@
 #include "hostfiles.h"
 
 #include <platform/dos.h>
+#include <platform/ealist.h>
 #include <testing/process.h>
 #include <testing/tempdrives.h>
 
@@ -20,50 +21,18 @@ namespace {
 
 using Bytes = std::string;
 
-// A FEA2LIST as programs build it: entries on 4-byte boundaries.
-std::vector<char> FeaList(const std::vector<std::pair<std::string, Bytes>>& eas) {
-  std::vector<char> list(4);
-  size_t previous = 0;
-  for (size_t i = 0; i < eas.size(); ++i) {
-    const auto& [name, value] = eas[i];
-    if (i > 0) {
-      list.resize((list.size() + 3) & ~size_t{3});
-      uint32_t next = static_cast<uint32_t>(list.size() - previous);
-      std::memcpy(list.data() + previous, &next, 4);
-    }
-    previous = list.size();
-    FEA2 fea{0, 0, static_cast<uint8_t>(name.size()), static_cast<uint16_t>(value.size()), {0}};
-    list.insert(list.end(), reinterpret_cast<char*>(&fea), reinterpret_cast<char*>(&fea) + offsetof(FEA2, szName));
-    list.insert(list.end(), name.begin(), name.end());
-    list.push_back('\0');
-    list.insert(list.end(), value.begin(), value.end());
+std::vector<unsigned char> FeaList(const std::vector<std::pair<std::string, Bytes>>& eas) {
+  std::vector<platform::ExtendedAttribute> attributes;
+  for (const auto& [name, value] : eas) {
+    attributes.emplace_back();
+    attributes.back().name = name;
+    attributes.back().value = value;
   }
-  uint32_t size = static_cast<uint32_t>(list.size());
-  std::memcpy(list.data(), &size, 4);
-  return list;
-}
-
-std::vector<char> GeaList(const std::vector<std::string>& names) {
-  std::vector<char> list(4);
-  size_t previous = 0;
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) {
-      list.resize((list.size() + 3) & ~size_t{3});
-      uint32_t next = static_cast<uint32_t>(list.size() - previous);
-      std::memcpy(list.data() + previous, &next, 4);
-    }
-    previous = list.size();
-    list.insert(list.end(), {0, 0, 0, 0, static_cast<char>(names[i].size())});
-    list.insert(list.end(), names[i].begin(), names[i].end());
-    list.push_back('\0');
-  }
-  uint32_t size = static_cast<uint32_t>(list.size());
-  std::memcpy(list.data(), &size, 4);
-  return list;
+  return platform::PackFeaList(attributes);
 }
 
 APIRET WriteEas(const char* path, const std::vector<std::pair<std::string, Bytes>>& eas) {
-  std::vector<char> fea = FeaList(eas);
+  std::vector<unsigned char> fea = FeaList(eas);
   EAOP2 eaop{nullptr, reinterpret_cast<FEA2LIST*>(fea.data()), 0};
   return DosSetPathInfo(path, FIL_QUERYEASIZE, &eaop, sizeof eaop, DSPI_WRTTHRU);
 }
@@ -72,22 +41,16 @@ APIRET WriteEas(const char* path, const std::vector<std::pair<std::string, Bytes
 // order, or the error code.
 std::pair<APIRET, std::vector<Bytes>> ReadEas(const char* path, const std::vector<std::string>& names,
                                              size_t replySize = 4096) {
-  std::vector<char> gea = GeaList(names);
-  std::vector<char> reply(replySize);
-  uint32_t size = static_cast<uint32_t>(replySize);
-  std::memcpy(reply.data(), &size, 4);
+  std::vector<unsigned char> gea = platform::PackGeaList(names);
+  std::vector<unsigned char> reply = platform::FeaReplyBuffer(replySize);
   EAOP2 eaop{reinterpret_cast<GEA2LIST*>(gea.data()), reinterpret_cast<FEA2LIST*>(reply.data()), 0};
   APIRET rc = DosQueryPathInfo(path, FIL_QUERYEASFROMLIST, &eaop, sizeof eaop);
   std::vector<Bytes> values;
   if (rc != NO_ERROR) return {rc, values};
-  size_t offset = 4;
-  for (;;) {
-    FEA2 fea;
-    std::memcpy(&fea, reply.data() + offset, offsetof(FEA2, szName));
-    values.emplace_back(reply.data() + offset + offsetof(FEA2, szName) + fea.cbName + 1, fea.cbValue);
-    if (fea.oNextEntryOffset == 0) break;
-    offset += fea.oNextEntryOffset;
-  }
+  auto attributes = platform::UnpackFeaList(reply.data(), reply.size());
+  EXPECT_TRUE(attributes.has_value());
+  if (attributes)
+    for (const auto& attribute : *attributes) values.push_back(attribute.value);
   return {rc, values};
 }
 
@@ -164,13 +127,23 @@ TEST_F(Eas, ReplySizeIsChecked) {
 }
 
 TEST_F(Eas, InconsistentListsWriteNothing) {
-  std::vector<char> fea = FeaList({{"NAME", "value"}});
+  std::vector<unsigned char> fea = FeaList({{"NAME", "value"}});
   uint32_t shorter = static_cast<uint32_t>(fea.size() - 2);  // the value runs past the list
   std::memcpy(fea.data(), &shorter, 4);
   EAOP2 eaop{nullptr, reinterpret_cast<FEA2LIST*>(fea.data()), 0};
   EXPECT_EQ(DosSetPathInfo("C:\\ftp\\bob", FIL_QUERYEASIZE, &eaop, sizeof eaop, 0), ERROR_EA_LIST_INCONSISTENT);
   EXPECT_EQ(eaop.oError, 4u);
   EXPECT_EQ(testing_support::XattrHex(BobHost(), "user.NAME"), "missing");
+
+  // The second entry's next offset wraps around to the first entry.
+  std::vector<unsigned char> looped = FeaList({{"FIRST", "1"}, {"SECOND", "2"}});
+  uint32_t second = 4 + 16;  // 4 + 8 + 5 + 1 + 1 = 19, on a 4-byte boundary
+  uint32_t back = uint32_t(0) - (second - 4);
+  std::memcpy(looped.data() + second, &back, 4);
+  eaop = EAOP2{nullptr, reinterpret_cast<FEA2LIST*>(looped.data()), 0};
+  EXPECT_EQ(DosSetPathInfo("C:\\ftp\\bob", FIL_QUERYEASIZE, &eaop, sizeof eaop, 0), ERROR_EA_LIST_INCONSISTENT);
+  EXPECT_EQ(eaop.oError, second);
+  EXPECT_EQ(testing_support::XattrHex(BobHost(), "user.FIRST"), "missing") << "nothing of a bad list is written";
 }
 
 TEST_F(Eas, MissingPathsAndRefusingFileSystemsFail) {

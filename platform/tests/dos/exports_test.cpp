@@ -16,7 +16,9 @@ TEST(PlatformDosExports, AreExactlyTheInterface) {
       "PlatHostPath", "PlatHostProgram", "PlatHostText", "PlatKeysBegin", "PlatKeysEnd", "PlatReloadEnvironment",
       "PlatSpawnv", "PlatSystem", "getch", "putch",
       "platform::FileReplacement::~FileReplacement()", "platform::FileReplacement::Stream()",
-      "platform::FileReplacement::Commit()"};
+      "platform::FileReplacement::Commit()", "platform::FeaReplyBuffer(unsigned long)",
+      "platform::UnpackFeaList(void const*, unsigned long, unsigned long*)",
+      "platform::UnpackGeaList(void const*, unsigned long, unsigned long*)"};
   // Instances of the standard library's templates are exported too (its
   // namespace has default visibility), most of all in unoptimised builds;
   // they are not part of the interface.

@@ -12,5 +12,6 @@
 #include <quorvane/percent.h>
 #include <quorvane/presparam.h>
 #include <quorvane/smtpconnect.h>
+#include <quorvane/smtpsubmit.h>
 #include <quorvane/status.h>
 #include <quorvane/toolbar.h>

@@ -25,6 +25,23 @@ class LoopbackListener {
   int port_ = 0;
 };
 
+// A listener on a free port of 127.0.0.1 whose queue of connections is full
+// and that accepts none, so that a connect to it waits: for time limits.
+class FullListener {
+ public:
+  FullListener();  // port() is 0 on failure
+  ~FullListener();
+  FullListener(const FullListener&) = delete;
+  FullListener& operator=(const FullListener&) = delete;
+
+  int port() const { return port_; }
+
+ private:
+  int listener_ = -1;
+  int queued_ = -1;  // the one connection its queue holds
+  int port_ = 0;
+};
+
 // A port of 127.0.0.1 on which nothing listens (one that was just released).
 int UnusedLoopbackPort();
 

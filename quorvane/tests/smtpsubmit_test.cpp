@@ -1,0 +1,287 @@
+#include <quorvane/smtpsubmit.h>
+
+#include <platform/sock.h>
+
+#include <gtest/gtest.h>
+#include <testing/certificates.h>
+#include <testing/loopback.h>
+
+#include "piecepeer.h"
+#include "smtpserver.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Security = C_SMTP_SUBMIT::Security;
+using testing_support::TestCertificates;
+
+constexpr const char* USER = "alice";
+constexpr const char* PASSWORD = "correct horse battery";
+constexpr const char* TEXT = "From: alice@example.org\r\nSubject: submitted\r\n\r\n.dot\r\nbody";
+constexpr const char* ARRIVED = "From: alice@example.org\r\nSubject: submitted\r\n\r\n.dot\r\nbody\r\n";
+
+const TestCertificates& Certificates() {
+  static const TestCertificates made;
+  return made;
+}
+
+// The options of a server with the named certificate of the test's set.
+std::vector<std::string> WithCertificate(const char* name, std::vector<std::string> more = {}) {
+  std::vector<std::string> options = {"--certificate", Certificates().File((std::string(name) + ".pem").c_str()),
+                                      "--key", Certificates().File((std::string(name) + ".key").c_str())};
+  options.insert(options.end(), more.begin(), more.end());
+  return options;
+}
+
+std::vector<std::string> Submission(std::vector<std::string> more = {}) {
+  std::vector<std::string> options = {"--user", USER, "--password", PASSWORD};
+  options.insert(options.end(), more.begin(), more.end());
+  return options;
+}
+
+std::vector<std::string> Lines(const std::vector<SmtpServer::Command>& commands) {
+  std::vector<std::string> lines;
+  for (const auto& command : commands) lines.push_back(command.line.substr(0, command.line.find(' ')));
+  return lines;
+}
+
+class SmtpSubmit : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ::setenv("ORB_TLS_CAFILE", Certificates().File("ca.pem").c_str(), 1);
+  }
+  void SetUp() override { ASSERT_TRUE(Certificates().Made()) << "the openssl command failed"; }
+
+  // Starts the server; false when it did not start.
+  bool Serve(const std::vector<std::string>& options) {
+    server = std::make_unique<SmtpServer>(options);
+    return server->port() != 0;
+  }
+
+  std::unique_ptr<SmtpServer> server;
+};
+
+struct Mechanism {
+  const char* offered;
+  const char* used;
+  std::vector<std::string> responses;  // lines the client sends after AUTH
+};
+
+void PrintTo(const Mechanism& m, std::ostream* out) { *out << m.used; }
+
+class SmtpSubmitLogin : public SmtpSubmit, public testing::WithParamInterface<Mechanism> {};
+
+TEST_P(SmtpSubmitLogin, StartTlsThenAuthThenMailArrivesExactly) {
+  ASSERT_TRUE(Serve(WithCertificate("localhost", Submission({"--mechanisms", GetParam().offered}))));
+  C_SMTP_SUBMIT client("localhost", server->port(), C_SMTP_SUBMIT::SECURITY_STARTTLS);
+  ASSERT_EQ(client.Open(), 220);
+  EXPECT_EQ(client.encrypted, 1);
+  EXPECT_EQ(client.Extension("STARTTLS"), nullptr) << "not offered again over TLS";
+  ASSERT_NE(client.Extension("auth"), nullptr);
+  EXPECT_EQ(client.Login(USER, PASSWORD), 235);
+  EXPECT_EQ(client.SendMailBuf("<alice@example.org>", "bob@example.org", TEXT), 250);
+  EXPECT_EQ(client.SendMailBuf("alice@example.org", "<carol@example.org>", "Subject: two\r\n\r\n", "b"), 250);
+  EXPECT_EQ(client.Close(), 221);
+  EXPECT_EQ(client.socket, 0);
+
+  auto messages = server->Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].text, ARRIVED);
+  EXPECT_EQ(messages[1].text, "Subject: two\r\n\r\nb\r\n");
+  std::string auth = std::string("\"auth\": [\"") + GetParam().used + "\", \"alice\"]";
+  EXPECT_NE(messages[0].envelope.find(auth), std::string::npos) << messages[0].envelope;
+  EXPECT_NE(messages[0].envelope.find("\"to\": [\"bob@example.org\"]"), std::string::npos);
+  std::string size = "SIZE=" + std::to_string(std::string(ARRIVED).size() - 2 + 1);
+  EXPECT_NE(messages[0].envelope.find("\"options\": [\"" + size + "\"]"), std::string::npos)
+      << messages[0].envelope << " wants " << size;
+
+  auto commands = server->Commands();
+  std::vector<std::string> expected = {"EHLO", "STARTTLS", "EHLO", "AUTH"};
+  expected.insert(expected.end(), GetParam().responses.begin(), GetParam().responses.end());
+  expected.insert(expected.end(), {"MAIL", "RCPT", "DATA", "MAIL", "RCPT", "DATA", "QUIT"});
+  EXPECT_EQ(Lines(commands), expected);
+  // EHLO and STARTTLS in the clear, everything from the second EHLO on over TLS.
+  for (size_t i = 0; i < commands.size(); ++i) EXPECT_EQ(commands[i].tls, i >= 2) << commands[i].line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Mechanisms, SmtpSubmitLogin,
+                         testing::Values(Mechanism{"PLAIN,LOGIN", "PLAIN", {}},
+                                         // The user and the password, in base64.
+                                         Mechanism{"LOGIN", "LOGIN", {"YWxpY2U=", "Y29ycmVjdCBob3JzZSBiYXR0ZXJ5"}}),
+                         [](const auto& info) { return std::string(info.param.used); });
+
+TEST_F(SmtpSubmit, ImplicitTlsFromTheFirstByte) {
+  ASSERT_TRUE(Serve(WithCertificate("localhost", Submission({"--implicit-tls"}))));
+  C_SMTP_SUBMIT client("127.0.0.1", server->port(), C_SMTP_SUBMIT::SECURITY_TLS);
+  ASSERT_EQ(client.Open(), 220);
+  EXPECT_EQ(client.Login(USER, PASSWORD), 235);
+  EXPECT_EQ(client.SendMailBuf("alice@example.org", "bob@example.org", TEXT), 250);
+  EXPECT_EQ(client.Close(), 221);
+  auto messages = server->Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, ARRIVED);
+  auto commands = server->Commands();
+  EXPECT_EQ(Lines(commands), (std::vector<std::string>{"EHLO", "AUTH", "MAIL", "RCPT", "DATA", "QUIT"}));
+  for (const auto& command : commands) EXPECT_TRUE(command.tls) << command.line;
+}
+
+TEST_F(SmtpSubmit, WrongPasswordIsTheServersRefusal) {
+  ASSERT_TRUE(Serve(WithCertificate("localhost", Submission())));
+  C_SMTP_SUBMIT client("localhost", server->port(), C_SMTP_SUBMIT::SECURITY_STARTTLS);
+  ASSERT_EQ(client.Open(), 220);
+  EXPECT_EQ(client.Login(USER, "wrong"), 535);
+  EXPECT_EQ(client.SendMailBuf("alice@example.org", "bob@example.org", TEXT), 530)
+      << "the sender is refused before any recipient";
+  EXPECT_EQ(Lines(server->Commands()).back(), "RSET");
+  EXPECT_EQ(client.Close(), 221);
+  EXPECT_TRUE(server->Messages().empty());
+}
+
+struct Refusal {
+  const char* name;
+  const char* certificate;
+  Security security;
+  std::vector<std::string> commands;  // what the server got, all before TLS
+};
+
+const Refusal refusals[] = {
+    {"OtherHostStartTls", "other", C_SMTP_SUBMIT::SECURITY_STARTTLS, {"EHLO", "STARTTLS"}},
+    {"UnknownCaStartTls", "stranger", C_SMTP_SUBMIT::SECURITY_STARTTLS, {"EHLO", "STARTTLS"}},
+    {"OtherHostImplicit", "other", C_SMTP_SUBMIT::SECURITY_TLS, {}},
+    {"UnknownCaImplicit", "stranger", C_SMTP_SUBMIT::SECURITY_TLS, {}},
+};
+
+void PrintTo(const Refusal& r, std::ostream* out) { *out << r.name; }
+
+class SmtpSubmitRefusal : public SmtpSubmit, public testing::WithParamInterface<Refusal> {};
+
+TEST_P(SmtpSubmitRefusal, UntrustedServerGetsNothingAfterTheHandshake) {
+  const Refusal& r = GetParam();
+  std::vector<std::string> more = {"--user", USER, "--password", PASSWORD};
+  if (r.security == C_SMTP_SUBMIT::SECURITY_TLS) more.push_back("--implicit-tls");
+  ASSERT_TRUE(Serve(WithCertificate(r.certificate, more)));
+  C_SMTP_SUBMIT client("localhost", server->port(), r.security);
+  EXPECT_EQ(client.Open(), C_SMTP_SUBMIT::TLS_UNVERIFIED);
+  EXPECT_EQ(client.socket, 0);
+  EXPECT_EQ(client.Login(USER, PASSWORD), C_SMTP_SUBMIT::NOT_ENCRYPTED);
+  EXPECT_EQ(client.SendMailBuf("alice@example.org", "bob@example.org", TEXT), C_SMTP_SUBMIT::NOT_ENCRYPTED);
+  EXPECT_EQ(client.Close(), 0);
+  auto commands = server->Commands();
+  EXPECT_EQ(Lines(commands), r.commands);
+  for (const auto& command : commands) EXPECT_FALSE(command.tls) << command.line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Certificates, SmtpSubmitRefusal, testing::ValuesIn(refusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SmtpSubmit, StartTlsRequiredButNotOfferedSendsNothingMore) {
+  ASSERT_TRUE(Serve({}));
+  C_SMTP_SUBMIT client("localhost", server->port(), C_SMTP_SUBMIT::SECURITY_STARTTLS);
+  EXPECT_EQ(client.Open(), C_SMTP_SUBMIT::NO_STARTTLS);
+  EXPECT_EQ(client.socket, 0);
+  EXPECT_EQ(client.SendMailBuf("alice@example.org", "bob@example.org", TEXT), C_SMTP_SUBMIT::NOT_ENCRYPTED);
+  EXPECT_EQ(Lines(server->Commands()), std::vector<std::string>{"EHLO"});
+}
+
+TEST_F(SmtpSubmit, CredentialsNeverGoOutInTheClear) {
+  // A server that would take AUTH without TLS.
+  ASSERT_TRUE(Serve(Submission({"--auth-in-clear"})));
+  C_SMTP_SUBMIT client("localhost", server->port(), C_SMTP_SUBMIT::SECURITY_NONE);
+  ASSERT_EQ(client.Open(), 220);
+  ASSERT_NE(client.Extension("AUTH"), nullptr) << "the server offers AUTH";
+  unsigned long sends = sock::CallCount(sock::Service::Send);
+  EXPECT_EQ(client.Login(USER, PASSWORD), C_SMTP_SUBMIT::NOT_ENCRYPTED);
+  EXPECT_EQ(sock::CallCount(sock::Service::Send), sends);
+  EXPECT_EQ(client.StartTls(), C_SMTP_SUBMIT::NO_STARTTLS);
+  for (const auto& command : server->Commands()) EXPECT_NE(command.line.rfind("AUTH", 0), 0u);
+}
+
+TEST_F(SmtpSubmit, RefusedEhloFallsBackToHelo) {
+  ASSERT_TRUE(Serve({"--refuse-ehlo"}));
+  C_SMTP_SUBMIT client("localhost", server->port(), C_SMTP_SUBMIT::SECURITY_NONE);
+  ASSERT_EQ(client.Open(), 220);
+  EXPECT_EQ(client.introduced, 1);
+  EXPECT_EQ(client.Extension("SIZE"), nullptr);
+  EXPECT_EQ(client.SendMailBuf("alice@example.org", "bob@example.org", TEXT), 250);
+  EXPECT_EQ(client.Close(), 221);
+  EXPECT_EQ(Lines(server->Commands()),
+            (std::vector<std::string>{"EHLO", "HELO", "MAIL", "RCPT", "DATA", "QUIT"}));
+  auto commands = server->Commands();
+  EXPECT_EQ(commands[2].line, "MAIL FROM:<alice@example.org>") << "no SIZE without EHLO";
+  ASSERT_EQ(server->Messages().size(), 1u);
+  EXPECT_EQ(server->Messages()[0].text, ARRIVED);
+}
+
+TEST_F(SmtpSubmit, AddressesThatWouldChangeTheCommandAreNotSent) {
+  ASSERT_TRUE(Serve({}));
+  C_SMTP_SUBMIT client("localhost", server->port(), C_SMTP_SUBMIT::SECURITY_NONE);
+  ASSERT_EQ(client.Open(), 220);
+  unsigned long sends = sock::CallCount(sock::Service::Send);
+  std::string tooLong(600, 'a');
+  for (const char* from : {"a@b> SIZE=1", "<a@b>\r\nRSET", "<a@b", tooLong.c_str()})
+    EXPECT_EQ(client.SendMailBuf(from, "bob@example.org", TEXT), C_SMTP_SUBMIT::NOT_SENT) << from;
+  EXPECT_EQ(sock::CallCount(sock::Service::Send), sends);
+  EXPECT_EQ(client.Close(), 221);
+}
+
+// A peer that says its pieces, then nothing, with the connection open.
+struct Silence {
+  const char* name;
+  std::vector<std::string> pieces;
+  bool sendsMail;  // whether the time-out falls in SendMailBuf rather than Open
+};
+
+const Silence silences[] = {
+    {"NoGreeting", {}, false},
+    {"NoReplyToMail", {"220 hi\r\n", "250 ok\r\n"}, true},
+};
+
+void PrintTo(const Silence& s, std::ostream* out) { *out << s.name; }
+
+class SmtpSubmitSilence : public testing::TestWithParam<Silence> {};
+
+TEST_P(SmtpSubmitSilence, ReplyLimitEndsTheCall) {
+  PiecePeer peer(GetParam().pieces, PiecePeer::End::KeepOpen);
+  C_SMTP_SUBMIT client("127.0.0.1", peer.port(), C_SMTP_SUBMIT::SECURITY_NONE);
+  client.SetTimeLimits(5000, 200);
+  auto start = std::chrono::steady_clock::now();
+  int result = client.Open();
+  if (GetParam().sendsMail) {
+    ASSERT_EQ(result, 220);
+    result = client.SendMailBuf("alice@example.org", "bob@example.org", TEXT);
+  }
+  EXPECT_EQ(result, C_SMTP_SUBMIT::TIMED_OUT);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+  EXPECT_EQ(client.socket, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, SmtpSubmitSilence, testing::ValuesIn(silences),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SmtpSubmitOpen, ConnectLimitAndNoServer) {
+  testing_support::FullListener full;
+  ASSERT_NE(full.port(), 0);
+  C_SMTP_SUBMIT client("127.0.0.1", full.port(), C_SMTP_SUBMIT::SECURITY_NONE);
+  client.SetTimeLimits(100, 5000);
+  EXPECT_EQ(client.Open(), C_SMTP_SUBMIT::TIMED_OUT);
+  EXPECT_EQ(client.socket, 0);
+
+  C_SMTP_SUBMIT nobody("127.0.0.1", testing_support::UnusedLoopbackPort(), C_SMTP_SUBMIT::SECURITY_TLS);
+  EXPECT_EQ(nobody.Open(), C_SMTP_SUBMIT::NO_CONNECTION);
+}
+
+TEST(SmtpSubmitStartTls, TextBehindTheServersAnswerIsRefused) {
+  PiecePeer peer({"220 hi\r\n", "250-smtp.test\r\n250 STARTTLS\r\n", "220 go\r\n250 forged\r\n"},
+                 PiecePeer::End::KeepOpen);
+  C_SMTP_SUBMIT client("127.0.0.1", peer.port(), C_SMTP_SUBMIT::SECURITY_STARTTLS);
+  EXPECT_EQ(client.Open(), C_SMTP_SUBMIT::TLS_FAILED);
+  EXPECT_EQ(client.socket, 0);
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+#include <vistrel/mle.h>
+#include <vistrel/status.h>
+
+#include "controls.h"
+
+#include <platform/crt.h>
+#include <platform/dos.h>
+#include <platform/filereplacement.h>
+
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr size_t kLoadPiece = 2048;  // text is inserted in pieces just over this
+constexpr int kLineBuffer = 512;     // a line is read in at most 511 characters
+constexpr long kTransferPiece = 4096;
+
+void ShowStatus(C_STATUS* status, const char* text) {
+  if (status) status->Text("%s", text);
+}
+
+// A line up to its first CR or LF.
+std::string_view LineText(std::string_view text) { return text.substr(0, text.find_first_of("\r\n")); }
+
+struct FileCloser {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
+
+std::optional<std::string> HostPath(const char* file) {
+  char host[PATH_MAX];
+  if (PlatHostPath(file, host, sizeof host) != NO_ERROR) return std::nullopt;
+  return std::string(host);
+}
+
+// Opens a regular file for reading in text mode; null for anything else, so
+// that a FIFO or a device never blocks the window's thread.
+std::unique_ptr<FILE, FileCloser> OpenTextFile(const char* file) {
+  std::optional<std::string> host = HostPath(file);
+  struct stat info;
+  if (!host || stat(host->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+  return std::unique_ptr<FILE, FileCloser>(PlatFopen(file, "r"));
+}
+
+}  // namespace
+
+C_MLE::C_MLE(C_WINDOW* parent, int id, int style) : C_WINDOW_CHILD(parent, nullptr), searchData{} {
+  CreateControl(*this, WC_MLE, id, style, " ");
+}
+
+C_MLE::C_MLE(C_WINDOW* parent, int id) : C_WINDOW_CHILD(parent, nullptr), searchData{} {
+  CreateControl(*this, WC_MLE, id, int(WS_VISIBLE | MLS_BORDER | MLS_VSCROLL | MLS_HSCROLL), "");
+}
+
+C_MLE::C_MLE(C_DIALOG* dialog, int id) : C_WINDOW_CHILD(dialog, nullptr), searchData{} {
+  className = WC_MLE;
+  AttachToDialogControl(*this, dialog, id);
+}
+
+long C_MLE::ReadOnlyStatus(short readOnly) { return LONGFROMMR(SendMsg(MLM_SETREADONLY, MPFROMLONG(readOnly), nullptr)); }
+
+long C_MLE::Copy() { return LONGFROMMR(SendMsg(MLM_COPY, nullptr, nullptr)); }
+
+long C_MLE::Cut() { return LONGFROMMR(SendMsg(MLM_CUT, nullptr, nullptr)); }
+
+long C_MLE::Paste() { return LONGFROMMR(SendMsg(MLM_PASTE, nullptr, nullptr)); }
+
+long C_MLE::Clear() { return LONGFROMMR(SendMsg(MLM_CLEAR, nullptr, nullptr)); }
+
+long C_MLE::BufferLength() { return LONGFROMMR(SendMsg(MLM_QUERYTEXTLENGTH, nullptr, nullptr)); }
+
+long C_MLE::DisableRefresh() { return LONGFROMMR(SendMsg(MLM_DISABLEREFRESH, nullptr, nullptr)); }
+
+long C_MLE::EnableRefresh() { return LONGFROMMR(SendMsg(MLM_ENABLEREFRESH, nullptr, nullptr)); }
+
+long C_MLE::Insert(const char* text) { return LONGFROMMR(SendMsg(MLM_INSERT, const_cast<char*>(text), nullptr)); }
+
+long C_MLE::Delete(long start, long count) {
+  return LONGFROMMR(SendMsg(MLM_DELETE, MPFROMLONG(start), MPFROMLONG(count)));
+}
+
+long C_MLE::Select(long anchor, long cursor) {
+  return LONGFROMMR(SendMsg(MLM_SETSEL, MPFROMLONG(anchor), MPFROMLONG(cursor)));
+}
+
+void C_MLE::QuerySelection(long* anchor, long* cursor) {
+  *anchor = LONGFROMMR(SendMsg(MLM_QUERYSEL, MPFROMLONG(MLFQS_ANCHORSEL), nullptr));
+  *cursor = LONGFROMMR(SendMsg(MLM_QUERYSEL, MPFROMLONG(MLFQS_CURSORSEL), nullptr));
+}
+
+long C_MLE::TransferBuffer(char* buffer, long size) {
+  return LONGFROMMR(SendMsg(MLM_SETIMPORTEXPORT, buffer, MPFROMLONG(size)));
+}
+
+long C_MLE::ExportBuffer(long* start, long* count) { return LONGFROMMR(SendMsg(MLM_EXPORT, start, count)); }
+
+long C_MLE::FindFirst(const char* text) {
+  searchData = {};
+  searchData.cb = sizeof searchData;
+  searchData.pchFind = const_cast<char*>(text);
+  searchData.cchFind = static_cast<SHORT>(std::strlen(text));
+  searchData.iptStart = 0;
+  searchData.iptStop = -1;
+  long found = LONGFROMMR(SendMsg(MLM_SEARCH, MPFROMLONG(MLFSEARCH_SELECTMATCH), &searchData));
+  if (!found) DosBeep(100, 100);
+  return found;
+}
+
+long C_MLE::FindNext() {
+  if (searchData.cchFind > 0) {
+    // From the cursor, which after a selected match lies behind it.
+    searchData.iptStart = -1;
+    if (long found = LONGFROMMR(SendMsg(MLM_SEARCH, MPFROMLONG(MLFSEARCH_SELECTMATCH), &searchData))) return found;
+  }
+  DosBeep(100, 100);
+  return 0;
+}
+
+long C_MLE::Line(long point) { return LONGFROMMR(SendMsg(MLM_LINEFROMCHAR, MPFROMLONG(point), nullptr)); }
+
+long C_MLE::Column(long line) { return LONGFROMMR(SendMsg(MLM_CHARFROMLINE, MPFROMLONG(line), nullptr)); }
+
+long C_MLE::NumberOfLines() { return LONGFROMMR(SendMsg(MLM_QUERYLINECOUNT, nullptr, nullptr)); }
+
+void C_MLE::Load(C_STATUS* status, const char* file) {
+  Delete(0, BufferLength());
+  SendMsg(MLM_FORMAT, MPFROMLONG(MLFIE_CFTEXT), nullptr);
+  DisableRefresh();
+  ShowStatus(status, "Loading...");
+  if (std::unique_ptr<FILE, FileCloser> in = OpenTextFile(file)) {
+    std::string pending;
+    pending.reserve(3000);
+    char line[kLineBuffer];
+    while (std::fgets(line, sizeof line, in.get())) {
+      pending.append(LineText(line));
+      pending.append("\r\n");
+      if (pending.size() > kLoadPiece) {
+        Insert(pending.c_str());
+        pending.clear();
+      }
+    }
+    Insert(pending.c_str());
+  }
+  Select(0, 0);
+  EnableRefresh();
+  ShowStatus(status, "Loading Complete...");
+}
+
+void C_MLE::Save(C_STATUS* status, const char* file) {
+  // The file is replaced only once all of it is written: a failure on the
+  // way leaves the old one as it was.
+  std::unique_ptr<platform::FileReplacement> out;
+  if (std::optional<std::string> host = HostPath(file)) out = std::make_unique<platform::FileReplacement>(*host);
+  long lines = NumberOfLines();
+  SendMsg(MLM_FORMAT, MPFROMLONG(MLFIE_NOTRANS), nullptr);
+  char buffer[kTransferPiece];
+  TransferBuffer(buffer, sizeof buffer);
+  ShowStatus(status, "Saving file...");
+  bool written = out && out->IsOpen();
+  std::string text;
+  for (long i = 0; written && i < lines; ++i) {
+    long point = Column(i);
+    long count = LONGFROMMR(SendMsg(MLM_QUERYLINELENGTH, MPFROMLONG(point), nullptr));
+    // A line longer than the buffer comes out in several pieces.
+    text.clear();
+    while (count > 0) {
+      long bytes = ExportBuffer(&point, &count);
+      if (bytes <= 0) break;
+      text.append(buffer, static_cast<size_t>(bytes));
+    }
+    std::string_view line = LineText(text);
+    // The empty line behind a final line break is no line of the file; a
+    // last line that holds text is.
+    if (i == lines - 1 && line.empty()) break;
+    written = out->Write(line) && out->Write("\r\n");
+  }
+  if (written) written = out->Commit();
+  if (written) ShowStatus(status, "Save complete");
+  else if (status) status->Text("Cannot save %s", file);
+}
