@@ -29,7 +29,6 @@ struct MleMetrics {
     if (c == '\t') return tabWidth - x % tabWidth;
     return Width(c);
   }
-  LONG Width(char c) const { return widths[static_cast<unsigned char>(c)]; }
 };
 
 class Mle {
