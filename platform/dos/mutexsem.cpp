@@ -10,6 +10,7 @@
 #include "deadline.h"
 #include "handles.h"
 #include "layer.h"
+#include "semdir.h"
 #include "semname.h"
 
 #include <fcntl.h>
@@ -38,6 +39,10 @@ struct MutexSem {
   std::timed_mutex held;
   std::atomic<std::thread::id> owner;
   ULONG count = 0;  // the owner's requests not yet released; the owner's alone
+  // Threads on their way to held: one just woken by a release has not taken
+  // it yet, but still needs the mutex and its lock file.
+  std::atomic<ULONG> waiters = 0;
+  bool closed = false;  // the last handle went (changed and read under held)
 };
 
 HandleTable<MutexSem> mutexes;
@@ -69,22 +74,6 @@ void WriteState(int fd, char state) {
   if (pwrite(fd, &state, 1, 0) != 1) {
     // The lock itself still works; only the dead-owner report is lost.
   }
-}
-
-int OpenLockFile(const std::string& normal, bool create) {
-  std::string dir = Layer().semDir;
-  if (create && mkdir(dir.c_str(), 01777) == 0) chmod(dir.c_str(), 01777);  // beyond the umask
-  std::string file = SemLockFile(dir, normal);
-  // An existing file is opened without O_CREAT: in a sticky directory the
-  // kernel may refuse O_CREAT on another user's file.
-  int fd = open(file.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd >= 0 || errno != ENOENT || !create) return fd;
-  fd = open(file.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, 0666);
-  if (fd >= 0) {
-    fchmod(fd, 0666);  // beyond the umask: others' programs open it too
-    return fd;
-  }
-  return errno == EEXIST ? open(file.c_str(), O_RDWR | O_CLOEXEC) : -1;
 }
 
 std::shared_ptr<MutexSem> ByName(const std::string& normal, HMTX& handle) {
@@ -150,7 +139,7 @@ APIRET DosCreateMutexSem(PCSZ name, HMTX* phmtx, ULONG /*flAttr*/, BOOL32 fState
     if (APIRET rc = NormalSemName(name, sem->name)) return rc;
     HMTX existing;
     if (ByName(sem->name, existing)) return ERROR_DUPLICATE_NAME;
-    int fd = OpenLockFile(sem->name, true);
+    int fd = OpenLockFile(Layer().semDir, sem->name, true);
     if (fd < 0) return errno == ENOENT ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED;
     // Exclusive for a moment: nobody else may have it open while it is made.
     bool unique = PresenceLock(fd, F_WRLCK, F_OFD_SETLK) && PresenceLock(fd, F_RDLCK, F_OFD_SETLK);
@@ -187,7 +176,7 @@ APIRET DosOpenMutexSem(PCSZ name, HMTX* phmtx) {
     *phmtx = handle;
     return NO_ERROR;
   }
-  int fd = OpenLockFile(normal, false);
+  int fd = OpenLockFile(Layer().semDir, normal, false);
   if (fd < 0) return ERROR_SEM_NOT_FOUND;
   if (!OpenedElsewhere(fd) || !PresenceLock(fd, F_RDLCK, F_OFD_SETLKW)) {
     close(fd);
@@ -209,7 +198,14 @@ APIRET DosRequestMutexSem(HMTX hmtx, ULONG timeoutMs) {
     return NO_ERROR;
   }
   auto deadline = Deadline(timeoutMs);
-  if (!Take(sem->held, timeoutMs, deadline)) return ERROR_TIMEOUT;
+  ++sem->waiters;
+  bool taken = Take(sem->held, timeoutMs, deadline);
+  --sem->waiters;
+  if (!taken) return ERROR_TIMEOUT;
+  if (sem->closed) {  // closed by another thread since the handle was looked up
+    sem->held.unlock();
+    return ERROR_INVALID_HANDLE;
+  }
   APIRET rc = NO_ERROR;
   if (sem->fd >= 0) {
     rc = LockFile(sem->fd, timeoutMs, deadline);
@@ -246,11 +242,13 @@ APIRET DosCloseMutexSem(HMTX hmtx) {
     --sem->opens;
     return NO_ERROR;
   }
-  // Owned, or being taken: busy. Nobody waits on a mutex nobody holds.
-  if (sem->owner.load() != std::thread::id() || !sem->held.try_lock()) return ERROR_SEM_BUSY;
+  // Owned, being taken or waited for: busy.
+  if (sem->owner.load() != std::thread::id() || sem->waiters > 0 || !sem->held.try_lock()) return ERROR_SEM_BUSY;
+  sem->closed = true;
+  if (sem->fd >= 0) close(sem->fd);
+  sem->fd = -1;
   sem->held.unlock();
   mutexes.items.erase(it);
-  if (sem->fd >= 0) close(sem->fd);
   return NO_ERROR;
 }
 

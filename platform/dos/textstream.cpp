@@ -106,6 +106,8 @@ bool ParseMode(const char* mode, int& flags, std::string& plain, bool& binary) {
     case 'a': flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
     default: return false;
   }
+  // "x" with "w": the file must not exist yet, not even as a symbolic link.
+  if (mode[0] == 'w' && std::strchr(mode, 'x')) flags |= O_EXCL;
   plain = std::string(1, mode[0]) + (update ? "+" : "");
   return true;
 }

@@ -66,6 +66,20 @@ TEST_F(Crt, BinaryModeKeepsBytes) {
   EXPECT_EQ(ReadStream(PlatFopen("bin.dat", "rb")), "a\nb\r\n");
 }
 
+TEST_F(Crt, ExclusiveWritingCreatesOnlyANewFile) {
+  FILE* f = PlatFopen("new.log", "wx");
+  ASSERT_NE(f, nullptr);
+  std::fputs("first\n", f);
+  std::fclose(f);
+  EXPECT_EQ(ReadHostFile(C("new.log")), "first\r\n");
+  EXPECT_EQ(PlatFopen("new.log", "wx"), nullptr);
+  EXPECT_EQ(errno, EEXIST);
+  std::filesystem::create_symlink(C("target.txt"), C("planted.log"));
+  EXPECT_EQ(PlatFopen("planted.log", "wx"), nullptr) << "a link is never followed";
+  EXPECT_FALSE(HostExists(C("target.txt")));
+  EXPECT_EQ(ReadHostFile(C("new.log")), "first\r\n");
+}
+
 TEST_F(Crt, OpenFailures) {
   EXPECT_EQ(PlatFopen("missing.txt", "r"), nullptr);
   EXPECT_EQ(PlatFopen("no\\dir\\x.txt", "w"), nullptr);
