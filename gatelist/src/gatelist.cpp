@@ -22,7 +22,7 @@
 
 namespace {
 
-enum ExitCode { Done = 0, NoOrftpd = 1, NoSemaphore = 2, NotRemoved = 3, NotAdded = 4 };
+enum ExitCode { Done = 0, NoOrftpd = 1, NoSemaphore = 2, NotRemoved = 3, NotAdded = 4, NotListed = 5 };
 
 constexpr size_t UserLimit = 255;
 constexpr size_t PasswordLimit = 255;
@@ -245,7 +245,11 @@ int Add(Command& command) {
   }
   lock.Release();
 
-  DirectoryAccess(command.home, command.user, 0, 0).GrantRead();
+  // A home that is not there yet has been warned about; one that is there
+  // and cannot take the name leaves the user unable to log in by the list.
+  bool listed = DirectoryAccess(command.home, command.user, 0, 0).GrantRead() || !IsDirectory(command.home);
+  if (!listed && !command.quiet)
+    std::cout << "Error, cannot add " << command.user << " to the read list of " << command.home << ".\n";
   if (!added) ExplainPasswordFile(command);
 
   if (!command.quiet) {
@@ -254,7 +258,7 @@ int Add(Command& command) {
     else
       std::cout << "Error adding user " << command.user << ".\n";
   }
-  return added ? Done : NotAdded;
+  return !added ? NotAdded : listed ? Done : NotListed;
 }
 
 }  // namespace

@@ -46,3 +46,9 @@ std::string HomeProblem(const char* home) {
   if (!S_ISDIR(info.st_mode)) return "is not a directory";
   return "";
 }
+
+bool IsDirectory(const char* os2Path) {
+  std::string host = HostPath(os2Path);
+  struct stat info;
+  return !host.empty() && stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}

@@ -164,6 +164,23 @@ TEST_F(ContainerView, ColumnWidthsFollowTheDataAndNumbersAlignRight) {
   EXPECT_LT(narrow[0], wide[0] / 2);
 }
 
+TEST_F(ContainerView, ColumnsWidenForRecordsInsertedAfterTheyWereDrawn) {
+  MakeContainer(CCS_SINGLESEL, CV_DETAIL);
+  AddColumns();
+  ASSERT_TRUE(pmtest::WaitIdle());
+  std::vector<LONG> before = LinesAt(RowMiddle(0, false));
+  auto r = Allocate({"A much longer application name"});
+  Insert(r[0], 1, nullptr, CMA_END, CMA_TOP, FALSE);
+  Send(CM_INVALIDATERECORD, nullptr, MPFROM2SHORT(0, CMA_ERASE));
+  ASSERT_TRUE(pmtest::WaitIdle());
+  std::vector<LONG> after = LinesAt(RowMiddle(0, false));
+  ASSERT_FALSE(before.empty());
+  ASSERT_FALSE(after.empty());
+  HPS hps = WinGetPS(cnr);
+  EXPECT_GT(after[0], GpiQueryTextWidth(hps, -1, r[0]->application)) << "was " << before[0];
+  WinReleasePS(hps);
+}
+
 TEST_F(ContainerView, ExtendedSelectionByClickShiftClickAndCtrlClick) {
   FillInstallerList(CCS_EXTENDSEL);
   ASSERT_TRUE(pmtest::WaitIdle());

@@ -38,7 +38,7 @@ void Mle::PaintLine(HPS hps, const MleMetrics& m, size_t line, LONG top, const R
     if (x >= xOffset_) {
       if (c == '\n' || c == '\t') {
         if (selected) {
-          RECTL mark{area.xLeft + x - xOffset_, box.yBottom, area.xLeft + x - xOffset_ + (c == '\n' ? m.widths[' '] : advance), top};
+          RECTL mark{area.xLeft + x - xOffset_, box.yBottom, area.xLeft + x - xOffset_ + (c == '\n' ? m.Width(' ') : advance), top};
           mark.xRight = std::min(mark.xRight, area.xRight);
           WinFillRect(hps, &mark, SYSCLR_HILITEBACKGROUND);
         }
