@@ -63,6 +63,13 @@ bool Matches(const std::u32string& pattern, const std::string& hostName) {
          Glob(std::u32string_view(pattern).substr(0, pattern.size() - 2), name);
 }
 
+// A name the program could not hand back unchanged is not listed: one that
+// holds a separator would name another place ("..\\victim"), and one that the
+// code page cannot hold (or invalid UTF-8) another file, or none.
+bool Listable(const CodePage& page, const std::string& hostName, const std::string& name) {
+  return name.find_first_of("\\/:") == std::string::npos && page.ToHost(name) == hostName;
+}
+
 bool Wanted(const struct stat& st, ULONG attr) {
   ULONG special = S_ISDIR(st.st_mode) ? FILE_DIRECTORY : 0;
   return (special & ~attr) == 0;
@@ -95,7 +102,7 @@ APIRET Collect(const HostPath& directory, const std::string& pattern, ULONG attr
       entry.host = JoinHost(host, {name});
     if (lstat(entry.host.c_str(), &entry.st) != 0 || !Wanted(entry.st, attr)) continue;
     entry.name = page.FromHost(name);
-    if (entry.name.size() > 255) continue;
+    if (entry.name.size() > 255 || !Listable(page, name, entry.name)) continue;
     entries.push_back(std::move(entry));
   }
   return NO_ERROR;

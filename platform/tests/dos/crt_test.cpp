@@ -57,6 +57,29 @@ TEST_F(Crt, TextModeReadsCrLfAsLf) {
   EXPECT_EQ(ReadStream(f), block + "\nx\ry\nz\r");
 }
 
+TEST_F(Crt, TellingTheTextPositionLosesNothing) {
+  std::string raw, text;
+  for (int i = 0; i < 20000; ++i) {
+    raw += "line " + std::to_string(i) + "\r\n";
+    text += "line " + std::to_string(i) + "\n";
+  }
+  WriteHostFile(C("lines.txt"), raw);
+  FILE* f = PlatFopen("lines.txt", "r");
+  ASSERT_NE(f, nullptr);
+  std::string read;
+  for (int c; read.size() < 100 && (c = std::fgetc(f)) != EOF;) read += static_cast<char>(c);
+  EXPECT_EQ(std::ftell(f), 100) << "the bytes delivered so far";
+  for (int c; (c = std::fgetc(f)) != EOF;) {
+    read += static_cast<char>(c);
+    if (read.size() == 150000) {
+      EXPECT_EQ(std::ftell(f), 150000);
+    }
+  }
+  std::fclose(f);
+  EXPECT_EQ(read.size(), text.size());
+  EXPECT_TRUE(read == text);
+}
+
 TEST_F(Crt, BinaryModeKeepsBytes) {
   FILE* f = PlatFopen("bin.dat", "wb");
   ASSERT_NE(f, nullptr);
