@@ -17,19 +17,16 @@ constexpr char ReadListName[] = "TORVELD.FTPDC.READ";
 constexpr char WriteListName[] = "TORVELD.FTPDC.WRITE";
 
 constexpr size_t GeaListSize = 16384;
-constexpr size_t FindBufferSize = 290;
 constexpr uint32_t MinimumEaSize = 19;
 
 // Size of the directory's whole attribute set, or 0 when it cannot be learnt.
+// Asked of the path itself, as the list is read and written, so that all
+// three meet the same directory: the exact name rather than a case twin of
+// it, and a drive's root, which a directory search cannot find.
 uint32_t AttributeSetSize(const char* directory) {
-  alignas(FILEFINDBUF4) unsigned char found[FindBufferSize] = {};
-  HDIR search = HDIR_CREATE;
-  ULONG count = 1;
-  APIRET rc = DosFindFirst(directory, &search, FILE_ARCHIVED | FILE_DIRECTORY | FILE_READONLY, found,
-                           sizeof found, &count, FIL_QUERYEASIZE);
-  if (rc != NO_ERROR) return 0;
-  DosFindClose(search);
-  return reinterpret_cast<FILEFINDBUF4*>(found)->cbList;
+  FILESTATUS4 status{};
+  if (DosQueryPathInfo(directory, FIL_QUERYEASIZE, &status, sizeof status) != NO_ERROR) return 0;
+  return status.cbList;
 }
 
 std::vector<std::string> ReadNames(const char* directory, const char* attribute) {

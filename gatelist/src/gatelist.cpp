@@ -4,6 +4,7 @@
 #include <ravelkit/hpath.h>
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <iostream>
@@ -13,13 +14,15 @@
 #include "directoryaccess.h"
 #include "drivemap.h"
 #include "homecheck.h"
+#include "hostfilename.h"
 #include "lock.h"
 #include "passwordfile.h"
 #include "record.h"
+#include "tempfile.h"
 
 namespace {
 
-enum ExitCode { Done = 0, NoOrftpd = 1, NoSemaphore = 2, NotRemoved = 3, NotAdded = 4 };
+enum ExitCode { Done = 0, NoOrftpd = 1, NoSemaphore = 2, NotRemoved = 3, NotAdded = 4, NotListed = 5 };
 
 constexpr size_t UserLimit = 255;
 constexpr size_t PasswordLimit = 255;
@@ -132,6 +135,16 @@ bool Parse(int argc, char** argv, Command& command) {
   return true;
 }
 
+// Says why the password file could not be changed when it is no file at all
+// (a directory, a FIFO); it is then left alone.
+void ExplainPasswordFile(const Command& command) {
+  if (command.quiet) return;
+  std::string host = HostFileName(command.passwordFile);
+  struct stat info;
+  if (!host.empty() && stat(host.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+    std::cout << "The password file " << command.passwordFile << " is not a regular file.\n";
+}
+
 // Explains why the command stopped; nothing has been changed.
 int Refuse(const Command& command, const std::string& reason) {
   if (!command.quiet) std::cout << reason << " Nothing was changed.\n";
@@ -145,9 +158,11 @@ int Remove(Command& command) {
     if (!command.quiet) std::cout << "Error, cannot open or create password file semaphore.\n";
     return NoSemaphore;
   }
+  RemoveStaleTemporaries(command.passwordFile);
   PasswordFile file(command.passwordFile);
   int removed = file.RemoveUser(command.user);
   lock.Release();
+  if (!removed) ExplainPasswordFile(command);
   if (!command.quiet)
     std::cout << "User " << command.user << (removed ? " successfully removed." : " not removed.") << '\n';
   return removed ? Done : NotRemoved;
@@ -222,6 +237,7 @@ int Add(Command& command) {
   }
   int added;
   {
+    RemoveStaleTemporaries(command.passwordFile);
     PasswordFile file(command.passwordFile);
     added = file.UserExists(command.user)
                 ? file.ReplaceUser(command.user, command.password, command.home, readMask, writeMask)
@@ -229,7 +245,12 @@ int Add(Command& command) {
   }
   lock.Release();
 
-  DirectoryAccess(command.home, command.user, 0, 0).GrantRead();
+  // A home that is not there yet has been warned about; one that is there
+  // and cannot take the name leaves the user unable to log in by the list.
+  bool listed = DirectoryAccess(command.home, command.user, 0, 0).GrantRead() || !IsDirectory(command.home);
+  if (!listed && !command.quiet)
+    std::cout << "Error, cannot add " << command.user << " to the read list of " << command.home << ".\n";
+  if (!added) ExplainPasswordFile(command);
 
   if (!command.quiet) {
     if (added)
@@ -237,7 +258,7 @@ int Add(Command& command) {
     else
       std::cout << "Error adding user " << command.user << ".\n";
   }
-  return added ? Done : NotAdded;
+  return !added ? NotAdded : listed ? Done : NotListed;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <climits>
 #include <string_view>
 
-#include "hostpath.h"
+#include "hostfilename.h"
 
 namespace {
 
@@ -45,4 +45,10 @@ std::string HomeProblem(const char* home) {
   if (rc != NO_ERROR || stat(host, &info) != 0) return "does not exist";
   if (!S_ISDIR(info.st_mode)) return "is not a directory";
   return "";
+}
+
+bool IsDirectory(const char* os2Path) {
+  std::string host = HostFileName(os2Path);
+  struct stat info;
+  return !host.empty() && stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }

@@ -1,6 +1,7 @@
 #include "linereader.h"
 
 #include <cstring>
+#include <ios>
 
 bool LineReader::Fill() {
   // Keep the unfinished line at the front and read more behind it.
@@ -8,7 +9,13 @@ bool LineReader::Fill() {
   start = 0;
   size_t kept = block.size();
   block.resize(kept + BlockSize);
-  std::streamsize got = source.sgetn(block.data() + kept, BlockSize);
+  std::streamsize got = -1;
+  // A file stream reports a failed read (EIO, a directory) by throwing; here
+  // it ends the input, which the caller sees as a short read.
+  try {
+    got = source.sgetn(block.data() + kept, BlockSize);
+  } catch (const std::ios_base::failure&) {
+  }
   block.resize(kept + size_t(got > 0 ? got : 0));
   bytesRead += block.size() - kept;
   if (got <= 0) ended = true;

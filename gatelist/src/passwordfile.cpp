@@ -1,9 +1,11 @@
 #include "passwordfile.h"
 
 #include <crypt.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include "hostpath.h"
+#include "hostfilename.h"
 #include "linereader.h"
 #include "record.h"
 #include "salt.h"
@@ -27,8 +29,18 @@ std::string Hash(const HString& password, const char* setting) {
 
 PasswordFile::PasswordFile(const HPath& path) : path(path) {}
 
+// Only a regular file is read. It is opened without waiting, so that a FIFO
+// there cannot block the caller (who may hold the mutex), and checked once
+// open; the stream then reads that very file through its descriptor, so
+// nothing can be put in its place in between.
 bool PasswordFile::OpenForReading() {
-  open(HostPath(path), std::ios::in | std::ios::binary);
+  std::string host = HostFileName(path);
+  int fd = host.empty() ? -1 : ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+    open("/proc/self/fd/" + std::to_string(fd), std::ios::in | std::ios::binary);
+  ::close(fd);
   return is_open();
 }
 
@@ -76,15 +88,20 @@ int PasswordFile::RemoveUser(const HString& user) { return Rewrite(&user, "") ==
 // that a reader (the FTP server) never sees the file missing or half-written
 // and a writer killed half-way leaves the old file as it was.
 int PasswordFile::Rewrite(const HString* dropped, std::string_view appended) {
-  std::string host = HostPath(path);
+  std::string host = HostFileName(path);
   if (host.empty()) return -1;
   struct stat current;
   bool exists = stat(host.c_str(), &current) == 0;
   if (!exists && dropped != nullptr) return -1;
   platform::ReplaceOptions options;
   options.temporaryName = TemporaryName;
+  // A link is followed: the file it names is rewritten and the link kept.
+  options.throughLinks = true;
+  options.newFileMode = 0600;  // it holds password hashes
+  TemporaryFileGuard guard;
   platform::FileReplacement replacement(host, options);
   if (!replacement.IsOpen()) return -1;
+  guard.Watch(replacement.TemporaryPath());
 
   int found = 0;
   bool ok = true;

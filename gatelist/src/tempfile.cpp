@@ -1,6 +1,16 @@
 #include "tempfile.h"
 
 #include <platform/dos.h>
+#include <platform/filereplacement.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <iterator>
+
+#include "hostfilename.h"
 
 namespace {
 
@@ -40,4 +50,65 @@ HPath* UniqueTempPath(const HPath& directory) {
     if (DosQueryPathInfo(*candidate, FIL_STANDARD, &status, sizeof status) != NO_ERROR) return candidate;
     delete candidate;
   }
+}
+
+void RemoveStaleTemporaries(const char* passwordFile) {
+  std::string file = HostFileName(passwordFile);
+  if (file.empty() || !platform::ResolveLinks(file)) return;
+  std::string hostDirectory = file.substr(0, file.rfind('/'));
+  uid_t self = geteuid();
+  for (int attempt = 0;; ++attempt) {
+    std::string name = TemporaryName(attempt);
+    if (name.empty()) return;
+    std::string path = hostDirectory + "/" + name;
+    struct stat info;
+    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == self) unlink(path.c_str());
+  }
+}
+
+namespace {
+
+constexpr int GuardedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction previous[std::size(GuardedSignals)];
+// Written before the handlers are in place, only read by them.
+char guardedPath[PATH_MAX];
+
+void RemoveAndEnd(int signal) {
+  if (guardedPath[0] != '\0') unlink(guardedPath);
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigaction(signal, &fallback, nullptr);
+  raise(signal);  // delivered as the handler returns, with the default action
+}
+
+}  // namespace
+
+TemporaryFileGuard::TemporaryFileGuard() {
+  guardedPath[0] = '\0';
+  sigemptyset(&blocked);
+  for (int signal : GuardedSignals) sigaddset(&blocked, signal);
+  sigprocmask(SIG_BLOCK, &blocked, nullptr);
+  struct sigaction remover {};
+  remover.sa_handler = RemoveAndEnd;
+  remover.sa_mask = blocked;
+  // A signal the process ignores (nohup) stays ignored.
+  for (size_t i = 0; i < std::size(GuardedSignals); ++i)
+    if (sigaction(GuardedSignals[i], nullptr, &previous[i]) == 0 && previous[i].sa_handler != SIG_IGN)
+      sigaction(GuardedSignals[i], &remover, nullptr);
+}
+
+void TemporaryFileGuard::Watch(const std::string& hostPath) {
+  std::snprintf(guardedPath, sizeof guardedPath, "%s", hostPath.c_str());
+  Unblock();
+}
+
+void TemporaryFileGuard::Unblock() {
+  if (waiting) sigprocmask(SIG_UNBLOCK, &blocked, nullptr);
+  waiting = false;
+}
+
+TemporaryFileGuard::~TemporaryFileGuard() {
+  Unblock();
+  for (size_t i = 0; i < std::size(GuardedSignals); ++i)
+    if (previous[i].sa_handler != SIG_IGN) sigaction(GuardedSignals[i], &previous[i], nullptr);
 }

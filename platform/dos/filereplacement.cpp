@@ -31,28 +31,6 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Follows the symbolic links at the end of path to the name they finally
-// lead to, which need not exist yet.
-bool ResolveLinks(std::string& path) {
-  for (int hops = 0;; ++hops) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-    if (hops == kMaxLinks) {
-      errno = ELOOP;
-      return false;
-    }
-    char text[PATH_MAX];
-    ssize_t length = readlink(path.c_str(), text, sizeof text);
-    if (length < 0) return false;
-    if (size_t(length) == sizeof text) {
-      errno = ENAMETOOLONG;
-      return false;
-    }
-    std::string next(text, size_t(length));
-    path = next[0] == '/' ? next : DirectoryOf(path) + "/" + next;
-  }
-}
-
 std::string RandomName(const std::string& target) {
   static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   unsigned char bytes[8];
@@ -87,6 +65,26 @@ int LinkWithoutReplacing(const std::string& temporary, const std::string& target
 }
 
 }  // namespace
+
+bool ResolveLinks(std::string& path) {
+  for (int hops = 0;; ++hops) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    if (hops == kMaxLinks) {
+      errno = ELOOP;
+      return false;
+    }
+    char text[PATH_MAX];
+    ssize_t length = readlink(path.c_str(), text, sizeof text);
+    if (length < 0) return false;
+    if (size_t(length) == sizeof text) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    std::string next(text, size_t(length));
+    path = next[0] == '/' ? next : DirectoryOf(path) + "/" + next;
+  }
+}
 
 FileReplacement::FileReplacement(const std::string& path, ReplaceOptions options)
     : options_(std::move(options)), target_(path) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 
 namespace dos {
 
@@ -15,11 +16,13 @@ LHANDLE NewHandle();
 template <typename T>
 class HandleTable {
  public:
-  std::mutex lock;  // guards items
+  // Guards items. Lookups share it: every request and release of a
+  // semaphore is one, and they must not queue up behind each other.
+  std::shared_mutex lock;
   std::map<LHANDLE, std::shared_ptr<T>> items;
 
   std::shared_ptr<T> Get(LHANDLE handle) {
-    std::lock_guard guard(lock);
+    std::shared_lock guard(lock);
     auto it = items.find(handle);
     return it == items.end() ? nullptr : it->second;
   }

@@ -1,5 +1,6 @@
 #include "layer.h"
 
+#include "semdir.h"
 #include "textutil.h"
 
 #include <sys/stat.h>
@@ -141,7 +142,7 @@ void Load() {
     state.codePage.Load(850);
   }
   state.semDir = Env("OS2_SEMDIR");
-  if (state.semDir.empty()) state.semDir = "/tmp/.sem32";
+  if (state.semDir.empty()) state.semDir = DefaultSemDir();
   state.fixedClock = ParseClock(Env("OS2_CLOCK"));
   state.beepLog = Env("OS2_BEEPLOG");
 }

@@ -10,6 +10,7 @@
 #include "deadline.h"
 #include "handles.h"
 #include "layer.h"
+#include "semdir.h"
 #include "semname.h"
 
 #include <fcntl.h>
@@ -19,7 +20,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
+#include <atomic>
+#include <mutex>
 #include <thread>
 
 using namespace dos;
@@ -30,11 +32,17 @@ struct MutexSem {
   std::string name;  // normal name; empty when unnamed
   int fd = -1;       // lock file of a named mutex
   ULONG opens = 1;
-  std::mutex m;
-  std::condition_variable cv;
-  bool busy = false;  // a thread owns it or is taking the lock file
-  std::thread::id owner;
-  ULONG count = 0;
+  // Held by the owning thread from the moment it takes the mutex (and, for a
+  // named one, while it takes the lock file) until it lets it go. Waiting
+  // for it is what a waiting thread does: no thread is woken that cannot
+  // take it.
+  std::timed_mutex held;
+  std::atomic<std::thread::id> owner;
+  ULONG count = 0;  // the owner's requests not yet released; the owner's alone
+  // Threads on their way to held: one just woken by a release has not taken
+  // it yet, but still needs the mutex and its lock file.
+  std::atomic<ULONG> waiters = 0;
+  bool closed = false;  // the last handle went (changed and read under held)
 };
 
 HandleTable<MutexSem> mutexes;
@@ -68,22 +76,6 @@ void WriteState(int fd, char state) {
   }
 }
 
-int OpenLockFile(const std::string& normal, bool create) {
-  std::string dir = Layer().semDir;
-  if (create && mkdir(dir.c_str(), 01777) == 0) chmod(dir.c_str(), 01777);  // beyond the umask
-  std::string file = SemLockFile(dir, normal);
-  // An existing file is opened without O_CREAT: in a sticky directory the
-  // kernel may refuse O_CREAT on another user's file.
-  int fd = open(file.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd >= 0 || errno != ENOENT || !create) return fd;
-  fd = open(file.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, 0666);
-  if (fd >= 0) {
-    fchmod(fd, 0666);  // beyond the umask: others' programs open it too
-    return fd;
-  }
-  return errno == EEXIST ? open(file.c_str(), O_RDWR | O_CLOEXEC) : -1;
-}
-
 std::shared_ptr<MutexSem> ByName(const std::string& normal, HMTX& handle) {
   for (auto& [h, sem] : mutexes.items)
     if (sem->name == normal) {
@@ -110,6 +102,25 @@ APIRET LockFile(int fd, ULONG timeoutMs, std::chrono::steady_clock::time_point d
   return rc;
 }
 
+// Waits for the mutex until the deadline. The wait is cut into slices on the
+// system clock, whose timed lock every tool understands (race detectors
+// included); the steady deadline decides when it ends, so that a clock set
+// forward does not end it early.
+bool Take(std::timed_mutex& held, ULONG timeoutMs, std::chrono::steady_clock::time_point deadline) {
+  if (timeoutMs == SEM_INDEFINITE_WAIT) {
+    held.lock();
+    return true;
+  }
+  constexpr auto Slice = std::chrono::milliseconds(100);
+  for (;;) {
+    if (held.try_lock()) return true;
+    auto left = deadline - std::chrono::steady_clock::now();
+    if (left <= left.zero()) return false;
+    if (held.try_lock_until(std::chrono::system_clock::now() + std::min<std::chrono::steady_clock::duration>(left, Slice)))
+      return true;
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -119,12 +130,16 @@ APIRET DosCreateMutexSem(PCSZ name, HMTX* phmtx, ULONG /*flAttr*/, BOOL32 fState
   // whatever DC_SEM_SHARED says.
   if (!phmtx) return ERROR_INVALID_PARAMETER;
   auto sem = std::make_shared<MutexSem>();
+  // Owned from the start: taken before the table's lock, which is never held
+  // while waiting for a mutex, and let go again if it is not made after all.
+  std::unique_lock owning(sem->held, std::defer_lock);
+  if (fState) owning.lock();
   std::lock_guard lock(mutexes.lock);
   if (name) {
     if (APIRET rc = NormalSemName(name, sem->name)) return rc;
     HMTX existing;
     if (ByName(sem->name, existing)) return ERROR_DUPLICATE_NAME;
-    int fd = OpenLockFile(sem->name, true);
+    int fd = OpenLockFile(Layer().semDir, sem->name, true);
     if (fd < 0) return errno == ENOENT ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED;
     // Exclusive for a moment: nobody else may have it open while it is made.
     bool unique = PresenceLock(fd, F_WRLCK, F_OFD_SETLK) && PresenceLock(fd, F_RDLCK, F_OFD_SETLK);
@@ -136,7 +151,7 @@ APIRET DosCreateMutexSem(PCSZ name, HMTX* phmtx, ULONG /*flAttr*/, BOOL32 fState
     sem->fd = fd;
   }
   if (fState) {
-    sem->busy = true;
+    owning.release();
     sem->owner = std::this_thread::get_id();
     sem->count = 1;
   }
@@ -161,7 +176,7 @@ APIRET DosOpenMutexSem(PCSZ name, HMTX* phmtx) {
     *phmtx = handle;
     return NO_ERROR;
   }
-  int fd = OpenLockFile(normal, false);
+  int fd = OpenLockFile(Layer().semDir, normal, false);
   if (fd < 0) return ERROR_SEM_NOT_FOUND;
   if (!OpenedElsewhere(fd) || !PresenceLock(fd, F_RDLCK, F_OFD_SETLKW)) {
     close(fd);
@@ -177,32 +192,29 @@ APIRET DosOpenMutexSem(PCSZ name, HMTX* phmtx) {
 APIRET DosRequestMutexSem(HMTX hmtx, ULONG timeoutMs) {
   auto sem = mutexes.Get(hmtx);
   if (!sem) return ERROR_INVALID_HANDLE;
-  auto deadline = Deadline(timeoutMs);
-  std::unique_lock lock(sem->m);
   auto self = std::this_thread::get_id();
-  if (sem->busy && sem->owner == self && sem->count > 0) {
+  if (sem->owner.load() == self) {
     ++sem->count;
     return NO_ERROR;
   }
-  while (sem->busy) {
-    if (timeoutMs == SEM_INDEFINITE_WAIT)
-      sem->cv.wait(lock);
-    else if (sem->cv.wait_until(lock, deadline) == std::cv_status::timeout && sem->busy)
-      return ERROR_TIMEOUT;
+  auto deadline = Deadline(timeoutMs);
+  ++sem->waiters;
+  bool taken = Take(sem->held, timeoutMs, deadline);
+  --sem->waiters;
+  if (!taken) return ERROR_TIMEOUT;
+  if (sem->closed) {  // closed by another thread since the handle was looked up
+    sem->held.unlock();
+    return ERROR_INVALID_HANDLE;
   }
-  sem->busy = true;
-  sem->owner = self;
   APIRET rc = NO_ERROR;
   if (sem->fd >= 0) {
-    lock.unlock();
     rc = LockFile(sem->fd, timeoutMs, deadline);
-    lock.lock();
     if (rc != NO_ERROR && rc != ERROR_SEM_OWNER_DIED) {
-      sem->busy = false;
-      sem->cv.notify_all();
+      sem->held.unlock();
       return rc;
     }
   }
+  sem->owner = self;
   sem->count = 1;
   return rc;
 }
@@ -210,15 +222,14 @@ APIRET DosRequestMutexSem(HMTX hmtx, ULONG timeoutMs) {
 APIRET DosReleaseMutexSem(HMTX hmtx) {
   auto sem = mutexes.Get(hmtx);
   if (!sem) return ERROR_INVALID_HANDLE;
-  std::lock_guard lock(sem->m);
-  if (!sem->busy || sem->count == 0 || sem->owner != std::this_thread::get_id()) return ERROR_NOT_OWNER;
+  if (sem->owner.load() != std::this_thread::get_id() || sem->count == 0) return ERROR_NOT_OWNER;
   if (--sem->count > 0) return NO_ERROR;
   if (sem->fd >= 0) {
     WriteState(sem->fd, kFree);
     flock(sem->fd, LOCK_UN);
   }
-  sem->busy = false;
-  sem->cv.notify_all();
+  sem->owner = std::thread::id();
+  sem->held.unlock();
   return NO_ERROR;
 }
 
@@ -231,12 +242,13 @@ APIRET DosCloseMutexSem(HMTX hmtx) {
     --sem->opens;
     return NO_ERROR;
   }
-  {
-    std::lock_guard semLock(sem->m);
-    if (sem->busy) return ERROR_SEM_BUSY;
-  }
-  mutexes.items.erase(it);
+  // Owned, being taken or waited for: busy.
+  if (sem->owner.load() != std::thread::id() || sem->waiters > 0 || !sem->held.try_lock()) return ERROR_SEM_BUSY;
+  sem->closed = true;
   if (sem->fd >= 0) close(sem->fd);
+  sem->fd = -1;
+  sem->held.unlock();
+  mutexes.items.erase(it);
   return NO_ERROR;
 }
 

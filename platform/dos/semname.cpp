@@ -18,8 +18,8 @@ APIRET NormalSemName(PCSZ name, std::string& normal) {
   return NO_ERROR;
 }
 
-std::string SemLockFile(const std::string& semDir, const std::string& normal) {
-  std::string file = semDir + "/";
+std::string SemLockFileName(const std::string& normal) {
+  std::string file;
   for (char c : normal.substr(7)) {
     auto b = static_cast<unsigned char>(c);
     if (std::isalnum(b) || c == '.' || c == '_' || c == '-') {

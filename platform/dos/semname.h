@@ -8,9 +8,9 @@ namespace dos {
 
 // The upper-case form of a semaphore name, or ERROR_INVALID_NAME.
 APIRET NormalSemName(PCSZ name, std::string& normal);
-// The lock file of a named semaphore in the semaphore directory: every byte
-// but letters, digits, '.', '_' and '-' is written as %XX, so a name cannot
-// leave the directory.
-std::string SemLockFile(const std::string& semDir, const std::string& normal);
+// The name of a named semaphore's lock file in the semaphore directory:
+// every byte but letters, digits, '.', '_' and '-' is written as %XX, so a
+// name cannot leave the directory.
+std::string SemLockFileName(const std::string& normal);
 
 }  // namespace dos

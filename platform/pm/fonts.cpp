@@ -54,17 +54,22 @@ Family FamilyOf(const std::string& face) {
   return Family::Other;
 }
 
+// The face name as fontconfig is asked for it, so that its aliases give a
+// face with the same widths ("Times New Roman" gets Liberation Serif). The
+// system's own bitmap faces Helv, Tms Rmn and Courier have the widths of
+// Helvetica, Times and Courier; they are asked for by the names of the
+// outline faces made to those widths whose line height fits their boxes too
+// (Helvetica itself is often matched with a face whose declared line is a
+// mere em high, which shrinks every dialog and clips its entry fields).
 const char* FontconfigFamily(const FontRequest& r) {
-  switch (FamilyOf(r.face)) {
-    case Family::Sans: return "sans-serif";
-    case Family::Serif: return "serif";
-    case Family::Mono: return "monospace";
-    case Family::Other: break;
-  }
+  if (r.face == "Helv") return "Arial";
+  if (r.face == "Tms Rmn") return "Times New Roman";
+  if (r.face == "Courier") return "Courier New";
   return r.face.c_str();
 }
 
-// The test faces: DejaVu as installed by its Debian package.
+// The test faces: DejaVu as installed by its Debian package, whatever the
+// face name, by kind.
 std::string TestFontFile(const FontRequest& r) {
   static const char* const kDir = "/usr/share/fonts/truetype/dejavu/";
   static const char* const kSans[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",

@@ -11,10 +11,18 @@ namespace {
 
 PresentationSpace* FindSpaceLocked(HPS hps) { return Wm().spaces.Find(hps); }
 
+// The screen as it is at this moment: the display may have shrunk it since a
+// space's clip was worked out.
+Rect ScreenBoundsLocked() {
+  const display::Framebuffer& screen = Wm().screen;
+  return {0, 0, screen.Width(), screen.Height()};
+}
+
 void FillLocked(const Region& clip, const Rect& area, ULONG color) {
   display::Framebuffer& screen = Wm().screen;
+  Rect limit = area.Intersect(ScreenBoundsLocked());
   for (const Rect& c : clip.Rects()) {
-    Rect r = c.Intersect(area);
+    Rect r = c.Intersect(limit);
     if (r.Empty()) continue;
     for (LONG row = screen.Height() - r.y1; row < screen.Height() - r.y0; ++row) {
       uint32_t* p = screen.Row(row);
@@ -32,7 +40,23 @@ uint32_t Blend(uint32_t under, uint32_t over, unsigned alpha) {
   return result;
 }
 
-// Lines include both end points.
+// The first k of 0 to n for which a test that turns from false to true as k
+// grows holds; n + 1 when it never does.
+template <class Test>
+LONG FirstStep(LONG n, Test test) {
+  LONG low = 0, high = n + 1;
+  while (low < high) {
+    LONG middle = low + (high - low) / 2;
+    if (test(middle)) high = middle;
+    else low = middle + 1;
+  }
+  return low;
+}
+
+// Lines include both end points. Stepping from one end, pixel k along the
+// longer axis lies floor((2 * minor * k + major) / (2 * major)) steps along the
+// other: so the pixels inside the clip are found first and only those are
+// visited, however far away the ends are.
 void LineLocked(const PresentationSpace& ps, POINTL from, POINTL to, ULONG color) {
   LONG x0 = from.x + ps.originX, y0 = from.y + ps.originY;
   LONG x1 = to.x + ps.originX, y1 = to.y + ps.originY;
@@ -40,22 +64,31 @@ void LineLocked(const PresentationSpace& ps, POINTL from, POINTL to, ULONG color
     FillLocked(ps.clip, {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1}, color);
     return;
   }
+  Rect bounds = ps.clip.Bounds().Intersect(ScreenBoundsLocked());
+  if (bounds.Empty()) return;
+  const bool xMajor = std::abs(x1 - x0) >= std::abs(y1 - y0);
+  const LONG major = xMajor ? std::abs(x1 - x0) : std::abs(y1 - y0);
+  const LONG minor = xMajor ? std::abs(y1 - y0) : std::abs(x1 - x0);
+  const LONG sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  auto at = [&](LONG k) {
+    LONG m = static_cast<LONG>((__int128(2) * minor * k + major) / (__int128(2) * major));
+    return xMajor ? POINTL{x0 + sx * k, y0 + sy * m} : POINTL{x0 + sx * m, y0 + sy * k};
+  };
+  // Each coordinate moves one way only: the steps inside the bounds on an
+  // axis are one run of k, its ends found by bisection.
+  LONG first = 0, last = major;
+  auto keepInside = [&](LONG POINTL::*axis, LONG low, LONG high, bool rising) {
+    auto entered = [&](LONG k) { return rising ? at(k).*axis >= low : at(k).*axis < high; };
+    auto left = [&](LONG k) { return rising ? at(k).*axis >= high : at(k).*axis < low; };
+    first = std::max(first, FirstStep(major, entered));
+    last = std::min(last, FirstStep(major, left) - 1);
+  };
+  keepInside(&POINTL::x, bounds.x0, bounds.x1, sx > 0);
+  keepInside(&POINTL::y, bounds.y0, bounds.y1, sy > 0);
   display::Framebuffer& screen = Wm().screen;
-  LONG dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-  LONG sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-  LONG err = dx + dy;
-  for (;;) {
-    if (ps.clip.Contains(x0, y0)) screen.Row(screen.Height() - 1 - y0)[x0] = color;
-    if (x0 == x1 && y0 == y1) return;
-    LONG e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x0 += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y0 += sy;
-    }
+  for (LONG k = first; k <= last; ++k) {
+    POINTL p = at(k);
+    if (ps.clip.Contains(p.x, p.y)) screen.Row(screen.Height() - 1 - p.y)[p.x] = color;
   }
 }
 
@@ -64,11 +97,12 @@ void LineLocked(const PresentationSpace& ps, POINTL from, POINTL to, ULONG color
 LONG TextLocked(const PresentationSpace& ps, Font& font, LONG x, LONG y, const char* text, size_t length,
                 ULONG color, const Rect& limit) {
   display::Framebuffer& screen = Wm().screen;
+  const Rect inside = limit.Intersect(ScreenBoundsLocked());
   for (size_t i = 0; i < length; ++i) {
     const Glyph& g = font.GlyphFor(CodepointOf(static_cast<unsigned char>(text[i])));
     Rect box{x + g.left, y + g.top - g.rows, x + g.left + g.width, y + g.top};
     for (const Rect& c : ps.clip.Rects()) {
-      Rect r = c.Intersect(box).Intersect(limit);
+      Rect r = c.Intersect(box).Intersect(inside);
       for (LONG sy = r.y0; sy < r.y1; ++sy) {
         const uint8_t* coverage = g.coverage.data() + size_t(box.y1 - 1 - sy) * g.width;
         uint32_t* row = screen.Row(screen.Height() - 1 - sy);
@@ -88,8 +122,9 @@ size_t LengthOf(LONG count, const char* text) { return count < 0 ? std::strlen(t
 void DrawImageLocked(const PresentationSpace& ps, LONG x, LONG y, LONG cx, LONG cy, const uint32_t* argb) {
   display::Framebuffer& screen = Wm().screen;
   Rect box = Rect{x, y, x + cx, y + cy}.Offset(ps.originX, ps.originY);
+  const Rect inside = box.Intersect(ScreenBoundsLocked());
   for (const Rect& c : ps.clip.Rects()) {
-    Rect r = c.Intersect(box);
+    Rect r = c.Intersect(inside);
     for (LONG sy = r.y0; sy < r.y1; ++sy) {
       const uint32_t* source = argb + size_t(box.y1 - 1 - sy) * cx;
       uint32_t* row = screen.Row(screen.Height() - 1 - sy);

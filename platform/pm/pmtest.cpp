@@ -235,6 +235,13 @@ bool WaitOtherThreadsIdle(int timeoutMilliseconds) {
                                  [] { return OthersIdleLocked(CurrentQueue()); });
 }
 
+void ResizeScreen(LONG width, LONG height) {
+  display::InputEvent e{display::InputEvent::ScreenResized};
+  e.column = int(width);
+  e.row = int(height);
+  DeliverInput(e);
+}
+
 uint32_t ScreenPixel(LONG x, LONG y) {
   WindowManager& wm = Wm();
   std::lock_guard<std::mutex> guard(wm.lock);

@@ -12,6 +12,13 @@ void DestroyQueue(Queue* q) {
   DestroyQueueWindows(q);
   WindowManager& wm = Wm();
   std::lock_guard<std::mutex> guard(wm.lock);
+  // What is left is being destroyed by another thread (the owner's, waiting
+  // for this thread's answer): it finishes without the queue.
+  wm.windows.ForEach([q](Window& w) {
+    if (w.queue != q) return;
+    w.invalid.Clear();
+    w.queue = nullptr;
+  });
   AbandonMessagesLocked(q, NULLHANDLE);
   SetCurrentQueue(nullptr);
   wm.queues.Remove(q->handle);

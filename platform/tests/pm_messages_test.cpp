@@ -254,6 +254,30 @@ TEST_F(CrossThread, ThreadEndingWithoutCleanUpTakesItsWindows) {
   EXPECT_EQ(WinSendMsg(left, kPing, nullptr, nullptr), nullptr);
 }
 
+// The owner's thread is destroying the worker's window (waiting for its
+// WM_DESTROY) when the worker ends: the window must not keep the queue that
+// goes away (the sanitizer tree sees a use of it after it was freed).
+TEST_F(CrossThread, EndingThreadLeavesNoWindowOnItsFreedQueue) {
+  // Hidden: a window waiting for paint would keep this thread from idle.
+  HWND owner = Create(HWND_DESKTOP, 0, 0, 10, 10, 0);
+  std::atomic<HWND> owned{NULLHANDLE};
+  std::thread worker([&] {
+    HAB workerHab = WinInitialize(0);
+    HMQ workerHmq = WinCreateMsgQueue(workerHab, 0);
+    owned = Create(HWND_DESKTOP, 0, 0, 10, 10, 0, 0, owner);
+    owned.notify_all();
+    // Until the owner's thread waits for the answer to the WM_DESTROY.
+    EXPECT_TRUE(pmtest::WaitOtherThreadsIdle());
+    WinDestroyMsgQueue(workerHmq);
+    WinTerminate(workerHab);
+  });
+  owned.wait(NULLHANDLE);
+  EXPECT_TRUE(WinDestroyWindow(owner));
+  worker.join();
+  EXPECT_FALSE(WinIsWindow(hab, owned));
+  EXPECT_FALSE(WinIsWindow(hab, owner));
+}
+
 TEST_F(CrossThread, WindowWordsHoldPointersWithinTheClassWords) {
   HWND w = Create(HWND_DESKTOP, 0, 0, 10, 10, 0);
   int object = 0;

@@ -2,6 +2,8 @@
 #include "pm_fixture.h"
 
 #include <algorithm>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -202,6 +204,91 @@ TEST_F(Drawing, ShrinkingKeepsNoInvalidAreaOutsideTheWindow) {
   EXPECT_LE(update.xRight, 50);
   EXPECT_TRUE(pmtest::WaitIdle(1000));
   EXPECT_FALSE(WinQueryUpdateRect(w, &update));
+}
+
+// The display's window can shrink (on its own thread) while a window holds a
+// presentation space made for the larger screen: what it draws then stays
+// inside the screen as it is now (the sanitizer tree sees any write past it).
+TEST_F(Drawing, DrawingAfterTheScreenShrankStaysOnTheScreen) {
+  const LONG cx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+  HWND w = Create(HWND_DESKTOP, 0, 0, cx, cy);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  WinInvalidateRect(w, nullptr, FALSE);
+  HPS painting = WinBeginPaint(w, NULLHANDLE, nullptr);
+  HPS other = WinGetPS(w);
+  pmtest::ResizeScreen(300, 200);
+  for (HPS hps : {painting, other}) {
+    RECTL all{0, 0, cx, cy}, corner{cx - 120, cy - 40, cx, cy};
+    WinFillRect(hps, &all, kBlue);
+    GpiSetColor(hps, kRed);
+    POINTL from{0, 0}, to{cx - 1, cy - 1}, text{cx - 100, cy - 20};
+    GpiMove(hps, &from);
+    GpiLine(hps, &to);
+    GpiCharStringAt(hps, &text, -1, "Status");
+    WinDrawText(hps, -1, "Status", &corner, kRed, kGrey, DT_ERASERECT | DT_RIGHT | DT_TOP);
+    WinDrawPointer(hps, cx - 40, cy - 40, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE), DP_NORMAL);
+  }
+  EXPECT_TRUE(WinReleasePS(other));
+  EXPECT_TRUE(WinEndPaint(painting));
+  EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), 300);
+  EXPECT_EQ(pmtest::ScreenPixel(299, 199), ULONG(kBlue));
+  pmtest::ResizeScreen(cx, cy);
+}
+
+// Whatever the ends, a line shows the pixels that stepping from its first
+// end to its last gives inside the window: short lines against such a
+// stepper, lines with ends far off the screen (1e9 is seconds of stepping,
+// 2^40 hours) against their few diagonal pixels.
+TEST_F(Drawing, LinesAreClippedBeforeTheyAreDrawn) {
+  constexpr LONG cx = 64, cy = 48, far = LONG(1) << 40;
+  HWND w = Create(HWND_DESKTOP, 0, 0, cx, cy);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  auto draw = [&](POINTL from, POINTL to) {
+    HPS hps = WinGetPS(w);
+    RECTL all{0, 0, cx, cy};
+    WinFillRect(hps, &all, CLR_WHITE);
+    GpiSetColor(hps, kRed);
+    GpiMove(hps, &from);
+    GpiLine(hps, &to);
+    WinReleasePS(hps);
+  };
+  auto lit = [&](LONG x, LONG y) { return pmtest::WindowPixel(w, x, y) == ULONG(kRed); };
+  std::mt19937 random(17);
+  std::uniform_int_distribution<LONG> near(-40, 100);
+  for (int round = 0; round < 200; ++round) {
+    POINTL from{near(random), near(random)}, to{near(random), near(random)};
+    draw(from, to);
+    std::vector<std::vector<bool>> expected(cx, std::vector<bool>(cy, false));
+    LONG x = from.x, y = from.y, dx = std::abs(to.x - x), dy = -std::abs(to.y - y);
+    LONG err = dx + dy;
+    for (;;) {
+      if (x >= 0 && x < cx && y >= 0 && y < cy) expected[x][y] = true;
+      if (x == to.x && y == to.y) break;
+      LONG e2 = 2 * err;
+      if (e2 >= dy) err += dy, x += to.x > from.x ? 1 : -1;
+      if (e2 <= dx) err += dx, y += to.y > from.y ? 1 : -1;
+    }
+    for (LONG px = 0; px < cx; ++px)
+      for (LONG py = 0; py < cy; ++py)
+        ASSERT_EQ(lit(px, py), expected[px][py]) << "(" << from.x << "," << from.y << ") to (" << to.x << ","
+                                                 << to.y << ") at " << px << "," << py;
+  }
+  struct Far {
+    POINTL from, to;
+    LONG xAtRow0;  // the lit pixel of row y is at xAtRow0 + step * y
+    LONG step;
+  } cases[] = {
+      {{0, 0}, {1000000000, 1000000001}, 0, 1},
+      {{0, 0}, {far, far + 1}, 0, 1},
+      {{cx - 1, 0}, {cx - 1 - far, far}, cx - 1, -1},
+      {{-far, -far}, {far, far + 2}, -1, 1},
+  };
+  for (const Far& c : cases) {
+    draw(c.from, c.to);
+    for (LONG py = 0; py < cy; ++py)
+      for (LONG px = 0; px < cx; ++px)
+        ASSERT_EQ(lit(px, py), px == c.xAtRow0 + c.step * py) << "to (" << c.to.x << "," << c.to.y << ") at " << px << "," << py;
+  }
 }
 
 }  // namespace

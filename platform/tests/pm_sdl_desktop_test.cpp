@@ -168,6 +168,16 @@ class DesktopWindow : public ::testing::Test {
     Xdotool({"mousemove", "--window", window_, std::to_string(column), std::to_string(row), "click", button});
   }
 
+  // Clicks into the entry field until it has the focus: a window that has
+  // just appeared may not be taking X input yet.
+  bool FocusEntryField() {
+    for (auto until = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < until;) {
+      ClickAt(100, kHeight - 1 - 294);
+      if (probe_->WaitFor("entry focused\r\n", 1s)) return true;
+    }
+    return false;
+  }
+
   // Asks the probe until its answer contains what is expected.
   bool AskUntil(const std::string& command, const std::string& answer) {
     for (auto until = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < until;) {
@@ -193,7 +203,7 @@ TEST_F(DesktopWindow, RealClicksAndTypingReachTheButtonAndTheEntryField) {
   }
   EXPECT_TRUE(clicked) << probe_->Screen();
 
-  ClickAt(100, kHeight - 1 - 294);  // into the entry field, which takes the focus
+  ASSERT_TRUE(FocusEntryField()) << probe_->Screen();
   // Typed text comes through SDL's text input and arrives in code page 850.
   Xdotool({"type", "--delay", "40", "Grüße 1"});
   EXPECT_TRUE(probe_->WaitFor("entry 47 72 81 e1 65 20 31\r\n")) << probe_->Screen();
@@ -209,7 +219,7 @@ TEST_F(DesktopWindow, RealClicksAndTypingReachTheButtonAndTheEntryField) {
 
 TEST_F(DesktopWindow, TheWindowShowsExactlyTheFramebuffer) {
   testing_support::TemporaryDirectory dir;
-  ClickAt(100, kHeight - 1 - 294);
+  ASSERT_TRUE(FocusEntryField()) << probe_->Screen();
   Xdotool({"type", "--delay", "20", "shown"});
   ASSERT_TRUE(probe_->WaitFor("entry 73 68 6f 77 6e\r\n")) << probe_->Screen();
   fs::path framebuffer = dir.path() / "framebuffer.png";

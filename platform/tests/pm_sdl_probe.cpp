@@ -79,6 +79,7 @@ MRESULT MainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_PAINT: Fill(hwnd, 0xE0E4E8); return nullptr;
     case WM_CONTROL:
+      if (SHORT1FROMMP(mp1) == kEntryId && SHORT2FROMMP(mp1) == EN_SETFOCUS) Report("entry focused");
       if (SHORT1FROMMP(mp1) == kEntryId && SHORT2FROMMP(mp1) == EN_CHANGE) {
         char text[256];
         WinQueryWindowText(WinWindowFromID(hwnd, kEntryId), sizeof text, text);

@@ -27,6 +27,34 @@ TEST_F(MachineFonts, FaceNamesFindFacesThatDrawText) {
   }
 }
 
+// The machine's faces for the face names are those of the same widths
+// (scripts/setup installs them): the system's bitmap faces included.
+TEST_F(MachineFonts, FaceNamesGetFacesOfTheirWidths) {
+  HWND w = Create(HWND_DESKTOP, 0, 0, 10, 10);
+  auto width = [&](const char* font) {
+    WinSetPresParam(w, PP_FONTNAMESIZE, std::strlen(font) + 1, const_cast<char*>(font));
+    HPS hps = WinGetPS(w);
+    LONG cx = GpiQueryTextWidth(hps, -1, "Orbitane Internet Suite Installation");
+    WinReleasePS(hps);
+    return cx;
+  };
+  struct Case {
+    const char* font;
+    const char* sameWidthAs;
+  } cases[] = {
+      {"10.Helv", "10.Liberation Sans"},
+      {"18.Helv Bold Italic", "18.Liberation Sans Bold Italic"},
+      {"10.Tms Rmn", "10.Liberation Serif"},
+      {"24.Times New Roman Bold Italic", "24.Liberation Serif Bold Italic"},
+      {"10.Courier", "10.Liberation Mono"},
+      {"10.Courier New", "10.Liberation Mono"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(width(c.font), width(c.sameWidthAs)) << c.font;
+  EXPECT_NE(width("10.Helv"), width("10.DejaVu Sans")) << "not the generic face";
+  EXPECT_NE(width("10.Tms Rmn"), width("10.Helv"));
+  EXPECT_NE(width("10.Helv Bold"), width("10.Helv"));
+}
+
 class Text : public PmTest {
  protected:
   void SetUp() override {

@@ -80,7 +80,7 @@ int ReadEA(const char* path, const char* name, char* value) {
   if (attributes && !attributes->empty() && attributes->front().value.size() > EaTextHeader)
     text = std::string_view(attributes->front().value).substr(EaTextHeader);
   text = text.substr(0, std::min(text.find('\0'), ValueBuffer - 1));
-  std::memcpy(value, text.data(), text.size());
+  text.copy(value, text.size());  // an empty view may have no data at all
   value[text.size()] = '\0';
   return rc == NO_ERROR;
 }

@@ -8,13 +8,13 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
 constexpr int ModeOff = 0;
 constexpr int ModeConsole = 2;
-constexpr size_t PrefixSize = 16;
 
 APIRET OpenError(int error) {
   switch (error) {
@@ -29,10 +29,20 @@ APIRET OpenError(int error) {
   }
 }
 
+// "MM:SS:hh->" from the time's minutes, seconds and hundredths, without a NUL.
+constexpr size_t PrefixLength = 10;
+
 void RenderPrefix(char* prefix) {
   DATETIME now{};
   DosGetDateTime(&now);
-  std::snprintf(prefix, PrefixSize, "%02d:%02d:%02d->", now.minutes, now.seconds, now.hundredths);
+  const int parts[3] = {now.minutes, now.seconds, now.hundredths};
+  for (int i = 0; i < 3; ++i) {
+    prefix[3 * i] = static_cast<char>('0' + parts[i] / 10 % 10);
+    prefix[3 * i + 1] = static_cast<char>('0' + parts[i] % 10);
+    prefix[3 * i + 2] = ':';
+  }
+  prefix[8] = '-';
+  prefix[9] = '>';
 }
 
 }  // namespace
@@ -58,29 +68,35 @@ unsigned long C_LOG::Open() {
 
 unsigned long C_LOG::Write(const char* format, ...) {
   if (mode == ModeOff) return NO_ERROR;
+  // One buffer for the whole line: the prefix, the message, the line end.
+  // The message is the caller's alone and is rendered before the lock is
+  // taken; the time is read under it, so that the file's lines keep their order.
+  char line[PrefixLength + MESSAGE_MAX + 1];
+  char* message = line + PrefixLength;
+  va_list arguments;
+  va_start(arguments, format);
+  int rendered = std::vsnprintf(message, MESSAGE_MAX, format, arguments);
+  va_end(arguments);
+  size_t length = rendered < 0 ? 0 : std::min<size_t>(static_cast<size_t>(rendered), MESSAGE_MAX - 1);
+  message[length] = '\n';
+  message[length + 1] = '\0';
+
   // Before Open and after Close there is no lock, and no file or console
   // either: the line goes nowhere.
   HMTX held = lock;
   if (held) DosRequestMutexSem(held, SEM_INDEFINITE_WAIT);
-
-  char message[MESSAGE_MAX + 1] = {};  // room for the console's line end
-  va_list arguments;
-  va_start(arguments, format);
-  std::vsnprintf(message, MESSAGE_MAX, format, arguments);
-  va_end(arguments);
-  char prefix[PrefixSize];
-  RenderPrefix(prefix);
+  RenderPrefix(line);
   if (stream) {
-    std::fputs(prefix, stream);
-    std::fputs(message, stream);
-    std::fputc('\n', stream);
+    std::fwrite(line, 1, PrefixLength + length + 1, stream);
     std::fflush(stream);
   }
   if (mode == ModeConsole && console) {
     // The file's own prefix, so that the console shows the file's lines even
     // when the clock moved on meanwhile.
+    char prefix[PrefixLength + 1];
+    std::memcpy(prefix, line, PrefixLength);
+    prefix[PrefixLength] = '\0';
     WinSendMsg(console, quorvane::DC_TEXT, MPFROMP(prefix), nullptr);
-    std::strcat(message, "\n");
     WinSendMsg(console, quorvane::DC_TEXT, MPFROMP(message), nullptr);
   }
   return held ? DosReleaseMutexSem(held) : NO_ERROR;

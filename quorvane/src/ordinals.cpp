@@ -64,6 +64,7 @@ const QuorvaneOrdinal quorvaneOrdinals[] = {
     {61, "C_EDITOR::Column(long)"},
     {62, "C_EDITOR::NumberOfLines()"},
     {63, "C_EDITOR::Load(char const*)"},
+    {64, "C_EDITOR::Save(char const*)"},
     {65, "C_PERCENT::C_PERCENT(unsigned long)"},
     {66, "C_PERCENT::Value(long, long)"},
     {67, "C_STATUS::C_STATUS(unsigned long)"},

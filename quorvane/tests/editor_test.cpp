@@ -6,6 +6,11 @@
 #include <testing/tempdir.h>
 #include <testing/tempdrives.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -210,6 +215,82 @@ TEST_F(EditorTest, LoadReportsToTheStatusLineAndLeavesAMissingFileEmpty) {
   EXPECT_EQ(shown.texts, std::vector<std::string>({"Loading...", "Loading Complete..."}));
   EXPECT_EQ(Text(e), "");
   EXPECT_EQ(WindowText(status.window), "Loading Complete...");
+
+  // What is not a plain file loads as nothing, at once: a FIFO without a writer, a directory.
+  ASSERT_EQ(mkfifo(drives.Host('C', "fifo").c_str(), 0600), 0);
+  std::filesystem::create_directory(drives.Host('C', "folder"));
+  e.Insert("before");
+  e.Load("fifo");
+  EXPECT_EQ(Text(e), "");
+  e.Insert("before");
+  e.Load("folder");
+  EXPECT_EQ(Text(e), "");
+  EXPECT_EQ(WindowText(status.window), "Loading Complete...");
+}
+
+TEST_F(EditorTest, SaveThenLoadGivesBackACrLfFileByteForByte) {
+  std::string crlf = Lines(250, "\r\n") + "\r\n\r\nafter two blank lines\r\n";
+  Plant("in.txt", crlf);
+  C_EDITOR e(parent, 77);
+  e.Load("in.txt");
+  EXPECT_EQ(e.Save("C:\\out.txt"), 0);
+  EXPECT_EQ(FileBytes(drives.Host('C', "out.txt")), crlf);
+
+  Plant("lf.txt", Lf(crlf));
+  C_EDITOR fromLf(parent, 78);
+  fromLf.Load("lf.txt");
+  EXPECT_EQ(fromLf.Save("lf.txt"), 0);  // in place of the file it came from
+  EXPECT_EQ(FileBytes(drives.Host('C', "lf.txt")), crlf);
+}
+
+TEST_F(EditorTest, SaveWritesEveryLineWholeWithItsLineEnd) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string file;
+  };
+  const std::string longLine(10000, 'w');  // longer than the transfer buffer
+  const Case cases[] = {
+      {"blank lines", "a\n\n\nb\n", "a\r\n\r\n\r\nb\r\n"},
+      {"no final line end", "a\nlast", "a\r\nlast\r\n"},
+      {"empty", "", ""},
+      {"one blank line", "\n", "\r\n"},
+      {"long line", "x\n" + longLine + "\ny\n", "x\r\n" + longLine + "\r\ny\r\n"},
+  };
+  for (const Case& k : cases) {
+    C_EDITOR e(parent, 77);
+    e.Delete(0, e.BufferLength());
+    e.Insert(k.text.c_str());
+    EXPECT_EQ(e.Save("C:\\saved.txt"), 0) << k.name;
+    EXPECT_EQ(FileBytes(drives.Host('C', "saved.txt")), k.file) << k.name;
+  }
+}
+
+TEST_F(EditorTest, SaveThatCannotWriteKeepsTheOldFile) {
+  C_EDITOR e(parent, 77);
+  e.Insert(std::string(200000, 'n').c_str());
+  EXPECT_EQ(e.Save("C:\\no\\such\\dir\\x.txt"), EOF);
+  EXPECT_FALSE(std::filesystem::exists(drives.Host('C', "no")));
+  std::filesystem::create_directory(drives.Host('C', "folder"));
+  EXPECT_EQ(e.Save("C:\\folder"), EOF);
+  EXPECT_TRUE(std::filesystem::is_directory(drives.Host('C', "folder")));
+
+  // The disk fills up half-way: the old text stays, and no piece of the new.
+  Plant("kept.txt", "old text\r\n");
+  struct rlimit previous;
+  getrlimit(RLIMIT_FSIZE, &previous);
+  struct rlimit small = previous;
+  small.rlim_cur = 65536;
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  long result = e.Save("kept.txt");
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(result, EOF);
+  EXPECT_EQ(FileBytes(drives.Host('C', "kept.txt")), "old text\r\n");
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(drives.Root('C'))) ++files;
+  EXPECT_EQ(files, 2);  // kept.txt and folder: no temporary file left
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <testing/process.h>
 
 #include <pwd.h>
+#include <sys/stat.h>
 
 #include "ftpdfixture.h"
 
@@ -92,5 +93,22 @@ TEST_F(FtpdAuth, MissingOrUnsafeSettingsRefuseEveryLogin) {
     EXPECT_EQ(r.exitCode, 1) << s[0];
     EXPECT_EQ(r.output.rfind("ftpd-auth: ", 0), 0u) << s[0] << ": " << r.output;
     EXPECT_TRUE(r.output.ends_with("\n" + Refused)) << s[0] << ": " << r.output;
+  }
+}
+
+TEST_F(FtpdAuth, APasswordFileThatIsNotAFileFindsNobody) {
+  fs::path file = Host("ftpd/Ftpd.pas");
+  for (bool fifo : {false, true}) {
+    if (fifo)
+      ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    else
+      fs::create_directory(file);
+    // A FIFO would block the open; the limit turns a hang into exit code 124.
+    std::vector<std::string> env = {"AUTHD_ACCOUNT=bob", "AUTHD_PASSWORD=secret"};
+    for (const std::string& entry : Environment()) env.push_back(entry);
+    ProgramResult r = RunProgram("/usr/bin/timeout", {"20", FTPD_AUTH}, env);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output, NotFound) << (fifo ? "FIFO" : "directory");
+    fs::remove(file);
   }
 }

@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 void VistrelTest::SetUp() {
+  pmtest::UseTestClock();
   app.emplace();
   ASSERT_NE(app->AnchorBlock(), NULLHANDLE);
 }

@@ -25,7 +25,8 @@ PLATFORM_EXPORT int putch(int c);
 PLATFORM_EXPORT BOOL32 PlatKeysBegin(void);
 PLATFORM_EXPORT void PlatKeysEnd(void);
 
-// fopen on an OS/2 path. mode is "r", "w" or "a", optionally with "+"; with
+// fopen on an OS/2 path. mode is "r", "w" or "a", optionally with "+"; "w"
+// with "x" fails when the name exists, even as a symbolic link; with
 // "b" the stream is binary, otherwise text mode: LF is written as CR LF and
 // CR LF is read as LF. fseek takes byte offsets of the file; in a text
 // stream being read, ftell counts the bytes delivered, not those of the file.

@@ -87,6 +87,12 @@ class FileReplacement {
   gid_t existingGroup_ = 0;
 };
 
+// Follows the symbolic links at the end of path to the name they finally
+// lead to (path itself when it is no link), which need not exist: the file a
+// replacement with throughLinks writes. False with errno set when a link
+// cannot be read or the links loop.
+PLATFORM_EXPORT bool ResolveLinks(std::string& path);
+
 // The whole new content of a file in one call; errno set when false.
 PLATFORM_EXPORT bool ReplaceFile(const std::string& path, std::string_view content,
                                  const ReplaceOptions& options = {});

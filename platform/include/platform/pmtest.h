@@ -63,6 +63,9 @@ PM_EXPORT void UseTestClock();
 PM_EXPORT bool AdvanceClock(ULONG milliseconds);
 
 // ----------------------------------------------------------------- screen
+// The display's window takes a new size, as when a person resizes it: the
+// desktop follows and everything on it repaints.
+PM_EXPORT void ResizeScreen(LONG width, LONG height);
 // Colour 0x00RRGGBB of a point of the screen or of a window, in its
 // coordinates (origin bottom left).
 PM_EXPORT uint32_t ScreenPixel(LONG x, LONG y);

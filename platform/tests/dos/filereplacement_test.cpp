@@ -19,6 +19,7 @@ namespace {
 using platform::FileReplacement;
 using platform::ReplaceFile;
 using platform::ReplaceOptions;
+using platform::ResolveLinks;
 
 class Replacement : public ::testing::Test {
  protected:
@@ -110,6 +111,13 @@ TEST_F(Replacement, ALinkIsReplacedOrFollowedAsAsked) {
   ASSERT_EQ(symlink("loop", At("loop").c_str()), 0);
   EXPECT_FALSE(ReplaceFile(At("loop"), "x", follow));
   EXPECT_EQ(errno, ELOOP);
+
+  // The same resolution on its own, for callers that work beside the target.
+  std::string resolved = At("second");
+  ASSERT_TRUE(ResolveLinks(resolved));
+  EXPECT_EQ(resolved, At("real/target"));
+  resolved = At("loop");
+  EXPECT_FALSE(ResolveLinks(resolved));
 
   EXPECT_TRUE(ReplaceFile(At("link"), "plain"));
   EXPECT_TRUE(S_ISREG(Stat(At("link")).st_mode)) << "without following, the link itself goes";

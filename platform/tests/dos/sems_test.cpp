@@ -4,13 +4,17 @@
 #include <testing/tempdrives.h>
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -18,6 +22,14 @@ constexpr const char* kLock = "\\SEM32\\ORGATELISTLOCK";
 
 class Sems : public ::testing::Test {
  protected:
+  static void WriteVictim(const std::string& path) { std::ofstream(path) << "root:x:0:0"; }
+  static std::string ReadVictim(const std::string& path) {
+    std::ifstream in(path);
+    std::string text;
+    std::getline(in, text);
+    return text;
+  }
+
   testing_support::TempDrives drives;
 };
 
@@ -85,6 +97,58 @@ TEST_F(Sems, UnnamedMutexWaitsForTheOwner) {
   EXPECT_EQ(DosCloseMutexSem(h), NO_ERROR);
 }
 
+TEST_F(Sems, AMutexAThreadWaitsForCannotBeClosed) {
+  HMTX h = 0;
+  ASSERT_EQ(DosCreateMutexSem(kLock, &h, DC_SEM_SHARED, TRUE), NO_ERROR);
+  std::atomic<int> got = 0;
+  std::vector<APIRET> results(3, 99);
+  std::vector<std::thread> waiters;
+  for (size_t i = 0; i < results.size(); ++i)
+    waiters.emplace_back([&, i] {
+      results[i] = DosRequestMutexSem(h, SEM_INDEFINITE_WAIT);
+      ++got;
+      DosReleaseMutexSem(h);
+    });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Released and closed at once: the woken waiter still needs the mutex.
+  EXPECT_EQ(DosReleaseMutexSem(h), NO_ERROR);
+  EXPECT_EQ(DosCloseMutexSem(h), ERROR_SEM_BUSY);
+  for (auto& waiter : waiters) waiter.join();
+  EXPECT_EQ(got, 3);
+  EXPECT_EQ(results, std::vector<APIRET>(3, NO_ERROR));
+  EXPECT_EQ(DosCloseMutexSem(h), NO_ERROR);
+  EXPECT_EQ(DosRequestMutexSem(h, 0), ERROR_INVALID_HANDLE);
+}
+
+// Many threads, some waiting without end and some with a time-out: one
+// owner at a time, and every release lets a waiter on.
+TEST_F(Sems, ContendedMutexServesEveryWaiter) {
+  HMTX h = 0;
+  ASSERT_EQ(DosCreateMutexSem(nullptr, &h, 0, FALSE), NO_ERROR);
+  constexpr int Threads = 8, Rounds = 2000;
+  std::atomic<int> inside = 0, overlaps = 0;
+  int counted = 0;  // changed only by the owner
+  std::atomic<int> taken = 0;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < Threads; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < Rounds; ++i) {
+        ULONG timeout = t % 2 ? SEM_INDEFINITE_WAIT : 1;
+        if (DosRequestMutexSem(h, timeout) != NO_ERROR) continue;
+        if (inside.fetch_add(1) != 0) ++overlaps;
+        ++counted;
+        ++taken;
+        inside.fetch_sub(1);
+        DosReleaseMutexSem(h);
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(overlaps, 0);
+  EXPECT_EQ(counted, taken);
+  EXPECT_GE(taken, Threads / 2 * Rounds);  // those that wait without end are all served
+  EXPECT_EQ(DosCloseMutexSem(h), NO_ERROR);
+}
+
 TEST_F(Sems, EventPostsResetsAndWaits) {
   HEV ev = 0, again = 0;
   ASSERT_EQ(DosCreateEventSem(nullptr, &ev, 0, FALSE), NO_ERROR);
@@ -124,6 +188,99 @@ TEST_F(Sems, NamedEvents) {
   EXPECT_EQ(DosOpenEventSem("\\SEM32\\OTHER", &opened), ERROR_SEM_NOT_FOUND);
   DosCloseEventSem(ev);
   DosCloseEventSem(ev);
+}
+
+// The semaphore directory and its lock files, as another local user might
+// have prepared them.
+class SemaphoreDirectory : public Sems {
+ protected:
+  // A fresh directory to serve as the semaphore directory.
+  std::string Directory(const std::string& name, mode_t mode) {
+    std::string path = drives.Root('C') + "/" + name;
+    EXPECT_EQ(mkdir(path.c_str(), 0700), 0);
+    EXPECT_EQ(chmod(path.c_str(), mode), 0);
+    drives.SetEnv("OS2_SEMDIR", path);
+    return path;
+  }
+
+  static mode_t ModeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+  }
+
+  // Whether the mutex can be created and opened there.
+  static bool Usable() {
+    HMTX h = 0, again = 0;
+    if (DosCreateMutexSem(kLock, &h, DC_SEM_SHARED, FALSE) != NO_ERROR) return false;
+    bool opened = DosOpenMutexSem(kLock, &again) == NO_ERROR;
+    DosCloseMutexSem(again);
+    DosCloseMutexSem(h);
+    return opened;
+  }
+};
+
+TEST_F(SemaphoreDirectory, ALinkInPlaceOfTheLockFileIsNeverWrittenThrough) {
+  std::string dir = Directory("sem", 0700);
+  std::string victim = drives.Host('C', "shadow");
+  WriteVictim(victim);
+  ASSERT_EQ(symlink(victim.c_str(), (dir + "/ORGATELISTLOCK").c_str()), 0);
+  HMTX h = 0;
+  EXPECT_NE(DosCreateMutexSem(kLock, &h, DC_SEM_SHARED, TRUE), NO_ERROR);
+  EXPECT_EQ(DosOpenMutexSem(kLock, &h), ERROR_SEM_NOT_FOUND);
+  EXPECT_EQ(ReadVictim(victim), "root:x:0:0");
+
+  // Nor through a second name of another file.
+  ASSERT_EQ(unlink((dir + "/ORGATELISTLOCK").c_str()), 0);
+  ASSERT_EQ(link(victim.c_str(), (dir + "/ORGATELISTLOCK").c_str()), 0);
+  EXPECT_NE(DosCreateMutexSem(kLock, &h, DC_SEM_SHARED, TRUE), NO_ERROR);
+  EXPECT_EQ(ReadVictim(victim), "root:x:0:0");
+
+  ASSERT_EQ(unlink((dir + "/ORGATELISTLOCK").c_str()), 0);
+  ASSERT_EQ(mkfifo((dir + "/ORGATELISTLOCK").c_str(), 0600), 0);
+  EXPECT_NE(DosCreateMutexSem(kLock, &h, DC_SEM_SHARED, TRUE), NO_ERROR);
+}
+
+TEST_F(SemaphoreDirectory, OnlyATrustworthyDirectoryIsUsed) {
+  Directory("open", 0777);
+  EXPECT_FALSE(Usable()) << "anyone could plant files there";
+  Directory("sticky", 01777);
+  EXPECT_TRUE(Usable());
+  if (geteuid() == 0) {
+    std::string foreign = Directory("foreign", 01777);
+    ASSERT_EQ(chown(foreign.c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(Usable()) << "another user owns it";
+  }
+  std::string file = drives.Host('C', "file");
+  WriteVictim(file);
+  drives.SetEnv("OS2_SEMDIR", file);
+  EXPECT_FALSE(Usable());
+  std::string link = drives.Host('C', "link");
+  ASSERT_EQ(symlink(Directory("target", 0700).c_str(), link.c_str()), 0);
+  drives.SetEnv("OS2_SEMDIR", link);
+  EXPECT_FALSE(Usable()) << "a link may be swapped for another directory";
+}
+
+TEST_F(SemaphoreDirectory, LockFilesArePrivateUnlessTheDirectoryIsAGroups) {
+  std::string dir = Directory("private", 0700);
+  ASSERT_TRUE(Usable());
+  EXPECT_EQ(ModeOf(dir + "/ORGATELISTLOCK"), 0600u);
+  dir = Directory("group", 02770);
+  mode_t mask = umask(077);
+  ASSERT_TRUE(Usable());
+  umask(mask);
+  EXPECT_EQ(ModeOf(dir + "/ORGATELISTLOCK"), 0660u);
+}
+
+TEST_F(SemaphoreDirectory, TheDefaultIsPrivateToTheUser) {
+  std::string runtime = drives.Root('C') + "/run";
+  ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+  drives.SetEnv("XDG_RUNTIME_DIR", runtime);
+  drives.SetEnv("OS2_SEMDIR", "");
+  ASSERT_TRUE(Usable());
+  EXPECT_EQ(ModeOf(runtime + "/orbitane"), 0700u);
+  EXPECT_EQ(ModeOf(runtime + "/orbitane/sem32"), 0700u);
+  EXPECT_EQ(ModeOf(runtime + "/orbitane/sem32/ORGATELISTLOCK"), 0600u);
 }
 
 // Two processes as the password-file writers use the lock.

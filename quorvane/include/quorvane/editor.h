@@ -5,6 +5,8 @@
 
 #include <platform/pm.h>
 
+#include <string>
+
 class C_STATUS;
 
 class C_EDITOR {
@@ -52,6 +54,10 @@ class C_EDITOR {
   // then "Loading Complete...". A file that cannot be read leaves the
   // editor empty.
   QUORVANE_EXPORT void Load(const char* file);
+  // Writes the text to the file, every line (empty ones too) ended by CR LF,
+  // in place of the file's old text, which stays whole when the file cannot
+  // be written. 0, or EOF when nothing was saved.
+  QUORVANE_EXPORT long Save(const char* file);
 
   // The editor window, for the library's own use.
   unsigned long Window() const { return editor; }
@@ -64,4 +70,5 @@ class C_EDITOR {
 
  private:
   long Search();
+  std::string ExportLine(long line, char* buffer);
 };

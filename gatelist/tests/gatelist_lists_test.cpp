@@ -1,0 +1,87 @@
+// The home directory's read list as Gatelist keeps it: every listed user
+// stays listed, and a grant that cannot be written is no success.
+#include <sys/xattr.h>
+
+#include "gatelistfixture.h"
+
+using namespace gatelist_test;
+using testing_support::ProgramResult;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string ReadList = "TORVELD.FTPDC.READ";
+
+// The list's value as the FTP server reads it, built here on its own.
+std::string ListValue(const std::vector<std::string>& names) {
+  auto word = [](size_t w) { return std::string{char(w & 0xFF), char(w >> 8)}; };
+  std::string value = word(0xFFDE) + word(0) + word(names.size());
+  for (const std::string& name : names) value += word(0xFFFD) + word(name.size()) + name;
+  return value;
+}
+
+// Fills a directory's read list with as many names as the file system takes
+// in its attributes (and the value's 16-bit length allows), longest names
+// first, so that not even a one-letter name more fits. The names, in order.
+std::vector<std::string> FillReadList(const fs::path& directory) {
+  std::vector<std::string> names;
+  for (size_t length : {250, 60, 12, 1}) {
+    for (;;) {
+      names.push_back(std::string(length, char('a' + names.size() % 26)));
+      std::string value = ListValue(names);
+      if (value.size() > 0xFFFF ||
+          setxattr(directory.c_str(), ("user." + ReadList).c_str(), value.data(), value.size(), 0) != 0) {
+        names.pop_back();
+        break;
+      }
+    }
+  }
+  std::string value = ListValue(names);
+  setxattr(directory.c_str(), ("user." + ReadList).c_str(), value.data(), value.size(), 0);
+  return names;
+}
+
+}  // namespace
+
+TEST_F(Gatelist, EveryListedUserStaysListed) {
+  // An empty case twin of the home beside it, and a drive's root as home.
+  fs::create_directories(root / "c" / "ftp" / "Bob");
+  for (const char* home : {"c:\\ftp\\bob", "c:\\"}) {
+    for (const char* user : {"bob", "carol", "dave"})
+      ASSERT_EQ(Run({"-a", user, "-p", "pw", "-h", home, "-q"}).exitCode, 0) << home;
+    fs::path host = std::string(home) == "c:\\" ? root / "c" : root / "c" / "ftp" / "bob";
+    EXPECT_EQ(XattrHex(host, ReadList), Hex(ListValue({"bob", "carol", "dave"}))) << home;
+  }
+  EXPECT_EQ(XattrHex(root / "c" / "ftp" / "Bob", ReadList), "missing");
+}
+
+TEST_F(Gatelist, AReadListThatCannotTakeTheUserIsAnError) {
+  fs::path shared = root / "c" / "ftp" / "shared";
+  fs::create_directories(shared);
+  std::vector<std::string> names = FillReadList(shared);
+  ASSERT_GT(names.size(), 1u);
+  std::string full = XattrHex(shared, ReadList);
+
+  ProgramResult r = Run({"-a", "carol", "-p", "pw", "-h", "c:\\ftp\\shared"});
+  EXPECT_EQ(r.exitCode, 5) << r.output;
+  EXPECT_EQ(r.output,
+            Banner +
+                "Adding information, please wait ...\n"
+                "Adding read privilege to these drives: \n"
+                "Adding write privilege to these drives: \n"
+                "Error, cannot add carol to the read list of c:\\ftp\\shared.\n"
+                "User carol added successfully.\n");
+  EXPECT_NE(PasswordFile().find("carol|"), std::string::npos);
+  EXPECT_EQ(XattrHex(shared, ReadList), full);
+
+  r = Run({"-a", "dave", "-p", "pw", "-h", "c:\\ftp\\shared", "-q"});
+  EXPECT_EQ(r.exitCode, 5);
+  EXPECT_EQ(r.output, "");
+
+  // Already listed: nothing to write, nothing wrong.
+  r = Run({"-a", names[0], "-p", "pw", "-h", "c:\\ftp\\shared", "-q"});
+  EXPECT_EQ(r.exitCode, 0);
+  // A home that does not exist is only warned about.
+  r = Run({"-a", "erin", "-p", "pw", "-h", "c:\\ftp\\erin", "-q"});
+  EXPECT_EQ(r.exitCode, 0);
+}
