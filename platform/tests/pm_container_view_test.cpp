@@ -19,7 +19,7 @@ class ContainerView : public ContainerTest {
     ASSERT_TRUE(pmtest::UseTestFonts());
   }
 
-  // Rows are as high as the font and 2 pixels; titles 5 pixels more.
+  // Rows are as high as the font and 2 pixels; titles 7 pixels more.
   LONG FontHeight() {
     HPS hps = WinGetPS(cnr);
     LONG height = GpiQueryFontHeight(hps, nullptr, nullptr);
@@ -27,7 +27,7 @@ class ContainerView : public ContainerTest {
     return height;
   }
   LONG RowHeight() { return FontHeight() + 2; }
-  LONG TitleHeight(bool titles) { return titles ? FontHeight() + 5 : 0; }
+  LONG TitleHeight(bool titles) { return titles ? FontHeight() + 7 : 0; }
   LONG RowMiddle(size_t row, bool titles = true) {
     RECTL r;
     WinQueryWindowRect(cnr, &r);
@@ -162,6 +162,23 @@ TEST_F(ContainerView, ColumnWidthsFollowTheDataAndNumbersAlignRight) {
   std::vector<LONG> narrow = LinesAt(RowMiddle(0, false));
   ASSERT_EQ(narrow.size(), 1u);
   EXPECT_LT(narrow[0], wide[0] / 2);
+}
+
+TEST_F(ContainerView, ColumnsWidenForRecordsInsertedAfterTheyWereDrawn) {
+  MakeContainer(CCS_SINGLESEL, CV_DETAIL);
+  AddColumns();
+  ASSERT_TRUE(pmtest::WaitIdle());
+  std::vector<LONG> before = LinesAt(RowMiddle(0, false));
+  auto r = Allocate({"A much longer application name"});
+  Insert(r[0], 1, nullptr, CMA_END, CMA_TOP, FALSE);
+  Send(CM_INVALIDATERECORD, nullptr, MPFROM2SHORT(0, CMA_ERASE));
+  ASSERT_TRUE(pmtest::WaitIdle());
+  std::vector<LONG> after = LinesAt(RowMiddle(0, false));
+  ASSERT_FALSE(before.empty());
+  ASSERT_FALSE(after.empty());
+  HPS hps = WinGetPS(cnr);
+  EXPECT_GT(after[0], GpiQueryTextWidth(hps, -1, r[0]->application)) << "was " << before[0];
+  WinReleasePS(hps);
 }
 
 TEST_F(ContainerView, ExtendedSelectionByClickShiftClickAndCtrlClick) {

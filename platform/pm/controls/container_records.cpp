@@ -132,6 +132,8 @@ MRESULT Container::InsertRecord(PRECORDCORE first, const RECORDINSERT* insert) {
   }
   insertedCount_ += chain.size();
   rowsDirty_ = true;
+  // Their data may widen the columns sized by it.
+  widthsDirty_ = true;
   if (insert->fInvalidateRecord) InvalidateAll();
   return MRFROMLONG(insertedCount_);
 }

@@ -22,11 +22,12 @@ struct MleMetrics {
   LONG tabWidth = 8;
 
   explicit MleMetrics(HPS hps);
+  LONG Width(char c) const { return widths[static_cast<unsigned char>(c)]; }
   // Width of a character standing at pixel x of its line; a tab reaches
   // the next tab stop.
   LONG Advance(char c, LONG x) const {
     if (c == '\t') return tabWidth - x % tabWidth;
-    return widths[static_cast<unsigned char>(c)];
+    return Width(c);
   }
 };
 

@@ -9,7 +9,7 @@
 namespace pm {
 
 void Mle::PaintLine(HPS hps, const MleMetrics& m, size_t line, LONG top, const RECTL& area) const {
-  LONG fore = PresColor(hwnd_, PP_FOREGROUNDCOLOR, SYSCLR_WINDOWTEXT);
+  LONG fore = WinIsWindowEnabled(hwnd_) ? PresColor(hwnd_, PP_FOREGROUNDCOLOR, SYSCLR_WINDOWTEXT) : SYSCLR_BUTTONDARK;
   size_t p = text_.LineStart(line);
   size_t end = p + text_.LineLength(line);
   LONG width = area.xRight - area.xLeft;
@@ -38,7 +38,7 @@ void Mle::PaintLine(HPS hps, const MleMetrics& m, size_t line, LONG top, const R
     if (x >= xOffset_) {
       if (c == '\n' || c == '\t') {
         if (selected) {
-          RECTL mark{area.xLeft + x - xOffset_, box.yBottom, area.xLeft + x - xOffset_ + (c == '\n' ? m.widths[' '] : advance), top};
+          RECTL mark{area.xLeft + x - xOffset_, box.yBottom, area.xLeft + x - xOffset_ + (c == '\n' ? m.Width(' ') : advance), top};
           mark.xRight = std::min(mark.xRight, area.xRight);
           WinFillRect(hps, &mark, SYSCLR_HILITEBACKGROUND);
         }

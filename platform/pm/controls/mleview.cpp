@@ -42,7 +42,7 @@ MleMetrics::MleMetrics(HPS hps) {
     char ch = static_cast<char>(c);
     widths[c] = GpiQueryTextWidth(hps, 1, &ch);
   }
-  tabWidth = std::max<LONG>(1, 8 * widths[' ']);
+  tabWidth = std::max<LONG>(1, 8 * Width(' '));
 }
 
 const MleMetrics& Mle::Metrics() const {
@@ -174,7 +174,7 @@ void Mle::UpdateScrollBars() {
     // reading the whole text.
     RECTL area = TextArea();
     size_t width = static_cast<size_t>(area.xRight - area.xLeft);
-    size_t widest = WidestLine() * static_cast<size_t>(m.widths['n']);
+    size_t widest = WidestLine() * static_cast<size_t>(m.Width('n'));
     size_t maxX = std::max(widest, static_cast<size_t>(xOffset_) + width) - width;
     WinSendMsg(hscroll_, SBM_SETSCROLLBAR, MPFROMLONG(static_cast<USHORT>(ToScrollBar(xOffset_, maxX))),
                MPFROM2SHORT(0, static_cast<USHORT>(ToScrollBar(maxX, maxX))));
@@ -196,8 +196,8 @@ void Mle::Scroll(bool vertical, USHORT command, SHORT position) {
   } else {
     size_t width = static_cast<size_t>(area.xRight - area.xLeft);
     page = std::max<size_t>(1, width * 3 / 4);
-    step = static_cast<size_t>(std::max<LONG>(1, m.widths['n']));
-    size_t widest = WidestLine() * static_cast<size_t>(m.widths['n']);
+    step = static_cast<size_t>(std::max<LONG>(1, m.Width('n')));
+    size_t widest = WidestLine() * static_cast<size_t>(m.Width('n'));
     max = std::max(widest, static_cast<size_t>(xOffset_) + width) - width;
     at = static_cast<size_t>(xOffset_);
   }

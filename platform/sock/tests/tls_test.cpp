@@ -107,8 +107,11 @@ TEST_F(SockTls, DataCrossesInOrderInRecordsOfAnySize) {
     char got[16] = {};
     if (SSL_read(ssl, got, sizeof got - 1) > 0) request = got;
     const size_t sizes[] = {1, 3, 16384, 5000, 70000, 2};
-    for (size_t at = 0, i = 0; at < stream.size(); at += sizes[i++ % std::size(sizes)])
-      SSL_write(ssl, stream.data() + at, static_cast<int>(std::min(sizes[i % std::size(sizes)], stream.size() - at)));
+    for (size_t at = 0, i = 0; at < stream.size(); ++i) {
+      size_t size = std::min(sizes[i % std::size(sizes)], stream.size() - at);
+      SSL_write(ssl, stream.data() + at, static_cast<int>(size));
+      at += size;
+    }
     // The client's shutdown arrives as the end of the session.
     char more;
     toldTheEnd = SSL_read(ssl, &more, 1) <= 0 && SSL_get_error(ssl, 0) == SSL_ERROR_ZERO_RETURN;
