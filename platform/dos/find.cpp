@@ -75,7 +75,7 @@ bool Wanted(const struct stat& st, ULONG attr) {
   return (special & ~attr) == 0;
 }
 
-APIRET Collect(const HostPath& directory, const std::string& pattern, ULONG attr,
+APIRET Collect(const TranslatedPath& directory, const std::string& pattern, ULONG attr,
                std::vector<Entry>& entries) {
   std::string host = directory.Host();
   DIR* dir = opendir(host.c_str());
@@ -153,7 +153,7 @@ APIRET DosFindFirst(PCSZ spec, HDIR* phdir, ULONG attr, void* buf, ULONG cbBuf, 
   if (!spec || !phdir || !buf || !pcFound || *pcFound == 0) return ERROR_INVALID_PARAMETER;
   if (level != FIL_STANDARD && level != FIL_QUERYEASIZE) return ERROR_INVALID_LEVEL;
   if (*phdir != HDIR_CREATE && !searches.Get(*phdir)) return ERROR_INVALID_HANDLE;
-  HostPath directory;
+  TranslatedPath directory;
   std::string pattern;
   if (APIRET rc = TranslateSearch(spec, directory, pattern)) return rc;
   if (!directory.exists) return ERROR_PATH_NOT_FOUND;

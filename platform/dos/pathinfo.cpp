@@ -22,7 +22,7 @@ constexpr ULONG kEaop2Size = sizeof(EAOP2);
 
 // The buffer size a level needs (0 for a level the call does not know),
 // then the translated path, which must exist.
-APIRET Prepare(PCSZ path, void* buf, ULONG cbBuf, ULONG needed, HostPath& target, struct stat& st) {
+APIRET Prepare(PCSZ path, void* buf, ULONG cbBuf, ULONG needed, TranslatedPath& target, struct stat& st) {
   if (needed == 0) return ERROR_INVALID_LEVEL;
   if (!path || !buf) return ERROR_INVALID_PARAMETER;
   if (cbBuf < needed) return ERROR_BUFFER_OVERFLOW;
@@ -57,7 +57,7 @@ APIRET DosQueryPathInfo(PCSZ path, ULONG level, void* buf, ULONG cbBuf) {
                  : level == FIL_QUERYEASIZE      ? sizeof(FILESTATUS4)
                  : level == FIL_QUERYEASFROMLIST ? kEaop2Size
                                                  : 0;
-  HostPath target;
+  TranslatedPath target;
   struct stat st;
   if (APIRET rc = Prepare(path, buf, cbBuf, needed, target, st)) return rc;
   if (level == FIL_QUERYEASFROMLIST) return QueryEas(target.Host(), *static_cast<EAOP2*>(buf));
@@ -73,7 +73,7 @@ APIRET DosSetPathInfo(PCSZ path, ULONG level, void* buf, ULONG cbBuf, ULONG /*op
   // Every change is written before the call returns, so DSPI_WRTTHRU needs
   // nothing more.
   ULONG needed = level == FIL_STANDARD ? sizeof(FILESTATUS3) : level == FIL_QUERYEASIZE ? kEaop2Size : 0;
-  HostPath target;
+  TranslatedPath target;
   struct stat st;
   if (APIRET rc = Prepare(path, buf, cbBuf, needed, target, st)) return rc;
   if (level == FIL_QUERYEASIZE) {

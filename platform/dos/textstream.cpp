@@ -141,7 +141,7 @@ FILE* PlatFopen(PCSZ os2Path, PCSZ mode) {
     errno = EINVAL;
     return nullptr;
   }
-  HostPath path;
+  TranslatedPath path;
   if (APIRET rc = TranslatePath(os2Path, path)) {
     errno = rc == ERROR_INVALID_DRIVE ? ENOENT : EINVAL;
     return nullptr;

@@ -1,6 +1,7 @@
 // Text-mode streams, the keyboard and the command processor.
 #include "hostfiles.h"
 
+#include <platform/commandline.h>
 #include <platform/crt.h>
 #include <platform/dos.h>
 #include <testing/childprocess.h>
@@ -192,6 +193,31 @@ class CommandProcessor : public Crt {
 };
 
 using Args = std::vector<std::string>;
+
+TEST(CommandLine, WordsSplitAsTheCommandProcessorSplitsThem) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> words;
+    std::vector<bool> quoted;
+  } cases[] = {
+      {"  a\tb  c ", {"a", "b", "c"}, {false, false, false}},
+      {"\"C:\\My Suite\\x.exe\" -y", {"C:\\My Suite\\x.exe", "-y"}, {true, false}},
+      {"\"say \"\"hi\"\"\" a\"b c\"d", {"say \"hi\"", "ab cd"}, {true, true}},
+      {"\"\" x \"open", {"", "x", "open"}, {true, false, true}},
+      {"a\\\"b\\\" | > & %x%", {"a\\b\\", "|", ">", "&", "%x%"}, {true, false, false, false, false}},
+      {"", {}, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> words;
+    std::vector<bool> quoted;
+    for (const auto& word : platform::SplitCommandLine(c.line)) {
+      words.push_back(word.text);
+      quoted.push_back(word.quoted);
+    }
+    EXPECT_EQ(words, c.words) << c.line;
+    EXPECT_EQ(quoted, c.quoted) << c.line;
+  }
+}
 
 TEST_F(CommandProcessor, MetacharactersReachTheProgramUntouched) {
   Install("my progs & co/run;$x.exe");
