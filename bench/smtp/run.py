@@ -5,6 +5,10 @@
 Sends the same 1 KB message to one local SMTP server (testing/smtpd) with
 C_SMTP_CONNECT, Python's smtplib and curl, once with a connection for each
 message and once over one connection, and prints messages per second. Then
+submits it as many times over one STARTTLS connection with AUTH to a
+submission server (testing/smtpd with a certificate made for the run) with
+C_SMTP_SUBMIT and with smtplib's starttls() and login(), both verifying the
+server's certificate, and prints messages per second of each. Then
 receives a 100 MB multi-line reply on loopback with C_CONNECT::LoadFile and
 with nc, and prints the throughput of each. Every figure is the best of
 several runs, the tools taking turns.
@@ -15,6 +19,7 @@ import shutil
 import signal
 import smtplib
 import socket
+import ssl
 import subprocess
 import sys
 import tempfile
@@ -25,6 +30,8 @@ TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))
 FROM = "<bench@example.org>"
 TO = "<sink@example.org>"
 REPLY_BYTES = 100 * 1000 * 1000
+USER = "bench"
+PASSWORD = "bench-password"
 
 
 def make_message():
@@ -34,10 +41,15 @@ def make_message():
     return (head + body).encode()
 
 
-def start_smtp_server():
-    server = subprocess.Popen(["/usr/bin/python3", os.path.join(TOP, "testing/smtpd/smtp_server.py")],
-                              stdout=subprocess.PIPE, text=True)
+def start_smtp_server(options=()):
+    server = subprocess.Popen(["/usr/bin/python3", os.path.join(TOP, "testing/smtpd/smtp_server.py"),
+                               *options], stdout=subprocess.PIPE, text=True)
     return server, int(server.stdout.readline())
+
+
+def stop(server):
+    server.send_signal(signal.SIGTERM)
+    server.wait()
 
 
 def timed(run):
@@ -60,6 +72,50 @@ def smtplib_one(port, message, count):
     with smtplib.SMTP("127.0.0.1", port) as session:
         for _ in range(count):
             session.sendmail(FROM, [TO], message)
+
+
+def ours_submit(client, port, message_file, count, ca_file):
+    subprocess.run([client, "submit", str(port), message_file, str(count), USER, PASSWORD],
+                   check=True, env=dict(os.environ, ORB_TLS_CAFILE=ca_file))
+
+
+def smtplib_submit(port, message, count, ca_file):
+    with smtplib.SMTP("localhost", port) as session:
+        session.starttls(context=ssl.create_default_context(cafile=ca_file))
+        session.login(USER, PASSWORD)
+        for _ in range(count):
+            session.sendmail(FROM, [TO], message)
+
+
+def best_rates(runs, count, rounds):
+    """Messages per second of each run, the best of rounds; the runs take
+    turns, so that a change in the machine's load falls on all of them alike."""
+    best = {name: float("inf") for name in runs}
+    for _ in range(rounds):
+        for name, run in runs.items():
+            best[name] = min(best[name], timed(run))
+    return {name: count / seconds for name, seconds in best.items()}
+
+
+def submission(client, message, message_file, count, rounds, work):
+    certificates = os.path.join(work, "certificates")
+    os.mkdir(certificates)
+    subprocess.run([os.path.join(TOP, "testing/tls/make-certificates"), certificates], check=True)
+    ca_file = os.path.join(certificates, "ca.pem")
+    server, port = start_smtp_server(["--certificate", os.path.join(certificates, "localhost.pem"),
+                                      "--key", os.path.join(certificates, "localhost.key"),
+                                      "--user", USER, "--password", PASSWORD])
+    try:
+        rates = best_rates({
+            "C_SMTP_SUBMIT": lambda: ours_submit(client, port, message_file, count, ca_file),
+            "smtplib": lambda: smtplib_submit(port, message, count, ca_file)}, count, rounds)
+    finally:
+        stop(server)
+    print("Submission: %d messages over one STARTTLS connection with AUTH, best of %d" %
+          (count, rounds))
+    for name, rate in rates.items():
+        print("  %-15s %8.0f messages/s" % (name, rate))
+    print("  C_SMTP_SUBMIT / smtplib: %.2f" % (rates["C_SMTP_SUBMIT"] / rates["smtplib"]))
 
 
 def curl_each(port, message_file, count):
@@ -129,19 +185,14 @@ def main():
                 "C_SMTP_CONNECT": lambda: ours(client, port, message_file, count, "one"),
                 "smtplib": lambda: smtplib_one(port, message, count),
                 "curl": lambda: curl_one(port, message_file, count, work)})):
-            # The tools take turns, so that a change in the machine's load
-            # falls on all of them alike.
-            best = {name: float("inf") for name in runs}
-            for _ in range(arguments.runs):
-                for name, run in runs.items():
-                    best[name] = min(best[name], timed(run))
-            rates = {name: count / seconds for name, seconds in best.items()}
+            rates = best_rates(runs, count, arguments.runs)
             label = "connection each" if mode == "each" else "one connection"
             for name, rate in rates.items():
                 print("  %-16s %-15s %8.0f messages/s" % (label, name, rate))
             reference = max(rates["smtplib"], rates["curl"])
             print("  %-16s C_SMTP_CONNECT / faster reference: %.2f" %
                   (label, rates["C_SMTP_CONNECT"] / reference))
+        submission(client, message, message_file, count, arguments.runs, work)
 
         sender = ReplySender(reply_payload())
         size_mb = len(sender.payload) / 1e6
@@ -176,8 +227,7 @@ def main():
         print("  %-15s %8.0f MB/s" % ("nc", size_mb / nc_time))
         print("  LoadFile / nc: %.2f" % (nc_time / ours_time))
     finally:
-        server.send_signal(signal.SIGTERM)
-        server.wait()
+        stop(server)
         shutil.rmtree(work)
 
 

@@ -14,7 +14,7 @@
 #include "directoryaccess.h"
 #include "drivemap.h"
 #include "homecheck.h"
-#include "hostpath.h"
+#include "hostfilename.h"
 #include "lock.h"
 #include "passwordfile.h"
 #include "record.h"
@@ -139,7 +139,7 @@ bool Parse(int argc, char** argv, Command& command) {
 // (a directory, a FIFO); it is then left alone.
 void ExplainPasswordFile(const Command& command) {
   if (command.quiet) return;
-  std::string host = HostPath(command.passwordFile);
+  std::string host = HostFileName(command.passwordFile);
   struct stat info;
   if (!host.empty() && stat(host.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
     std::cout << "The password file " << command.passwordFile << " is not a regular file.\n";

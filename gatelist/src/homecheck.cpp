@@ -6,7 +6,7 @@
 #include <climits>
 #include <string_view>
 
-#include "hostpath.h"
+#include "hostfilename.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ std::string HomeProblem(const char* home) {
 }
 
 bool IsDirectory(const char* os2Path) {
-  std::string host = HostPath(os2Path);
+  std::string host = HostFileName(os2Path);
   struct stat info;
   return !host.empty() && stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "hostpath.h"
+#include "hostfilename.h"
 #include "linereader.h"
 #include "record.h"
 #include "salt.h"
@@ -34,7 +34,7 @@ PasswordFile::PasswordFile(const HPath& path) : path(path) {}
 // open; the stream then reads that very file through its descriptor, so
 // nothing can be put in its place in between.
 bool PasswordFile::OpenForReading() {
-  std::string host = HostPath(path);
+  std::string host = HostFileName(path);
   int fd = host.empty() ? -1 : ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info;
@@ -88,7 +88,7 @@ int PasswordFile::RemoveUser(const HString& user) { return Rewrite(&user, "") ==
 // that a reader (the FTP server) never sees the file missing or half-written
 // and a writer killed half-way leaves the old file as it was.
 int PasswordFile::Rewrite(const HString* dropped, std::string_view appended) {
-  std::string host = HostPath(path);
+  std::string host = HostFileName(path);
   if (host.empty()) return -1;
   struct stat current;
   bool exists = stat(host.c_str(), &current) == 0;

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "hostpath.h"
+#include "hostfilename.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ HPath* UniqueTempPath(const HPath& directory) {
 }
 
 void RemoveStaleTemporaries(const char* passwordFile) {
-  std::string file = HostPath(passwordFile);
+  std::string file = HostFileName(passwordFile);
   if (file.empty() || !platform::ResolveLinks(file)) return;
   std::string hostDirectory = file.substr(0, file.rfind('/'));
   uid_t self = geteuid();

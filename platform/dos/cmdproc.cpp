@@ -1,10 +1,10 @@
 // The command processor: PlatSystem and PlatSpawnv. Programs are started with
 // posix_spawn and an argument vector; no host shell ever sees a command line.
-#include "cmdline.h"
 #include "layer.h"
 #include "programs.h"
 #include "textutil.h"
 
+#include <platform/commandline.h>
 #include <platform/crt.h>
 
 #include <spawn.h>
@@ -22,6 +22,8 @@
 extern char** environ;
 
 using namespace dos;
+using platform::CommandWord;
+using platform::SplitCommandLine;
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <bit>
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -26,6 +28,18 @@ void AppendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
+}
+
+// One decoder a thread, since a conversion descriptor keeps state.
+iconv_t Utf8Decoder() {
+  struct Decoder {
+    iconv_t cd = iconv_open(std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE", "UTF-8");
+    ~Decoder() {
+      if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+    }
+  };
+  thread_local Decoder decoder;
+  return decoder.cd;
 }
 
 // Case mapping needs Unicode tables, which the "C" locale lacks.
@@ -97,24 +111,30 @@ std::string CodePage::FromHost(std::string_view utf8) const {
 
 std::u32string DecodeUtf8(std::string_view s) {
   std::u32string out;
-  size_t i = 0;
-  while (i < s.size()) {
-    auto b = static_cast<unsigned char>(s[i]);
-    int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-    bool valid = extra >= 0 && i + static_cast<size_t>(extra) < s.size();
-    for (int k = 1; valid && k <= extra; ++k) {
-      auto t = static_cast<unsigned char>(s[i + k]);
-      if ((t >> 6) != 2) valid = false;
-      c = (c << 6) | (t & 0x3F);
-    }
-    if (!valid) {
+  out.reserve(s.size());
+  size_t ascii = 0;
+  while (ascii < s.size() && static_cast<unsigned char>(s[ascii]) < 0x80) out += static_cast<char32_t>(s[ascii++]);
+  if (ascii == s.size()) return out;
+
+  // iconv refuses overlong forms, surrogates and every other invalid
+  // sequence, so that no invalid input can pass for ASCII ("C0 AE" for "."):
+  // each byte it refuses becomes U+FFFD.
+  iconv_t cd = Utf8Decoder();
+  char* in = const_cast<char*>(s.data() + ascii);
+  size_t inLeft = s.size() - ascii;
+  while (inLeft > 0) {
+    char32_t chunk[256];
+    char* outp = reinterpret_cast<char*>(chunk);
+    size_t outLeft = sizeof chunk;
+    bool refused = cd == reinterpret_cast<iconv_t>(-1) ||
+                   (iconv(cd, &in, &inLeft, &outp, &outLeft) == static_cast<size_t>(-1) && errno != E2BIG);
+    out.append(chunk, (sizeof chunk - outLeft) / sizeof(char32_t));
+    if (refused && inLeft > 0) {
       out += U'\uFFFD';
-      ++i;
-      continue;
+      ++in;
+      --inLeft;
+      if (cd != reinterpret_cast<iconv_t>(-1)) iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
-    out += c;
-    i += extra + 1;
   }
   return out;
 }

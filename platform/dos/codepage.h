@@ -26,7 +26,8 @@ class CodePage {
 // The system code page: the one OS2_CODEPAGE names, else 850.
 CodePage SystemCodePage();
 
-// Decodes UTF-8 into code points; an invalid byte becomes U+FFFD.
+// Decodes UTF-8 into code points; each byte of an invalid or overlong
+// sequence becomes U+FFFD.
 std::u32string DecodeUtf8(std::string_view utf8);
 // The key under which two names are equal without regard to case.
 std::u32string FoldKey(std::string_view utf8);

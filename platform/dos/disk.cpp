@@ -58,7 +58,7 @@ APIRET DosSetDefaultDisk(ULONG drive) {
 
 APIRET DosSetCurrentDir(PCSZ path) {
   if (!path) return ERROR_INVALID_PARAMETER;
-  HostPath target;
+  TranslatedPath target;
   if (APIRET rc = TranslatePath(path, target)) return rc;
   std::string host = target.Host();
   struct stat st;
@@ -83,7 +83,7 @@ APIRET DosQuerySysInfo(ULONG first, ULONG last, void* buf, ULONG cb) {
 
 APIRET PlatHostPath(PCSZ os2Path, char* hostPath, ULONG cbHostPath) {
   if (!os2Path || !hostPath) return ERROR_INVALID_PARAMETER;
-  HostPath target;
+  TranslatedPath target;
   if (APIRET rc = TranslatePath(os2Path, target)) return rc;
   std::string host = target.Host();
   if (cbHostPath < host.size() + 1) return ERROR_BUFFER_OVERFLOW;

@@ -1,10 +1,12 @@
 // Environment, date and time, sleeping and the bell.
+#include "deadline.h"
 #include "layer.h"
 
 #include <fcntl.h>
 #include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -49,10 +51,15 @@ APIRET DosGetDateTime(DATETIME* dateTime) {
 }
 
 APIRET DosSleep(ULONG ms) {
-  if (ms == 0)
+  if (ms == 0) {
     sched_yield();
-  else
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return NO_ERROR;
+  }
+  // Huge values (SEM_INDEFINITE_WAIT above all) would overflow the clock's
+  // arithmetic and return at once: they sleep for ever, a while at a time.
+  auto deadline = Deadline(ms);
+  while (std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_until(std::min(deadline, std::chrono::steady_clock::now() + std::chrono::hours(24)));
   return NO_ERROR;
 }
 

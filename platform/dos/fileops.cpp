@@ -36,7 +36,7 @@ mode_t CopyMode(const struct stat& source) {
 // Writes the copy under a temporary name beside the target, so that an
 // interrupted copy never leaves a half-written target behind.
 APIRET CopyIntoPlace(const std::string& from, const struct stat& st, const std::string& to,
-                     bool replace, const HostPath& target) {
+                     bool replace, const TranslatedPath& target) {
   int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return FromErrno(errno);
   platform::ReplaceOptions options;
@@ -56,7 +56,7 @@ APIRET CopyIntoPlace(const std::string& from, const struct stat& st, const std::
 
 APIRET DeleteFile(PCSZ path) {
   if (!path) return ERROR_INVALID_PARAMETER;
-  HostPath target;
+  TranslatedPath target;
   if (APIRET rc = TranslatePath(path, target)) return rc;
   if (!target.exists) return target.NotFound();
   struct stat st;
@@ -81,7 +81,7 @@ extern "C" {
 
 APIRET DosCopy(PCSZ from, PCSZ to, ULONG opt) {
   if (!from || !to) return ERROR_INVALID_PARAMETER;
-  HostPath source, target;
+  TranslatedPath source, target;
   if (APIRET rc = TranslatePath(from, source)) return rc;
   if (APIRET rc = TranslatePath(to, target)) return rc;
   if (!source.exists) return source.NotFound();
@@ -106,7 +106,7 @@ APIRET DosCopy(PCSZ from, PCSZ to, ULONG opt) {
 
 APIRET DosMove(PCSZ from, PCSZ to) {
   if (!from || !to) return ERROR_INVALID_PARAMETER;
-  HostPath source, target;
+  TranslatedPath source, target;
   if (APIRET rc = TranslatePath(from, source)) return rc;
   if (APIRET rc = TranslatePath(to, target)) return rc;
   if (!source.exists) return source.NotFound();
@@ -141,7 +141,7 @@ APIRET DosForceDelete(PCSZ path) { return DeleteFile(path); }
 
 APIRET DosCreateDir(PCSZ path, void* eaop) {
   if (!path) return ERROR_INVALID_PARAMETER;
-  HostPath target;
+  TranslatedPath target;
   if (APIRET rc = TranslatePath(path, target)) return rc;
   if (target.exists) return ERROR_FILE_EXISTS;
   if (!target.parentExists) return ERROR_PATH_NOT_FOUND;
@@ -159,7 +159,7 @@ APIRET DosCreateDir(PCSZ path, void* eaop) {
 
 APIRET DosDeleteDir(PCSZ path) {
   if (!path) return ERROR_INVALID_PARAMETER;
-  HostPath target;
+  TranslatedPath target;
   if (APIRET rc = TranslatePath(path, target)) return rc;
   if (!target.exists) return ERROR_PATH_NOT_FOUND;
   std::string host = target.Host();

@@ -63,12 +63,19 @@ bool Matches(const std::u32string& pattern, const std::string& hostName) {
          Glob(std::u32string_view(pattern).substr(0, pattern.size() - 2), name);
 }
 
+// A name the program could not hand back unchanged is not listed: one that
+// holds a separator would name another place ("..\\victim"), and one that the
+// code page cannot hold (or invalid UTF-8) another file, or none.
+bool Listable(const CodePage& page, const std::string& hostName, const std::string& name) {
+  return name.find_first_of("\\/:") == std::string::npos && page.ToHost(name) == hostName;
+}
+
 bool Wanted(const struct stat& st, ULONG attr) {
   ULONG special = S_ISDIR(st.st_mode) ? FILE_DIRECTORY : 0;
   return (special & ~attr) == 0;
 }
 
-APIRET Collect(const HostPath& directory, const std::string& pattern, ULONG attr,
+APIRET Collect(const TranslatedPath& directory, const std::string& pattern, ULONG attr,
                std::vector<Entry>& entries) {
   std::string host = directory.Host();
   DIR* dir = opendir(host.c_str());
@@ -95,7 +102,7 @@ APIRET Collect(const HostPath& directory, const std::string& pattern, ULONG attr
       entry.host = JoinHost(host, {name});
     if (lstat(entry.host.c_str(), &entry.st) != 0 || !Wanted(entry.st, attr)) continue;
     entry.name = page.FromHost(name);
-    if (entry.name.size() > 255) continue;
+    if (entry.name.size() > 255 || !Listable(page, name, entry.name)) continue;
     entries.push_back(std::move(entry));
   }
   return NO_ERROR;
@@ -146,7 +153,7 @@ APIRET DosFindFirst(PCSZ spec, HDIR* phdir, ULONG attr, void* buf, ULONG cbBuf, 
   if (!spec || !phdir || !buf || !pcFound || *pcFound == 0) return ERROR_INVALID_PARAMETER;
   if (level != FIL_STANDARD && level != FIL_QUERYEASIZE) return ERROR_INVALID_LEVEL;
   if (*phdir != HDIR_CREATE && !searches.Get(*phdir)) return ERROR_INVALID_HANDLE;
-  HostPath directory;
+  TranslatedPath directory;
   std::string pattern;
   if (APIRET rc = TranslateSearch(spec, directory, pattern)) return rc;
   if (!directory.exists) return ERROR_PATH_NOT_FOUND;

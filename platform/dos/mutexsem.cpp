@@ -102,6 +102,25 @@ APIRET LockFile(int fd, ULONG timeoutMs, std::chrono::steady_clock::time_point d
   return rc;
 }
 
+// Waits for the mutex until the deadline. The wait is cut into slices on the
+// system clock, whose timed lock every tool understands (race detectors
+// included); the steady deadline decides when it ends, so that a clock set
+// forward does not end it early.
+bool Take(std::timed_mutex& held, ULONG timeoutMs, std::chrono::steady_clock::time_point deadline) {
+  if (timeoutMs == SEM_INDEFINITE_WAIT) {
+    held.lock();
+    return true;
+  }
+  constexpr auto Slice = std::chrono::milliseconds(100);
+  for (;;) {
+    if (held.try_lock()) return true;
+    auto left = deadline - std::chrono::steady_clock::now();
+    if (left <= left.zero()) return false;
+    if (held.try_lock_until(std::chrono::system_clock::now() + std::min<std::chrono::steady_clock::duration>(left, Slice)))
+      return true;
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -111,6 +130,10 @@ APIRET DosCreateMutexSem(PCSZ name, HMTX* phmtx, ULONG /*flAttr*/, BOOL32 fState
   // whatever DC_SEM_SHARED says.
   if (!phmtx) return ERROR_INVALID_PARAMETER;
   auto sem = std::make_shared<MutexSem>();
+  // Owned from the start: taken before the table's lock, which is never held
+  // while waiting for a mutex, and let go again if it is not made after all.
+  std::unique_lock owning(sem->held, std::defer_lock);
+  if (fState) owning.lock();
   std::lock_guard lock(mutexes.lock);
   if (name) {
     if (APIRET rc = NormalSemName(name, sem->name)) return rc;
@@ -128,7 +151,7 @@ APIRET DosCreateMutexSem(PCSZ name, HMTX* phmtx, ULONG /*flAttr*/, BOOL32 fState
     sem->fd = fd;
   }
   if (fState) {
-    sem->held.lock();
+    owning.release();
     sem->owner = std::this_thread::get_id();
     sem->count = 1;
   }
@@ -176,7 +199,7 @@ APIRET DosRequestMutexSem(HMTX hmtx, ULONG timeoutMs) {
   }
   auto deadline = Deadline(timeoutMs);
   ++sem->waiters;
-  bool taken = timeoutMs == SEM_INDEFINITE_WAIT ? (sem->held.lock(), true) : sem->held.try_lock_until(deadline);
+  bool taken = Take(sem->held, timeoutMs, deadline);
   --sem->waiters;
   if (!taken) return ERROR_TIMEOUT;
   if (sem->closed) {  // closed by another thread since the handle was looked up

@@ -15,13 +15,14 @@ using namespace dos;
 
 namespace {
 
-// Callers written for the 32-bit layout pass the size of its EAOP2 (two
-// pointers and a ULONG of four bytes each).
-constexpr ULONG kEaop2Size32 = 12;
+// The call writes the whole structure back (its error offset), so a
+// smaller buffer is refused, also one of the 32-bit layout's 12 bytes: it
+// cannot hold this layer's pointers.
+constexpr ULONG kEaop2Size = sizeof(EAOP2);
 
 // The buffer size a level needs (0 for a level the call does not know),
 // then the translated path, which must exist.
-APIRET Prepare(PCSZ path, void* buf, ULONG cbBuf, ULONG needed, HostPath& target, struct stat& st) {
+APIRET Prepare(PCSZ path, void* buf, ULONG cbBuf, ULONG needed, TranslatedPath& target, struct stat& st) {
   if (needed == 0) return ERROR_INVALID_LEVEL;
   if (!path || !buf) return ERROR_INVALID_PARAMETER;
   if (cbBuf < needed) return ERROR_BUFFER_OVERFLOW;
@@ -54,9 +55,9 @@ extern "C" {
 APIRET DosQueryPathInfo(PCSZ path, ULONG level, void* buf, ULONG cbBuf) {
   ULONG needed = level == FIL_STANDARD           ? sizeof(FILESTATUS3)
                  : level == FIL_QUERYEASIZE      ? sizeof(FILESTATUS4)
-                 : level == FIL_QUERYEASFROMLIST ? kEaop2Size32
+                 : level == FIL_QUERYEASFROMLIST ? kEaop2Size
                                                  : 0;
-  HostPath target;
+  TranslatedPath target;
   struct stat st;
   if (APIRET rc = Prepare(path, buf, cbBuf, needed, target, st)) return rc;
   if (level == FIL_QUERYEASFROMLIST) return QueryEas(target.Host(), *static_cast<EAOP2*>(buf));
@@ -71,8 +72,8 @@ APIRET DosQueryPathInfo(PCSZ path, ULONG level, void* buf, ULONG cbBuf) {
 APIRET DosSetPathInfo(PCSZ path, ULONG level, void* buf, ULONG cbBuf, ULONG /*options*/) {
   // Every change is written before the call returns, so DSPI_WRTTHRU needs
   // nothing more.
-  ULONG needed = level == FIL_STANDARD ? sizeof(FILESTATUS3) : level == FIL_QUERYEASIZE ? kEaop2Size32 : 0;
-  HostPath target;
+  ULONG needed = level == FIL_STANDARD ? sizeof(FILESTATUS3) : level == FIL_QUERYEASIZE ? kEaop2Size : 0;
+  TranslatedPath target;
   struct stat st;
   if (APIRET rc = Prepare(path, buf, cbBuf, needed, target, st)) return rc;
   if (level == FIL_QUERYEASIZE) {

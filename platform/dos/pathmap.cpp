@@ -26,7 +26,7 @@ std::vector<std::string> SplitOs2(std::string_view path) {
 }
 
 // Selects the drive and the starting names, and returns the rest of the path.
-APIRET StartPath(std::string_view& path, HostPath& out) {
+APIRET StartPath(std::string_view& path, TranslatedPath& out) {
   LayerState& layer = Layer();
   std::lock_guard lock(layer.mutex);
   ULONG drive = layer.currentDrive;
@@ -45,7 +45,7 @@ APIRET StartPath(std::string_view& path, HostPath& out) {
   return NO_ERROR;
 }
 
-APIRET Walk(std::string_view rest, HostPath& out) {
+APIRET Walk(std::string_view rest, TranslatedPath& out) {
   const CodePage& page = Layer().codePage;
   // ".." is resolved on the names as written, before any lookup, and never
   // climbs above the drive's root.
@@ -80,7 +80,7 @@ APIRET Walk(std::string_view rest, HostPath& out) {
 
 }  // namespace
 
-std::string HostPath::Host() const { return JoinHost(root, names); }
+std::string TranslatedPath::Host() const { return JoinHost(root, names); }
 
 bool FindExistingName(const std::string& directory, const std::string& name, std::string& found) {
   struct stat st;
@@ -104,12 +104,12 @@ bool FindExistingName(const std::string& directory, const std::string& name, std
   return any;
 }
 
-APIRET TranslatePath(std::string_view os2Path, HostPath& out) {
+APIRET TranslatePath(std::string_view os2Path, TranslatedPath& out) {
   if (APIRET rc = StartPath(os2Path, out)) return rc;
   return Walk(os2Path, out);
 }
 
-APIRET TranslateSearch(std::string_view spec, HostPath& directory, std::string& pattern) {
+APIRET TranslateSearch(std::string_view spec, TranslatedPath& directory, std::string& pattern) {
   if (APIRET rc = StartPath(spec, directory)) return rc;
   // "dir\" names the directory itself, as "dir" does; a reader of a
   // directory's attributes must not take it for a directory without any.
@@ -122,7 +122,7 @@ APIRET TranslateSearch(std::string_view spec, HostPath& directory, std::string& 
   return Walk(head, directory);
 }
 
-APIRET FromErrno(int error, const HostPath* path) {
+APIRET FromErrno(int error, const TranslatedPath* path) {
   switch (error) {
     case 0: return NO_ERROR;
     case ENOENT: return path ? path->NotFound() : ERROR_FILE_NOT_FOUND;

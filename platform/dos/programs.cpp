@@ -56,7 +56,7 @@ std::optional<std::string> AsOs2File(const std::string& word, bool& exists) {
   if (LastOs2Name(word).find('.') == std::string::npos) candidates.push_back(word + ".exe");
   exists = false;
   for (const auto& candidate : candidates) {
-    HostPath path;
+    TranslatedPath path;
     struct stat st;
     if (TranslatePath(candidate, path) != 0 || !path.exists) continue;
     std::string host = path.Host();

@@ -19,6 +19,10 @@ struct TextFile {
   bool pendingCr = false;  // a CR at the end of the last raw read
   std::string ready;       // translated bytes not yet delivered
   size_t readyAt = 0;
+  // Where the stream stands: the file offset of the last seek, plus the
+  // bytes delivered to or taken from the stream since, as the program
+  // counts them (a CR LF read is one byte).
+  off64_t position = 0;
 };
 
 void Translate(TextFile& file, const char* raw, size_t n, bool atEnd) {
@@ -58,6 +62,7 @@ ssize_t ReadText(void* cookie, char* buf, size_t size) {
   size_t count = std::min(size, file.ready.size() - file.readyAt);
   std::memcpy(buf, file.ready.data() + file.readyAt, count);
   file.readyAt += count;
+  file.position += static_cast<off64_t>(count);
   return static_cast<ssize_t>(count);
 }
 
@@ -75,16 +80,28 @@ ssize_t WriteText(void* cookie, const char* buf, size_t size) {
     if (n < 0) return done == 0 ? -1 : 0;
     done += static_cast<size_t>(n);
   }
+  file.position += static_cast<off64_t>(size);
   return static_cast<ssize_t>(size);
 }
 
 int SeekText(void* cookie, off64_t* offset, int whence) {
   auto& file = *static_cast<TextFile*>(cookie);
+  // The C library asks where the stream stands (ftell) with a seek by 0
+  // from here: that must not lose what is translated and not yet read.
+  if (whence == SEEK_CUR && *offset == 0) {
+    *offset = file.position;
+    return 0;
+  }
+  if (whence == SEEK_CUR) {
+    *offset += file.position;
+    whence = SEEK_SET;
+  }
+  off64_t at = lseek64(file.fd, *offset, whence);
+  if (at < 0) return -1;
   file.ready.clear();
   file.readyAt = 0;
   file.pendingCr = false;
-  off64_t at = lseek64(file.fd, *offset, whence);
-  if (at < 0) return -1;
+  file.position = at;
   *offset = at;
   return 0;
 }
@@ -124,7 +141,7 @@ FILE* PlatFopen(PCSZ os2Path, PCSZ mode) {
     errno = EINVAL;
     return nullptr;
   }
-  HostPath path;
+  TranslatedPath path;
   if (APIRET rc = TranslatePath(os2Path, path)) {
     errno = rc == ERROR_INVALID_DRIVE ? ENOENT : EINVAL;
     return nullptr;

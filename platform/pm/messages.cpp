@@ -13,9 +13,9 @@ namespace {
 thread_local Queue* currentQueue = nullptr;
 thread_local int procDepth = 0;
 thread_local int defaultDepth = 0;
-// Above 0 while the thread works for the automation channel: what it sends,
-// on this thread or another, is not recorded.
+// Above 0 inside an AutomationScope, or while a message sent from one runs.
 thread_local int quietDepth = 0;
+thread_local bool unanswered = false;  // a send of the AutomationScope was withdrawn
 
 std::mutex recordLock;
 std::vector<pmtest::RecordedMessage> records;
@@ -31,7 +31,7 @@ void DeliverSentLocked(Queue* q, std::unique_lock<std::mutex>& guard) {
     const std::function<void()>* task = m->task;
     guard.unlock();
     {
-      QuietScope quiet;
+      AutomationScope scope;
       (*task)();
     }
     guard.lock();
@@ -142,8 +142,11 @@ bool MessageFilter::MatchesLocked(const QMSG& m) const {
 }
 
 Queue* CurrentQueue() { return currentQueue; }
-QuietScope::QuietScope() { ++quietDepth; }
-QuietScope::~QuietScope() { --quietDepth; }
+AutomationScope::AutomationScope() {
+  if (quietDepth++ == 0) unanswered = false;
+}
+AutomationScope::~AutomationScope() { --quietDepth; }
+bool AutomationScope::Unanswered() { return unanswered; }
 DefaultProcScope::DefaultProcScope() { ++defaultDepth; }
 DefaultProcScope::~DefaultProcScope() { --defaultDepth; }
 void SetCurrentQueue(Queue* q) { currentQueue = q; }
@@ -166,7 +169,7 @@ MRESULT CallWindowProc(PFNWP proc, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2,
   return result;
 }
 
-bool RunOnWindowThread(HWND hwnd, const std::function<void()>& task, int timeoutMilliseconds) {
+bool RunOnWindowThread(HWND hwnd, const std::function<void()>& task) {
   Queue* self = currentQueue;
   if (!self) return false;
   WindowManager& wm = Wm();
@@ -175,14 +178,16 @@ bool RunOnWindowThread(HWND hwnd, const std::function<void()>& task, int timeout
   if (!w || !w->queue) return false;
   if (w->queue == self) {
     guard.unlock();
-    QuietScope quiet;
+    AutomationScope scope;
     task();
     return true;
   }
+  if (unanswered) return false;
   SentMessage m{hwnd, WM_NULL, nullptr, nullptr, self};
   m.task = &task;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
-  return AwaitAnswerLocked(self, w->queue, m, guard, &deadline) && m.ran;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAutomationWaitMs);
+  if (!AwaitAnswerLocked(self, w->queue, m, guard, &deadline)) unanswered = true;
+  return m.ran;
 }
 
 void AbandonMessagesLocked(Queue* q, HWND hwnd) {
@@ -242,7 +247,12 @@ MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   }
   SentMessage m{hwnd, msg, mp1, mp2, self};
   m.quiet = quietDepth > 0;
-  AwaitAnswerLocked(self, w->queue, m, guard, nullptr);
+  if (m.quiet && unanswered) return nullptr;  // the request is given up on already
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAutomationWaitMs);
+  if (!AwaitAnswerLocked(self, w->queue, m, guard, m.quiet ? &deadline : nullptr)) {
+    unanswered = true;
+    return nullptr;
+  }
   return m.result;
 }
 

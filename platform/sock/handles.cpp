@@ -1,8 +1,13 @@
 #include "handles.h"
 
+#include <unistd.h>
+
 #include <unordered_map>
 
 namespace sock {
+
+HostSocket::~HostSocket() { ::close(descriptor); }
+
 namespace {
 
 std::mutex tableLock;

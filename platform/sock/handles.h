@@ -12,6 +12,12 @@ namespace sock {
 
 struct HostSocket {
   explicit HostSocket(int descriptor) : descriptor(descriptor) {}
+  // The descriptor goes with the last user of the socket, so that a thread
+  // still receiving never reads from a descriptor that soclose handed back
+  // to the host for reuse.
+  ~HostSocket();
+  HostSocket(const HostSocket&) = delete;
+  HostSocket& operator=(const HostSocket&) = delete;
 
   // What the stream carries: the host socket's bytes, TLS once StartTls has
   // set it up, or nothing after a start that failed (neither plain bytes nor

@@ -156,7 +156,10 @@ int TimedOut(int handle) {
 int soclose(int handle) {
   auto socket = RemoveHandle(handle);
   if (!socket) return -1;
-  return ::close(socket->descriptor) < 0 ? -1 : 0;
+  // Wakes every thread that waits on the socket; the descriptor itself is
+  // closed when the last of them is done with it.
+  ::shutdown(socket->descriptor, SHUT_RDWR);
+  return 0;
 }
 
 }  // namespace sock

@@ -34,17 +34,47 @@ class Button : public PmTest {
 TEST_F(Button, PressLooksPressedAndReleaseInsideSendsTheCommand) {
   HWND b = Make(BS_PUSHBUTTON, 114, "Install");
   ASSERT_TRUE(pmtest::WaitIdle());
-  uint32_t raisedCorner = pmtest::WindowPixel(b, 0, 29);
+  // The bevel inside the frame and the thick border, at the top left.
+  uint32_t raisedCorner = pmtest::WindowPixel(b, 2, 27);
+  EXPECT_EQ(raisedCorner, 0xFFFFFFu);
   pmtest::PressButton1(b, 50, 15);
   ASSERT_TRUE(pmtest::WaitIdle());
   EXPECT_EQ(LONGFROMMR(WinSendMsg(b, BM_QUERYHILITE, nullptr, nullptr)), TRUE);
-  EXPECT_NE(pmtest::WindowPixel(b, 0, 29), raisedCorner) << "the bevel turns sunken";
+  EXPECT_NE(pmtest::WindowPixel(b, 2, 27), raisedCorner) << "the bevel turns sunken";
   EXPECT_TRUE(seen.empty()) << "nothing before the release";
   pmtest::ReleaseButton1(b, 50, 15);
   ASSERT_TRUE(pmtest::WaitIdle());
   EXPECT_EQ(seen, (std::vector<Seen>{{WM_COMMAND, 114, 0, CMDSRC_PUSHBUTTON}}));
-  EXPECT_EQ(pmtest::WindowPixel(b, 0, 29), raisedCorner);
+  EXPECT_EQ(pmtest::WindowPixel(b, 2, 27), raisedCorner);
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), b);
+}
+
+// The thick border goes with Enter: to the push button that has the focus,
+// back to the default button when the focus goes elsewhere. The focus
+// shows as a dotted line inside the bevel.
+TEST_F(Button, TheThickBorderFollowsTheFocusedPushButtonAndTheFocusIsDotted) {
+  HWND install = Make(BS_PUSHBUTTON, 114, "Install");
+  HWND close = Make(BS_PUSHBUTTON | BS_DEFAULT, 1, "Close", 60);
+  HWND check = Make(BS_AUTOCHECKBOX, 115, "Log", 110);
+  auto thick = [](HWND b) { return pmtest::WindowPixel(b, 1, 15) == 0x000000; };
+  auto dotted = [](HWND b) {
+    int dots = 0;
+    for (LONG x = 5; x < 95; ++x) dots += pmtest::WindowPixel(b, x, 5) == 0x000000;
+    return dots > 30;
+  };
+  struct Step {
+    HWND focus;
+    bool installThick, closeThick;
+  } steps[] = {{check, false, true}, {install, true, false}, {close, false, true}, {check, false, true}};
+  for (const Step& s : steps) {
+    WinSetFocus(HWND_DESKTOP, s.focus);
+    ASSERT_TRUE(pmtest::WaitIdle());
+    EXPECT_EQ(thick(install), s.installThick) << WinQueryWindowUShort(s.focus, QWS_ID);
+    EXPECT_EQ(thick(close), s.closeThick) << WinQueryWindowUShort(s.focus, QWS_ID);
+    EXPECT_EQ(dotted(install), s.focus == install);
+    EXPECT_EQ(dotted(close), s.focus == close);
+  }
+  EXPECT_EQ(pmtest::WindowPixel(install, 0, 15), 0x404040u) << "a thin dark frame otherwise";
 }
 
 TEST_F(Button, ADoubleClickPressesTwice) {

@@ -19,7 +19,7 @@ class ContainerView : public ContainerTest {
     ASSERT_TRUE(pmtest::UseTestFonts());
   }
 
-  // Rows are as high as the font and 2 pixels; titles 5 pixels more.
+  // Rows are as high as the font and 2 pixels; titles 7 pixels more.
   LONG FontHeight() {
     HPS hps = WinGetPS(cnr);
     LONG height = GpiQueryFontHeight(hps, nullptr, nullptr);
@@ -27,7 +27,7 @@ class ContainerView : public ContainerTest {
     return height;
   }
   LONG RowHeight() { return FontHeight() + 2; }
-  LONG TitleHeight(bool titles) { return titles ? FontHeight() + 5 : 0; }
+  LONG TitleHeight(bool titles) { return titles ? FontHeight() + 7 : 0; }
   LONG RowMiddle(size_t row, bool titles = true) {
     RECTL r;
     WinQueryWindowRect(cnr, &r);

@@ -57,6 +57,40 @@ class EntryFieldTest : public PmTest {
   ULONG raiseLimitTo = 0;
 };
 
+// Text of disabled controls is grey; an entry field with a margin is sunken
+// into its dialog.
+TEST_F(EntryFieldTest, DisabledControlsGreyTheirTextAndFieldsAreSunken) {
+  constexpr uint32_t kBlack = 0x000000, kGrey = 0x6E6B66;
+  struct Case {
+    PCSZ cls;
+    ULONG style;
+    LONG textWidth;  // the part that holds text only, left of any scroll bar
+  } cases[] = {{WC_ENTRYFIELD, 0, 200}, {WC_LISTBOX, 0, 180}, {WC_MLE, 0, 200}};
+  for (const Case& c : cases) {
+    HWND control = WinCreateWindow(owner, c.cls, "Orbitane", WS_VISIBLE | c.style, 10, 10, 200, 60, owner, HWND_TOP,
+                                   30, nullptr, nullptr);
+    WinSendMsg(control, LM_INSERTITEM, MPFROMLONG(USHORT(LIT_END)), MPFROMP("Orbitane"));
+    auto count = [&](uint32_t color) {
+      EXPECT_TRUE(pmtest::WaitIdle());
+      int n = 0;
+      for (LONG y = 1; y < 59; ++y)
+        for (LONG x = 1; x < c.textWidth; ++x) n += pmtest::WindowPixel(control, x, y) == color;
+      return n;
+    };
+    EXPECT_GT(count(kBlack), 20) << WinQueryWindowUShort(control, QWS_ID);
+    EXPECT_EQ(count(kGrey), 0);
+    WinEnableWindow(control, FALSE);
+    EXPECT_EQ(count(kBlack), 0) << "disabled";
+    EXPECT_GT(count(kGrey), 20);
+    WinDestroyWindow(control);
+  }
+  HWND field = Field(31, 100, "x");
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(pmtest::WindowPixel(field, 0, 23), kGrey) << "dark at the top left";
+  EXPECT_EQ(pmtest::WindowPixel(field, 299, 0), 0xFFFFFFu) << "light at the bottom right";
+  EXPECT_EQ(pmtest::WindowPixel(field, 1, 22), 0x404040u) << "and darker inside";
+}
+
 TEST_F(EntryFieldTest, TypingStopsAtTheLimitOf32UntilTheProgramRaisesIt) {
   HWND field = Field(1, 10, "");
   WinSetFocus(HWND_DESKTOP, field);

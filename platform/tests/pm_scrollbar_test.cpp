@@ -69,9 +69,13 @@ TEST_F(ScrollBarTest, AHeldArrowRepeatsWhileThePointerStaysOnIt) {
   const ULONG first = WinQuerySysValue(HWND_DESKTOP, SV_FIRSTSCROLLRATE);
   const ULONG rate = WinQuerySysValue(HWND_DESKTOP, SV_SCROLLRATE);
   auto lines = [&] { return std::count(seen.begin(), seen.end(), Scroll{WM_VSCROLL, 0, SB_LINEDOWN}); };
+  // The top left of the down arrow's bevel, inside its frame.
+  auto arrowBevel = [&] { return pmtest::WindowPixel(bar, 1, 14); };
+  EXPECT_EQ(arrowBevel(), 0xFFFFFFu) << "raised";
   pmtest::PressButton1(bar, 8, 3);  // the down arrow
   ASSERT_TRUE(pmtest::WaitIdle());
   EXPECT_EQ(lines(), 1);
+  EXPECT_EQ(arrowBevel(), 0x6E6B66u) << "pressed while held";
   ASSERT_TRUE(pmtest::AdvanceClock(first - 1));
   EXPECT_EQ(lines(), 1) << "a pause before it repeats";
   ASSERT_TRUE(pmtest::AdvanceClock(1 + 2 * rate));
@@ -85,6 +89,7 @@ TEST_F(ScrollBarTest, AHeldArrowRepeatsWhileThePointerStaysOnIt) {
   pmtest::ReleaseButton1(bar, 8, 5);
   ASSERT_TRUE(pmtest::AdvanceClock(10 * rate));
   EXPECT_EQ(lines(), 5);
+  EXPECT_EQ(arrowBevel(), 0xFFFFFFu);
   EXPECT_EQ(seen.back(), (Scroll{WM_VSCROLL, 0, SB_ENDSCROLL}));
   EXPECT_FALSE(WinStopTimer(hab, bar, TID_SCROLL)) << "its timer ended with the press";
 }

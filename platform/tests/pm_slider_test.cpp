@@ -6,6 +6,7 @@ namespace {
 
 constexpr uint32_t kRibbon = 0x2F6DB5;  // the scheme's highlight colour
 constexpr uint32_t kShaft = 0xFFFFFF;
+constexpr uint32_t kArm = 0xC4C1BA;  // the buttons' face colour
 
 class SliderTest : public PmTest {
  protected:
@@ -17,8 +18,8 @@ class SliderTest : public PmTest {
       return WinDefWindowProc(h, msg, mp1, mp2);
     });
   }
-  // 202 pixels wide: with the read-only arm's half pixel at each end the
-  // shaft runs from x 1 to 200, 199 pixels of travel.
+  // 202 pixels wide: with half an arm (4 pixels) at each end the shaft runs
+  // from x 4 to 197, 193 pixels of travel.
   HWND Bar(ULONG style, USHORT increments = 100) {
     SLDCDATA data{sizeof(SLDCDATA), increments, 0, 0, 0};
     return WinCreateWindow(owner, WC_SLIDER, nullptr, WS_VISIBLE | style, 10, 10, 202, 16, owner, HWND_TOP, 120,
@@ -40,8 +41,8 @@ TEST_F(SliderTest, ProgressPositionsAreDrawnAsARibbonUpToTheArm) {
   struct Case {
     SHORT set;
     LONG position;
-    LONG ribbonEnd;  // the last ribbon column: the arm's centre
-  } cases[] = {{0, 0, 1}, {33, 33, 67}, {100, 99, 200}, {-5, 0, 1}};
+    LONG arm;  // the arm's centre, where the ribbon ends
+  } cases[] = {{0, 0, 4}, {33, 33, 68}, {100, 99, 197}, {-5, 0, 4}};
   for (const Case& c : cases) {
     MRESULT r = WinSendMsg(bar, SLM_SETSLIDERINFO, MPFROM2SHORT(SMA_SLIDERARMPOSITION, SMA_INCREMENTVALUE),
                            MPFROMLONG(USHORT(c.set)));
@@ -49,12 +50,13 @@ TEST_F(SliderTest, ProgressPositionsAreDrawnAsARibbonUpToTheArm) {
     ASSERT_TRUE(pmtest::WaitIdle());
     EXPECT_EQ(Position(bar), c.position) << c.set;
     const LONG y = 6;  // inside the shaft, at the bottom of the bar
-    if (c.ribbonEnd > 3) {
-      EXPECT_EQ(pmtest::WindowPixel(bar, 3, y), kRibbon) << c.set;
-      EXPECT_EQ(pmtest::WindowPixel(bar, c.ribbonEnd - 2, y), kRibbon) << c.set;
+    EXPECT_EQ(pmtest::WindowPixel(bar, c.arm, y), kArm) << c.set << ": the arm stands on the shaft";
+    if (c.arm > 12) {
+      EXPECT_EQ(pmtest::WindowPixel(bar, 6, y), kRibbon) << c.set;
+      EXPECT_EQ(pmtest::WindowPixel(bar, c.arm - 6, y), kRibbon) << c.set;
     }
-    if (c.ribbonEnd < 198) {
-      EXPECT_EQ(pmtest::WindowPixel(bar, c.ribbonEnd + 3, y), kShaft) << c.set;
+    if (c.arm < 190) {
+      EXPECT_EQ(pmtest::WindowPixel(bar, c.arm + 6, y), kShaft) << c.set;
     }
   }
   EXPECT_EQ(changes, 3);  // 0 to 0 changed nothing, then 33, 99 and back to 0

@@ -110,6 +110,18 @@ TEST_F(Timers, ATimerWithoutAWindowComesToItsThreadsQueue) {
   EXPECT_EQ(received, first) << "the one started first is due first";
 }
 
+// A timer is no posted message: a queue full of posts still starts it,
+// hands out its WM_TIMER and takes posts again once they are read.
+TEST_F(Timers, ATimerNeitherNeedsNorTakesRoomInTheQueue) {
+  HWND w = MakeTicking();
+  int posted = 0;
+  while (posted < 5000 && WinPostMsg(w, WM_USER, nullptr, nullptr)) ++posted;
+  EXPECT_EQ(WinStartTimer(hab, w, 3, 10), 3u);
+  ASSERT_TRUE(pmtest::AdvanceClock(30));
+  EXPECT_EQ(ticks.size(), 3u);
+  EXPECT_TRUE(WinPostMsg(w, WM_USER, nullptr, nullptr)) << "the posts were read; " << posted << " went in";
+}
+
 // The text cursor of an empty entry field and MLE: the only black pixels
 // they show.
 TEST_F(Timers, TheTextCursorBlinksWhileTheControlHasTheFocus) {

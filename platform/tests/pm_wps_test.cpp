@@ -134,12 +134,15 @@ TEST_F(DesktopObjects, InstallerObjectsCreatedTwiceStayOneEachAndValidate) {
 TEST_F(DesktopObjects, ReservedCharactersInPathsAreQuoted) {
   ASSERT_NE(WinCreateObject("WPFolder", "Suite", "OBJECTID=<OR_MAIN>", "<WP_DESKTOP>", CO_FAILIFEXISTS), 0u);
   ASSERT_NE(WinCreateObject("WPProgram", "Odd", "OBJECTID=<OR_ODD>;EXENAME=C:\\My Suite\\run.exe;"
-                            "PARAMETERS=\"C:\\My Suite\\a $b.txt\" 100% -x;PROGTYPE=WINDOWABLEVIO",
+                            "PARAMETERS=\"C:\\My Suite\\a $b.txt\" 100% -x \"say \"\"hi\"\"\";PROGTYPE=WINDOWABLEVIO",
                             "<OR_MAIN>", CO_FAILIFEXISTS), 0u);
   std::string entry = Entry("orbitane-OR_ODD.desktop");
   std::string suite = drives.Host('C', "My Suite");
-  // In the file every backslash of the Exec line is doubled once more.
-  EXPECT_EQ(Line(entry, "Exec"), "\"" + suite + "/run.exe\" \"" + suite + "/a \\\\$b.txt\" 100%% -x");
+  // The parameters are split as the command processor splits them ("" in
+  // quotes is a quote); in the file every backslash of the Exec line is
+  // doubled once more.
+  EXPECT_EQ(Line(entry, "Exec"),
+            "\"" + suite + "/run.exe\" \"" + suite + "/a \\\\$b.txt\" 100%% -x \"say \\\\\"hi\\\\\"\"");
   EXPECT_EQ(Line(entry, "Terminal"), "true");
   EXPECT_EQ(Validate(Data("applications/orbitane-OR_ODD.desktop")), "");
 }

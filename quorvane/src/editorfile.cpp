@@ -8,6 +8,7 @@
 #include <platform/filereplacement.h>
 
 #include <limits.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +23,16 @@ constexpr int LineSize = 512;
 constexpr long TransferSize = 4096;
 constexpr long SaveFailed = EOF;
 
+// Only a plain file is read: opening a FIFO would wait for a writer, and a
+// device need never end.
+std::FILE* OpenPlainTextFile(const char* file) {
+  char host[PATH_MAX];
+  struct stat info;
+  if (PlatHostPath(file, host, sizeof host) != NO_ERROR || stat(host, &info) != 0 || !S_ISREG(info.st_mode))
+    return nullptr;
+  return PlatFopen(file, "r");
+}
+
 }  // namespace
 
 void C_EDITOR::Load(const char* file) {
@@ -29,7 +40,7 @@ void C_EDITOR::Load(const char* file) {
   WinSendMsg(editor, MLM_FORMAT, MPFROMLONG(MLFIE_CFTEXT), nullptr);
   DisableRefresh();
   if (status) status->Text("Loading...");
-  if (std::FILE* in = PlatFopen(file, "r")) {
+  if (std::FILE* in = OpenPlainTextFile(file)) {
     char chunk[ChunkSize] = "";
     size_t length = 0;
     char line[LineSize];

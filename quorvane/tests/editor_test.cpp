@@ -7,6 +7,7 @@
 #include <testing/tempdrives.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -212,6 +213,17 @@ TEST_F(EditorTest, LoadReportsToTheStatusLineAndLeavesAMissingFileEmpty) {
   TextsShown shown(status.window);
   e.Load("C:\\missing.txt");
   EXPECT_EQ(shown.texts, std::vector<std::string>({"Loading...", "Loading Complete..."}));
+  EXPECT_EQ(Text(e), "");
+  EXPECT_EQ(WindowText(status.window), "Loading Complete...");
+
+  // What is not a plain file loads as nothing, at once: a FIFO without a writer, a directory.
+  ASSERT_EQ(mkfifo(drives.Host('C', "fifo").c_str(), 0600), 0);
+  std::filesystem::create_directory(drives.Host('C', "folder"));
+  e.Insert("before");
+  e.Load("fifo");
+  EXPECT_EQ(Text(e), "");
+  e.Insert("before");
+  e.Load("folder");
   EXPECT_EQ(Text(e), "");
   EXPECT_EQ(WindowText(status.window), "Loading Complete...");
 }

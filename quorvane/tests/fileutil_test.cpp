@@ -148,4 +148,15 @@ TEST_F(FileUtilTest, DeleteTreeDecidesByTheDotAndNeverFollowsLinks) {
   EXPECT_NE(DeleteTree("C:\\missing\\"), 0);
 }
 
+TEST_F(FileUtilTest, DeleteTreeDeletesNothingOutsideItsTree) {
+  Write("work/victim.txt", "kept");
+  Write("work/tree/..\\victim.txt", "a backslash is only a character on the host");
+  Write("work/tree/\xC0\xAE\xC0\xAE\xC1\x9Cvictim.txt", "overlong UTF-8 for ..\\");
+  Write("work/tree/\xC0\xAE\xC0\xAE/x.txt", "overlong UTF-8 for ..");
+  Write("work/tree/gone.txt", "");
+  EXPECT_EQ(DeleteTree("C:\\work\\tree\\"), 0);
+  EXPECT_EQ(testing_support::FileBytes(drives.Host('C', "work/victim.txt")), "kept");
+  EXPECT_FALSE(fs::exists(drives.Host('C', "work/tree/gone.txt")));
+}
+
 }  // namespace

@@ -19,10 +19,12 @@ TLS only, unless --auth-in-clear) with that user, before any mail;
 import argparse
 import asyncio
 import json
+import logging
 import os
 import signal
 import ssl
 import sys
+import warnings
 
 from aiosmtpd.smtp import SMTP, AuthResult
 
@@ -131,6 +133,9 @@ class Handler:
 
 
 def main():
+    # The library's own notes (deprecations, AUTH in the clear) are no news here.
+    logging.getLogger("mail.log").setLevel(logging.ERROR)
+    warnings.simplefilter("ignore")
     parser = argparse.ArgumentParser()
     parser.add_argument("--store")
     parser.add_argument("--certificate")

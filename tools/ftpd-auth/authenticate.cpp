@@ -5,7 +5,7 @@
 #include <string>
 
 #include "directoryaccess.h"
-#include "hostpath.h"
+#include "hostfilename.h"
 #include "passwordfile.h"
 #include "record.h"
 
@@ -24,7 +24,7 @@ AuthReply Authenticate(const HPath& passwordFile, std::string_view account, cons
   int readMask = 0, writeMask = 0;
   if (!file.CheckUser(user, password, home, readMask, writeMask)) return reply;
   if (!IsFullPath(static_cast<char*>(home))) return reply;
-  std::string host = HostPath(home);
+  std::string host = HostFileName(home);
   struct stat info;
   if (host.empty() || stat(host.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return reply;
   if (!DirectoryAccess(home, user, readMask, writeMask).MayRead()) return reply;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "authenticate.h"
-#include "hostpath.h"
+#include "hostfilename.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // and radio buttons. Input changes the state in the window words and
 // invalidates; WM_PAINT draws from the state.
 #include "controls.h"
+#include "controlstate.h"
 
 namespace pm {
 
 namespace {
 
-constexpr LONG kStateWord = 8;
 constexpr ULONG kChecked = 0x1, kHilite = 0x2, kTracking = 0x4;
 constexpr LONG kBoxSize = 13;
 
@@ -72,21 +72,43 @@ bool Inside(HWND hwnd, MPARAM mp1) {
   return x >= r.xLeft && x < r.xRight && y >= r.yBottom && y < r.yTop;
 }
 
+// The button Enter presses wears the thick border: the push button with the
+// focus, else the default button while no push button beside it has the
+// focus.
+bool TakesEnter(HWND hwnd, ULONG style) {
+  HWND focus = WinQueryFocus(HWND_DESKTOP);
+  if (focus == hwnd) return true;
+  if (!(style & BS_DEFAULT)) return false;
+  return !(focus && WinQueryWindow(focus, QW_PARENT) == WinQueryWindow(hwnd, QW_PARENT) && HasClass(focus, WC_BUTTON) &&
+           IsPush(focus));
+}
+
+// Which push button takes Enter changes with the focus: the buttons that
+// may have the thick border repaint.
+void FocusMoved(HWND hwnd) {
+  WinInvalidateRect(hwnd, nullptr, FALSE);
+  if (!IsPush(hwnd)) return;
+  for (HWND h = WinQueryWindow(WinQueryWindow(hwnd, QW_PARENT), QW_TOP); h; h = WinQueryWindow(h, QW_NEXT))
+    if (h != hwnd && HasClass(h, WC_BUTTON) && (WinQueryWindowULong(h, QWL_STYLE) & BS_DEFAULT))
+      WinInvalidateRect(h, nullptr, FALSE);
+}
+
+// A frame (thick and black on the button Enter presses), a bevel two pixels
+// wide, the label, and a dotted line around it with the focus.
 void PaintPush(HWND hwnd, HPS hps, const RECTL& r, ULONG style, ULONG state, LONG text) {
   bool pressed = state & kHilite;
-  bool focused = WinQueryFocus(HWND_DESKTOP) == hwnd;
-  RECTL face = r;
-  WinFillRect(hps, &face, PresColor(hwnd, PP_BACKGROUNDCOLOR, SYSCLR_BUTTONMIDDLE));
-  // The default button wears a dark outline around its bevel.
-  if (style & BS_DEFAULT) {
-    DrawOutline(hps, face, CLR_BLACK);
-    face = {face.xLeft + 1, face.yBottom + 1, face.xRight - 1, face.yTop - 1};
+  WinFillRect(hps, &r, PresColor(hwnd, PP_BACKGROUNDCOLOR, SYSCLR_BUTTONMIDDLE));
+  if (TakesEnter(hwnd, style)) {
+    DrawOutline(hps, r, CLR_BLACK);
+    DrawOutline(hps, Inset(r, 1), CLR_BLACK);
+  } else {
+    DrawOutline(hps, r, SYSCLR_WINDOWFRAME);
   }
-  DrawBevel(hps, face, pressed);
-  RECTL label{face.xLeft + 2, face.yBottom + 2, face.xRight - 2, face.yTop - 2};
+  DrawBevel(hps, Inset(r, 2), pressed, 2);
+  RECTL label = Inset(r, 4);
   if (pressed) label = {label.xLeft + 1, label.yBottom - 1, label.xRight + 1, label.yTop - 1};
   DrawTextLines(hps, {WindowText(hwnd)}, label, text, DT_CENTER | DT_VCENTER | DT_MNEMONIC);
-  if (focused) DrawOutline(hps, {face.xLeft + 3, face.yBottom + 3, face.xRight - 3, face.yTop - 3}, SYSCLR_BUTTONDARK);
+  if (WinQueryFocus(HWND_DESKTOP) == hwnd) DrawDottedOutline(hps, Inset(r, 5), CLR_BLACK);
 }
 
 void PaintCheck(HWND hwnd, HPS hps, const RECTL& r, ULONG state, LONG text) {
@@ -118,7 +140,7 @@ void PaintCheck(HWND hwnd, HPS hps, const RECTL& r, ULONG state, LONG text) {
   }
   RECTL label{kBoxSize + 4, r.yBottom, r.xRight, r.yTop};
   DrawTextLines(hps, {WindowText(hwnd)}, label, text, DT_VCENTER | DT_MNEMONIC);
-  if (WinQueryFocus(HWND_DESKTOP) == hwnd) DrawOutline(hps, {kBoxSize + 2, r.yBottom, r.xRight, r.yTop}, SYSCLR_BUTTONDARK);
+  if (WinQueryFocus(HWND_DESKTOP) == hwnd) DrawDottedOutline(hps, {kBoxSize + 2, r.yBottom, r.xRight, r.yTop}, CLR_BLACK);
 }
 
 void Paint(HWND hwnd) {
@@ -187,7 +209,7 @@ MRESULT ButtonWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       WinInvalidateRect(hwnd, nullptr, FALSE);
       return MRFROMLONG(TRUE);
     }
-    case WM_SETFOCUS:
+    case WM_SETFOCUS: FocusMoved(hwnd); return nullptr;
     case WM_ENABLE:
     case WM_PRESPARAMCHANGED: WinInvalidateRect(hwnd, nullptr, FALSE); return nullptr;
     case WM_SETWINDOWPARAMS: {

@@ -10,6 +10,8 @@ namespace pm::container {
 namespace {
 
 constexpr LONG kCellPad = 4;   // each side of a cell's text
+constexpr LONG kTitlePad = 8;  // each side of a column's title, clear of the separators
+constexpr LONG kTitleRoom = 7; // above and below the titles together
 constexpr LONG kIndent = 18;   // one tree level
 constexpr LONG kBox = 9;       // an expander's square
 constexpr LONG kLineColor = SYSCLR_WINDOWFRAME;
@@ -61,11 +63,13 @@ void Container::LayoutColumns(HPS hps) {
     const FIELDINFO& f = *field->info;
     LONG width = static_cast<LONG>(f.cxWidth);
     if (width == 0) {
-      width = GpiQueryTextWidth(hps, -1, TitleOf(f));
       for (Record* r = top_.first; r; r = r->next)
         width = std::max(width, GpiQueryTextWidth(hps, -1, FieldText(f, *r, buffer)));
+      width = std::max(width + 2 * kCellPad, GpiQueryTextWidth(hps, -1, TitleOf(f)) + 2 * kTitlePad);
+    } else {
+      width += 2 * kCellPad;
     }
-    field->width = width + 2 * kCellPad;
+    field->width = width;
   }
   widthsDirty_ = false;
 }
@@ -79,7 +83,7 @@ Metrics Container::Measure(HPS hps) {
     content = std::max<LONG>(content, slBitmapOrIcon_.cy);
   }
   m.rowHeight = std::max<LONG>(1, content + cyLineSpacing_);
-  if (DetailView() && (flWindowAttr_ & CA_DETAILSVIEWTITLES)) m.titleHeight = m.ascender + m.descender + 5;
+  if (DetailView() && (flWindowAttr_ & CA_DETAILSVIEWTITLES)) m.titleHeight = m.ascender + m.descender + kTitleRoom;
   m.client = ClientRect();
   m.rowsTop = m.client.yTop - m.titleHeight;
   m.visibleRows = static_cast<size_t>(std::max<LONG>(1, (m.rowsTop - m.client.yBottom) / m.rowHeight));
@@ -124,7 +128,7 @@ void Container::DrawTitles(HPS hps, const Metrics& m) {
   LONG x = -xScroll_;
   for (const Field* field : columns_) {
     const FIELDINFO& f = *field->info;
-    RECTL text{x + kCellPad, m.rowsTop + 1, x + field->width - kCellPad, m.client.yTop};
+    RECTL text{x + kTitlePad, m.rowsTop + 1, x + field->width - kTitlePad, m.client.yTop};
     WinDrawText(hps, -1, TitleOf(f), &text, SYSCLR_WINDOWTEXT, SYSCLR_WINDOW, Alignment(f.flTitle) | DT_VCENTER);
     if (f.flData & CFA_HORZSEPARATOR) Line(hps, x, m.rowsTop, x + field->width - 1, m.rowsTop);
     x += field->width;

@@ -96,9 +96,17 @@ std::vector<std::string> WrapText(HPS hps, std::string_view text, LONG width);
 // Draws lines inside a box with the DT_ alignment flags.
 void DrawTextLines(HPS hps, const std::vector<std::string>& lines, const RECTL& box, LONG color, ULONG flags);
 
-// A raised (or, pressed, sunken) bevel one pixel wide inside the rectangle.
-void DrawBevel(HPS hps, const RECTL& r, bool sunken);
+// One ring inside the rectangle: its top and left edges in one colour, its
+// bottom and right edges in the other.
+void DrawEdges(HPS hps, const RECTL& r, LONG topLeft, LONG bottomRight);
+// A raised (or, pressed, sunken) bevel of that many pixels inside the
+// rectangle.
+void DrawBevel(HPS hps, const RECTL& r, bool sunken, LONG width = 1);
+// The two rings of a field sunken into its dialog.
+void DrawSunkenField(HPS hps, const RECTL& r);
 void DrawOutline(HPS hps, const RECTL& r, LONG color);
+// Every other pixel of the outline: the focus around a button's label.
+void DrawDottedOutline(HPS hps, const RECTL& r, LONG color);
 // A window's colour presentation parameter, inherited, else the fallback.
 LONG PresColor(HWND hwnd, ULONG id, LONG fallback);
 std::string WindowText(HWND hwnd);

@@ -100,18 +100,44 @@ void DrawOutline(HPS hps, const RECTL& r, LONG color) {
   for (int i = 1; i < 5; ++i) GpiLine(hps, &corners[i]);
 }
 
-void DrawBevel(HPS hps, const RECTL& r, bool sunken) {
+void DrawEdges(HPS hps, const RECTL& r, LONG topLeft, LONG bottomRight) {
+  POINTL bottomLeftCorner{r.xLeft, r.yBottom}, topLeftCorner{r.xLeft, r.yTop - 1};
+  POINTL topRightCorner{r.xRight - 1, r.yTop - 1}, bottomRightCorner{r.xRight - 1, r.yBottom};
+  GpiSetColor(hps, topLeft);
+  GpiMove(hps, &bottomLeftCorner);
+  GpiLine(hps, &topLeftCorner);
+  GpiLine(hps, &topRightCorner);
+  GpiSetColor(hps, bottomRight);
+  GpiLine(hps, &bottomRightCorner);
+  GpiLine(hps, &bottomLeftCorner);
+}
+
+void DrawBevel(HPS hps, const RECTL& r, bool sunken, LONG width) {
   LONG light = sunken ? SYSCLR_BUTTONDARK : SYSCLR_BUTTONLIGHT;
   LONG dark = sunken ? SYSCLR_BUTTONLIGHT : SYSCLR_BUTTONDARK;
-  POINTL bottomLeft{r.xLeft, r.yBottom}, topLeft{r.xLeft, r.yTop - 1};
-  POINTL topRight{r.xRight - 1, r.yTop - 1}, bottomRight{r.xRight - 1, r.yBottom};
-  GpiSetColor(hps, light);
-  GpiMove(hps, &bottomLeft);
-  GpiLine(hps, &topLeft);
-  GpiLine(hps, &topRight);
-  GpiSetColor(hps, dark);
-  GpiLine(hps, &bottomRight);
-  GpiLine(hps, &bottomLeft);
+  for (LONG i = 0; i < width; ++i)
+    DrawEdges(hps, {r.xLeft + i, r.yBottom + i, r.xRight - i, r.yTop - i}, light, dark);
+}
+
+void DrawSunkenField(HPS hps, const RECTL& r) {
+  DrawEdges(hps, r, SYSCLR_BUTTONDARK, SYSCLR_BUTTONLIGHT);
+  DrawEdges(hps, {r.xLeft + 1, r.yBottom + 1, r.xRight - 1, r.yTop - 1}, SYSCLR_WINDOWFRAME, SYSCLR_BUTTONMIDDLE);
+}
+
+void DrawDottedOutline(HPS hps, const RECTL& r, LONG color) {
+  auto dot = [&](LONG x, LONG y) {
+    if ((x + y) % 2) return;
+    RECTL p{x, y, x + 1, y + 1};
+    WinFillRect(hps, &p, color);
+  };
+  for (LONG x = r.xLeft; x < r.xRight; ++x) {
+    dot(x, r.yBottom);
+    dot(x, r.yTop - 1);
+  }
+  for (LONG y = r.yBottom; y < r.yTop; ++y) {
+    dot(r.xLeft, y);
+    dot(r.xRight - 1, y);
+  }
 }
 
 LONG PresColor(HWND hwnd, ULONG id, LONG fallback) {

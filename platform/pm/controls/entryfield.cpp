@@ -225,12 +225,16 @@ void Paint(HWND hwnd, const EntryField& f) {
   HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
   RECTL r;
   WinQueryWindowRect(hwnd, &r);
-  LONG foreground = PresColor(hwnd, PP_FOREGROUNDCOLOR, SYSCLR_WINDOWTEXT);
+  LONG foreground = WinIsWindowEnabled(hwnd) ? PresColor(hwnd, PP_FOREGROUNDCOLOR, SYSCLR_WINDOWTEXT) : SYSCLR_BUTTONDARK;
   WinFillRect(hps, &r, PresColor(hwnd, PP_BACKGROUNDCOLOR, SYSCLR_WINDOW));
   if (f.style & ES_MARGIN) {
-    // The focus shows as a coloured double frame.
-    DrawOutline(hps, r, f.focused ? SYSCLR_HILITEBACKGROUND : SYSCLR_WINDOWFRAME);
-    if (f.focused) DrawOutline(hps, Inset(r, 1), SYSCLR_HILITEBACKGROUND);
+    // Sunken into the dialog; the focus shows as a coloured double frame.
+    if (f.focused) {
+      DrawOutline(hps, r, SYSCLR_HILITEBACKGROUND);
+      DrawOutline(hps, Inset(r, 1), SYSCLR_HILITEBACKGROUND);
+    } else {
+      DrawSunkenField(hps, r);
+    }
   }
   RECTL area = TextArea(hwnd, f);
   size_t start = std::max(f.SelectionStart(), f.firstChar), end = std::max(f.SelectionEnd(), f.firstChar);

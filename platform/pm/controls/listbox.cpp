@@ -223,7 +223,7 @@ void Paint(HWND hwnd, const ListBox& l) {
   HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
   RECTL r;
   WinQueryWindowRect(hwnd, &r);
-  LONG foreground = PresColor(hwnd, PP_FOREGROUNDCOLOR, SYSCLR_WINDOWTEXT);
+  LONG foreground = WinIsWindowEnabled(hwnd) ? PresColor(hwnd, PP_FOREGROUNDCOLOR, SYSCLR_WINDOWTEXT) : SYSCLR_BUTTONDARK;
   WinFillRect(hps, &r, PresColor(hwnd, PP_BACKGROUNDCOLOR, SYSCLR_WINDOW));
   DrawOutline(hps, r, l.focused ? SYSCLR_HILITEBACKGROUND : SYSCLR_WINDOWFRAME);
   RECTL area = ItemArea(hwnd);

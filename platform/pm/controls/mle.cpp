@@ -388,6 +388,9 @@ MRESULT Mle::Message(ULONG msg, MPARAM mp1, MPARAM mp2) {
       caret_.Focus(hwnd_, LONGFROMMP(mp2));
       Invalidate();
       return nullptr;
+    case WM_ENABLE:
+      Invalidate();
+      return nullptr;
     case WM_TIMER:
       if (!caret_.Tick(mp1)) return WinDefWindowProc(hwnd_, msg, mp1, mp2);
       if (refresh_) WinInvalidateRect(hwnd_, nullptr, FALSE);

@@ -9,7 +9,7 @@
 namespace pm {
 
 void Mle::PaintLine(HPS hps, const MleMetrics& m, size_t line, LONG top, const RECTL& area) const {
-  LONG fore = PresColor(hwnd_, PP_FOREGROUNDCOLOR, SYSCLR_WINDOWTEXT);
+  LONG fore = WinIsWindowEnabled(hwnd_) ? PresColor(hwnd_, PP_FOREGROUNDCOLOR, SYSCLR_WINDOWTEXT) : SYSCLR_BUTTONDARK;
   size_t p = text_.LineStart(line);
   size_t end = p + text_.LineLength(line);
   LONG width = area.xRight - area.xLeft;

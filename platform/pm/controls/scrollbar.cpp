@@ -118,6 +118,7 @@ void ButtonDown(HWND hwnd, ScrollBar& s, SHORT x, SHORT y) {
   }
   s.repeating = command;
   s.pointerAt = at;
+  WinInvalidateRect(hwnd, nullptr, FALSE);
   Report(hwnd, s, command, s.position);
   StartRepeat(hwnd, SV_FIRSTSCROLLRATE);
 }
@@ -137,7 +138,10 @@ void Repeat(HWND hwnd, ScrollBar& s) {
 }
 
 void MouseMove(HWND hwnd, ScrollBar& s, SHORT x, SHORT y) {
-  if (s.repeating) s.pointerAt = AlongBar(s, hwnd, x, y);
+  if (s.repeating && s.pointerAt != AlongBar(s, hwnd, x, y)) {
+    s.pointerAt = AlongBar(s, hwnd, x, y);
+    WinInvalidateRect(hwnd, nullptr, FALSE);
+  }
   if (!s.tracking) return;
   Layout l = LayoutOf(s, hwnd, s.position);
   SHORT position = PositionAt(s, l, AlongBar(s, hwnd, x, y) - s.grabOffset);
@@ -153,6 +157,7 @@ void ButtonUp(HWND hwnd, ScrollBar& s) {
   if (s.repeating) {
     s.repeating = 0;
     WinStopTimer(WinQueryAnchorBlock(hwnd), hwnd, TID_SCROLL);
+    WinInvalidateRect(hwnd, nullptr, FALSE);
   }
   if (s.tracking) {
     s.tracking = false;
@@ -194,9 +199,12 @@ void Paint(HWND hwnd, const ScrollBar& s) {
   bool usable = s.last >= s.first && (s.total == 0 || s.visible < s.total);
   RECTL start = SpanRect(s, hwnd, 0, l.arrow);
   RECTL end = SpanRect(s, hwnd, l.length - l.arrow, l.arrow);
-  for (const RECTL& button : {start, end}) {
+  // An arrow held down with the pointer on it looks pressed.
+  bool held = s.repeating && CommandAt(l, s.pointerAt) == s.repeating;
+  for (auto [button, command] : {std::pair{start, SB_LINEUP}, std::pair{end, SB_LINEDOWN}}) {
     WinFillRect(hps, &button, SYSCLR_BUTTONMIDDLE);
-    DrawBevel(hps, button, false);
+    DrawOutline(hps, button, SYSCLR_WINDOWFRAME);
+    DrawBevel(hps, Inset(button, 1), held && s.repeating == command, 2);
   }
   DrawArrow(hps, s, start, true);
   DrawArrow(hps, s, end, false);
@@ -204,7 +212,7 @@ void Paint(HWND hwnd, const ScrollBar& s) {
     RECTL thumb = SpanRect(s, hwnd, l.thumbStart, l.thumbLength);
     WinFillRect(hps, &thumb, SYSCLR_BUTTONMIDDLE);
     DrawOutline(hps, thumb, SYSCLR_WINDOWFRAME);
-    DrawBevel(hps, Inset(thumb, 1), false);
+    DrawBevel(hps, Inset(thumb, 1), false, 2);
   }
   WinEndPaint(hps);
 }

@@ -12,7 +12,6 @@ namespace {
 
 constexpr LONG kShaftThickness = 8;
 constexpr LONG kArmWidth = 8;
-constexpr LONG kReadOnlyArmWidth = 2;
 
 struct Slider {
   ULONG style = 0;
@@ -20,7 +19,6 @@ struct Slider {
   LONG position = 0;
 
   bool ReadOnly() const { return style & SLS_READONLY; }
-  LONG ArmWidth() const { return ReadOnly() ? kReadOnlyArmWidth : kArmWidth; }
 };
 
 // The shaft, with room for half an arm at either end so that the arm's
@@ -30,7 +28,7 @@ RECTL Shaft(HWND hwnd, const Slider& s) {
   WinQueryWindowRect(hwnd, &r);
   LONG thickness = std::min(kShaftThickness, std::max<LONG>(r.yTop - 4, 1));
   LONG bottom = s.style & SLS_BOTTOM ? 2 : (r.yTop - thickness) / 2;
-  LONG half = s.ArmWidth() / 2;
+  LONG half = kArmWidth / 2;
   return {half, bottom, std::max(half + 1, r.xRight - half), bottom + thickness};
 }
 
@@ -88,12 +86,13 @@ void Paint(HWND hwnd, const Slider& s) {
     WinFillRect(hps, &ribbon, PresColor(hwnd, PP_FOREGROUNDCOLOR, SYSCLR_HILITEBACKGROUND));
   }
   DrawBevel(hps, shaft, true);
-  LONG half = s.ArmWidth() / 2;
-  RECTL arm{centre - half, std::max<LONG>(shaft.yBottom - 2, 0), centre - half + s.ArmWidth(),
+  // The arm stands out of the shaft, on a read-only slider as well.
+  LONG half = kArmWidth / 2;
+  RECTL arm{centre - half, std::max<LONG>(shaft.yBottom - 2, 0), centre - half + kArmWidth,
             std::min(shaft.yTop + 2, r.yTop)};
   WinFillRect(hps, &arm, SYSCLR_BUTTONMIDDLE);
-  if (s.ReadOnly()) DrawOutline(hps, arm, SYSCLR_WINDOWFRAME);
-  else DrawBevel(hps, arm, false);
+  DrawOutline(hps, arm, SYSCLR_WINDOWFRAME);
+  DrawBevel(hps, Inset(arm, 1), false);
   WinEndPaint(hps);
 }
 

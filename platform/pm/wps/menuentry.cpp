@@ -6,6 +6,7 @@
 
 #include "../prf/atomicfile.h"
 
+#include <platform/commandline.h>
 #include <platform/dos.h>
 
 #include <unistd.h>
@@ -46,7 +47,9 @@ std::string HostText(const std::string& text) {
   return PlatHostText(text.c_str(), host.data(), host.size()) == 0 ? host.data() : std::string();
 }
 
-std::string HostPath(const std::string& os2Path) {
+// The host file an OS/2 path names, or the text as the host spells it when
+// it names no file on a drive.
+std::string HostFileNameOrText(const std::string& os2Path) {
   char host[4096];
   return PlatHostPath(os2Path.c_str(), host, sizeof host) == 0 ? host : HostText(os2Path);
 }
@@ -92,29 +95,6 @@ std::string ExecWord(const std::string& word) {
   return quote ? out + "\"" : out;
 }
 
-// The parameters of a program object as the command processor splits them:
-// blanks separate, "..." groups.
-std::vector<std::string> ParameterWords(const std::string& parameters) {
-  std::vector<std::string> words;
-  std::string word;
-  bool quoted = false, inWord = false;
-  for (char c : parameters) {
-    if (c == '"') {
-      quoted = !quoted;
-      inWord = true;
-    } else if ((c == ' ' || c == '\t') && !quoted) {
-      if (inWord) words.push_back(word);
-      word.clear();
-      inWord = false;
-    } else {
-      word += c;
-      inWord = true;
-    }
-  }
-  if (inWord) words.push_back(word);
-  return words;
-}
-
 std::string Setup(const DesktopObject& object, const char* key) {
   auto found = object.setup.find(key);
   return found == object.setup.end() ? std::string() : found->second;
@@ -124,7 +104,7 @@ std::string IconLine(const DesktopObject& object) {
   std::string iconFile = Setup(object, "ICONFILE");
   if (iconFile.empty()) return {};
   std::string png = DataHome() + "/orbitane/icons/" + MenuName(object.id) + ".png";
-  return ConvertIcon(HostPath(iconFile), png) ? "Icon=" + EntryValue(png) + "\n" : std::string();
+  return ConvertIcon(HostFileNameOrText(iconFile), png) ? "Icon=" + EntryValue(png) + "\n" : std::string();
 }
 
 std::string DesktopEntry(const DesktopObject& program) {
@@ -132,10 +112,11 @@ std::string DesktopEntry(const DesktopObject& program) {
   char resolved[4096];
   std::string executable = PlatHostProgram(exeName.c_str(), resolved, sizeof resolved) == 0
                                ? std::string(resolved)
-                               : LooksLikePath(exeName) ? HostPath(exeName) : HostText(exeName);
+                               : LooksLikePath(exeName) ? HostFileNameOrText(exeName) : HostText(exeName);
   std::string exec = ExecWord(executable);
-  for (const std::string& word : ParameterWords(Setup(program, "PARAMETERS")))
-    exec += " " + ExecWord(LooksLikePath(word) ? HostPath(word) : HostText(word));
+  // The parameters as the command processor would split them.
+  for (const platform::CommandWord& word : platform::SplitCommandLine(Setup(program, "PARAMETERS")))
+    exec += " " + ExecWord(LooksLikePath(word.text) ? HostFileNameOrText(word.text) : HostText(word.text));
   std::string progType = Setup(program, "PROGTYPE");
   bool terminal = progType.find("VIO") != std::string::npos || progType == "FULLSCREEN";
 
@@ -145,7 +126,7 @@ std::string DesktopEntry(const DesktopObject& program) {
   text += "TryExec=" + EntryValue(executable) + "\n";
   text += "Exec=" + EntryValue(exec) + "\n";
   std::string startupDir = Setup(program, "STARTUPDIR");
-  if (!startupDir.empty()) text += "Path=" + EntryValue(HostPath(startupDir)) + "\n";
+  if (!startupDir.empty()) text += "Path=" + EntryValue(HostFileNameOrText(startupDir)) + "\n";
   text += std::string("Terminal=") + (terminal ? "true" : "false") + "\n";
   text += IconLine(program);
   if (program.location != kDesktopId) text += "Categories=" + Category(program.location) + ";\n";

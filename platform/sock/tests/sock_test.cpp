@@ -7,8 +7,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "opento.h"
 
@@ -134,6 +137,30 @@ TEST(SockHandles, ClosedOrForeignHandlesAreRefused) {
   int next = sock::socket(sock::FAMILY_INET, sock::TYPE_STREAM, 0);
   EXPECT_GT(next, handle) << "a closed handle is never handed out again";
   sock::soclose(next);
+}
+
+TEST_F(SockStream, ClosingWakesAThreadThatReceives) {
+  ASSERT_EQ(sock::SetDeadline(handle, 20000), 0);  // bounds the test if the wake-up never comes
+  std::atomic<bool> returned = false;
+  int result = 99;
+  std::thread receiver([&] {
+    char buffer[16];
+    result = sock::recv(handle, buffer, sizeof buffer, 0);
+    returned = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_FALSE(returned);
+  auto closed = std::chrono::steady_clock::now();
+  EXPECT_EQ(sock::soclose(handle), 0);
+  // A new descriptor must not be the one the receiver still waits on.
+  int other = ::socket(AF_INET, SOCK_STREAM, 0);
+  receiver.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - closed, std::chrono::seconds(5));
+  EXPECT_LE(result, 0) << "the end of the stream, or a failure";
+  char got[4];
+  EXPECT_EQ(::read(peer, got, sizeof got), 0) << "the peer sees the end";
+  ::close(other);
+  handle = -1;
 }
 
 TEST(SockConnect, WithoutListenerFails) {

@@ -1,6 +1,7 @@
 // Text-mode streams, the keyboard and the command processor.
 #include "hostfiles.h"
 
+#include <platform/commandline.h>
 #include <platform/crt.h>
 #include <platform/dos.h>
 #include <testing/childprocess.h>
@@ -55,6 +56,29 @@ TEST_F(Crt, TextModeReadsCrLfAsLf) {
   FILE* f = PlatFopen("IN.TXT", "r");
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(ReadStream(f), block + "\nx\ry\nz\r");
+}
+
+TEST_F(Crt, TellingTheTextPositionLosesNothing) {
+  std::string raw, text;
+  for (int i = 0; i < 20000; ++i) {
+    raw += "line " + std::to_string(i) + "\r\n";
+    text += "line " + std::to_string(i) + "\n";
+  }
+  WriteHostFile(C("lines.txt"), raw);
+  FILE* f = PlatFopen("lines.txt", "r");
+  ASSERT_NE(f, nullptr);
+  std::string read;
+  for (int c; read.size() < 100 && (c = std::fgetc(f)) != EOF;) read += static_cast<char>(c);
+  EXPECT_EQ(std::ftell(f), 100) << "the bytes delivered so far";
+  for (int c; (c = std::fgetc(f)) != EOF;) {
+    read += static_cast<char>(c);
+    if (read.size() == 150000) {
+      EXPECT_EQ(std::ftell(f), 150000);
+    }
+  }
+  std::fclose(f);
+  EXPECT_EQ(read.size(), text.size());
+  EXPECT_TRUE(read == text);
 }
 
 TEST_F(Crt, BinaryModeKeepsBytes) {
@@ -169,6 +193,31 @@ class CommandProcessor : public Crt {
 };
 
 using Args = std::vector<std::string>;
+
+TEST(CommandLine, WordsSplitAsTheCommandProcessorSplitsThem) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> words;
+    std::vector<bool> quoted;
+  } cases[] = {
+      {"  a\tb  c ", {"a", "b", "c"}, {false, false, false}},
+      {"\"C:\\My Suite\\x.exe\" -y", {"C:\\My Suite\\x.exe", "-y"}, {true, false}},
+      {"\"say \"\"hi\"\"\" a\"b c\"d", {"say \"hi\"", "ab cd"}, {true, true}},
+      {"\"\" x \"open", {"", "x", "open"}, {true, false, true}},
+      {"a\\\"b\\\" | > & %x%", {"a\\b\\", "|", ">", "&", "%x%"}, {true, false, false, false, false}},
+      {"", {}, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> words;
+    std::vector<bool> quoted;
+    for (const auto& word : platform::SplitCommandLine(c.line)) {
+      words.push_back(word.text);
+      quoted.push_back(word.quoted);
+    }
+    EXPECT_EQ(words, c.words) << c.line;
+    EXPECT_EQ(quoted, c.quoted) << c.line;
+  }
+}
 
 TEST_F(CommandProcessor, MetacharactersReachTheProgramUntouched) {
   Install("my progs & co/run;$x.exe");

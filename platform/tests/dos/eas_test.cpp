@@ -146,6 +146,23 @@ TEST_F(Eas, InconsistentListsWriteNothing) {
   EXPECT_EQ(testing_support::XattrHex(BobHost(), "user.FIRST"), "missing") << "nothing of a bad list is written";
 }
 
+TEST_F(Eas, AnAttributeBlockTooSmallForTheStructureIsRefused) {
+  // Room for less than the whole structure, which the calls write back.
+  struct Short {
+    GEA2LIST* gea;
+    FEA2LIST* fea;
+  };
+  auto* room = new Short{nullptr, nullptr};
+  std::vector<unsigned char> fea = FeaList({{"A", "1"}});
+  room->fea = reinterpret_cast<FEA2LIST*>(fea.data());
+  for (ULONG size : {ULONG{12}, ULONG{sizeof(Short)}}) {
+    EXPECT_EQ(DosSetPathInfo("C:\\ftp\\bob", FIL_QUERYEASIZE, room, size, 0), ERROR_BUFFER_OVERFLOW) << size;
+    EXPECT_EQ(DosQueryPathInfo("C:\\ftp\\bob", FIL_QUERYEASFROMLIST, room, size), ERROR_BUFFER_OVERFLOW) << size;
+  }
+  delete room;
+  EXPECT_EQ(testing_support::XattrHex(BobHost(), "user.A"), "missing");
+}
+
 TEST_F(Eas, MissingPathsAndRefusingFileSystemsFail) {
   EXPECT_EQ(WriteEas("C:\\ftp\\nobody", {{"A", "1"}}), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(ReadEas("C:\\none\\x", {"A"}).first, ERROR_PATH_NOT_FOUND);

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -54,6 +59,24 @@ TEST(Environment, RealClockAgreesWithTheHost) {
   EXPECT_LE(reported, before + 2);
   EXPECT_LT(dt.hundredths, 100);
   EXPECT_EQ(dt.weekday, tm.tm_wday);
+}
+
+TEST(Environment, SleepsForAsLongAsAsked) {
+  // Waits without end, and ones too long for the clock, never come back;
+  // the threads are left asleep.
+  std::vector<std::shared_ptr<std::atomic<bool>>> woken;
+  for (ULONG ms : {SEM_INDEFINITE_WAIT, SEM_INDEFINITE_WAIT - 1, ULONG{1} << 62}) {
+    woken.push_back(std::make_shared<std::atomic<bool>>(false));
+    std::thread([ms, flag = woken.back()] {
+      DosSleep(ms);
+      *flag = true;
+    }).detach();
+  }
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(DosSleep(200), NO_ERROR);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+  for (const auto& flag : woken) EXPECT_FALSE(*flag);
+  EXPECT_EQ(DosSleep(0), NO_ERROR);
 }
 
 TEST(Environment, BeepsAreRecorded) {

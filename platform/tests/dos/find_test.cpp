@@ -133,7 +133,14 @@ TEST_F(Find, EntriesDescribeTheFiles) {
 
 TEST_F(Find, NamesComeInTheCodePage) {
   WriteHostFile(drives.Host('C', "Dir/sub/Müller.txt"), "");
-  WriteHostFile(drives.Host('C', "Dir/sub/日本.txt"), "");
+  WriteHostFile(drives.Host('C', "Dir/sub/__.txt"), "");
+  // Names that would come back as another file, another place or as
+  // something they are not are not listed: one the code page lacks (it
+  // would read "__.txt", the file beside it), separators, invalid and
+  // overlong UTF-8 ("C0 AE" is no ".", "C1 9C" no backslash).
+  for (const char* name : {"日本.txt", "..\\victim.txt", "a:b.txt", "\xC0\xAE\xC0\xAE\xC1\x9Cvictim.txt", "bad\xFF.txt",
+                           "\xED\xA0\x80.txt"})
+    WriteHostFile(drives.Host('C', std::string("Dir/sub/") + name), "");
   EXPECT_EQ(Search("C:\\Dir\\sub\\*.txt", 0), (Names{"M\x81ller.txt", "__.txt"}));
 }
 

@@ -1,6 +1,6 @@
-#include "cmdline.h"
+#include <platform/commandline.h>
 
-namespace dos {
+namespace platform {
 
 std::vector<CommandWord> SplitCommandLine(std::string_view line) {
   std::vector<CommandWord> words;
@@ -31,4 +31,4 @@ std::vector<CommandWord> SplitCommandLine(std::string_view line) {
   return words;
 }
 
-}  // namespace dos
+}  // namespace platform

@@ -1,10 +1,13 @@
 #pragma once
-// Words of a command processor's command line.
+// Words of a command line as the command processor splits it; program
+// objects' parameters are split the same way.
+#include <platform/types.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace dos {
+namespace platform {
 
 struct CommandWord {
   std::string text;
@@ -13,6 +16,6 @@ struct CommandWord {
 
 // Blanks and tabs separate words; "..." keeps blanks in a word and "" inside
 // quotes stands for one quote. Nothing else is special.
-std::vector<CommandWord> SplitCommandLine(std::string_view line);
+PLATFORM_EXPORT std::vector<CommandWord> SplitCommandLine(std::string_view line);
 
-}  // namespace dos
+}  // namespace platform
