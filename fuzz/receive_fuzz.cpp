@@ -146,8 +146,10 @@ struct TlsSetup {
     ::setenv("ORB_TLS_CAFILE", (certificates / "ca.pem").c_str(), 1);
     server = SSL_CTX_new(TLS_server_method());
     SSL_CTX_set_num_tickets(server, 0);
-    FUZZ_CHECK(SSL_CTX_use_certificate_file(server, (certificates / "localhost.pem").c_str(), SSL_FILETYPE_PEM) == 1);
-    FUZZ_CHECK(SSL_CTX_use_PrivateKey_file(server, (certificates / "localhost.key").c_str(), SSL_FILETYPE_PEM) == 1);
+    std::string certificate = certificates / "localhost.pem";
+    std::string key = certificates / "localhost.key";
+    FUZZ_CHECK(SSL_CTX_use_certificate_file(server, certificate.c_str(), SSL_FILETYPE_PEM) == 1);
+    FUZZ_CHECK(SSL_CTX_use_PrivateKey_file(server, key.c_str(), SSL_FILETYPE_PEM) == 1);
 
     listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};

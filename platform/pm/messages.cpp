@@ -13,9 +13,9 @@ namespace {
 thread_local Queue* currentQueue = nullptr;
 thread_local int procDepth = 0;
 thread_local int defaultDepth = 0;
-// Above 0 while the thread works for the automation channel: what it sends,
-// on this thread or another, is not recorded.
+// Above 0 inside an AutomationScope, or while a message sent from one runs.
 thread_local int quietDepth = 0;
+thread_local bool unanswered = false;  // a send of the AutomationScope was withdrawn
 
 std::mutex recordLock;
 std::vector<pmtest::RecordedMessage> records;
@@ -31,7 +31,7 @@ void DeliverSentLocked(Queue* q, std::unique_lock<std::mutex>& guard) {
     const std::function<void()>* task = m->task;
     guard.unlock();
     {
-      QuietScope quiet;
+      AutomationScope scope;
       (*task)();
     }
     guard.lock();
@@ -126,6 +126,15 @@ bool AwaitAnswerLocked(Queue* self, Queue* target, SentMessage& m, std::unique_l
   return true;
 }
 
+// A full queue refuses what is posted to it; WM_QUIT, a program's way out,
+// always finds room.
+BOOL PostLocked(Queue* q, const QMSG& m) {
+  if (q->posted.size() >= q->capacity && m.msg != WM_QUIT) return FALSE;
+  q->posted.push_back(m);
+  q->wake.notify_all();
+  return TRUE;
+}
+
 Queue* QueueOfAnchorLocked(HAB hab) {
   Queue* q = currentQueue;
   return q && q->hab == hab ? q : nullptr;
@@ -142,8 +151,11 @@ bool MessageFilter::MatchesLocked(const QMSG& m) const {
 }
 
 Queue* CurrentQueue() { return currentQueue; }
-QuietScope::QuietScope() { ++quietDepth; }
-QuietScope::~QuietScope() { --quietDepth; }
+AutomationScope::AutomationScope() {
+  if (quietDepth++ == 0) unanswered = false;
+}
+AutomationScope::~AutomationScope() { --quietDepth; }
+bool AutomationScope::Unanswered() { return unanswered; }
 DefaultProcScope::DefaultProcScope() { ++defaultDepth; }
 DefaultProcScope::~DefaultProcScope() { --defaultDepth; }
 void SetCurrentQueue(Queue* q) { currentQueue = q; }
@@ -166,7 +178,7 @@ MRESULT CallWindowProc(PFNWP proc, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2,
   return result;
 }
 
-bool RunOnWindowThread(HWND hwnd, const std::function<void()>& task, int timeoutMilliseconds) {
+bool RunOnWindowThread(HWND hwnd, const std::function<void()>& task) {
   Queue* self = currentQueue;
   if (!self) return false;
   WindowManager& wm = Wm();
@@ -175,14 +187,16 @@ bool RunOnWindowThread(HWND hwnd, const std::function<void()>& task, int timeout
   if (!w || !w->queue) return false;
   if (w->queue == self) {
     guard.unlock();
-    QuietScope quiet;
+    AutomationScope scope;
     task();
     return true;
   }
+  if (unanswered) return false;
   SentMessage m{hwnd, WM_NULL, nullptr, nullptr, self};
   m.task = &task;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
-  return AwaitAnswerLocked(self, w->queue, m, guard, &deadline) && m.ran;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAutomationWaitMs);
+  if (!AwaitAnswerLocked(self, w->queue, m, guard, &deadline)) unanswered = true;
+  return m.ran;
 }
 
 void AbandonMessagesLocked(Queue* q, HWND hwnd) {
@@ -242,7 +256,12 @@ MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   }
   SentMessage m{hwnd, msg, mp1, mp2, self};
   m.quiet = quietDepth > 0;
-  AwaitAnswerLocked(self, w->queue, m, guard, nullptr);
+  if (m.quiet && unanswered) return nullptr;  // the request is given up on already
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAutomationWaitMs);
+  if (!AwaitAnswerLocked(self, w->queue, m, guard, m.quiet ? &deadline : nullptr)) {
+    unanswered = true;
+    return nullptr;
+  }
   return m.result;
 }
 
@@ -256,9 +275,7 @@ BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     q = w->queue;
   }
   if (!q) return FALSE;
-  q->posted.push_back({hwnd, msg, mp1, mp2, wm.NowLocked(), wm.pointerPosition});
-  q->wake.notify_all();
-  return TRUE;
+  return PostLocked(q, {hwnd, msg, mp1, mp2, wm.NowLocked(), wm.pointerPosition});
 }
 
 BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -266,9 +283,7 @@ BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
   std::lock_guard<std::mutex> guard(wm.lock);
   Queue* q = wm.queues.Find(hmq);
   if (!q) return FALSE;
-  q->posted.push_back({NULLHANDLE, msg, mp1, mp2, wm.NowLocked(), wm.pointerPosition});
-  q->wake.notify_all();
-  return TRUE;
+  return PostLocked(q, {NULLHANDLE, msg, mp1, mp2, wm.NowLocked(), wm.pointerPosition});
 }
 
 BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast) {

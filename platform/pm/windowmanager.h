@@ -28,6 +28,9 @@ namespace pm {
 
 struct Queue;
 
+// Bytes of window words a class may ask for.
+constexpr ULONG kMaxWindowWords = 0x10000;
+
 struct WindowClass {
   std::string name;
   PFNWP proc;
@@ -51,6 +54,7 @@ struct Window {
   std::vector<BYTE> words;
   std::map<ULONG, std::vector<BYTE>> presParams;
   Region invalid;  // window coordinates
+  std::vector<HPS> spaces;  // presentation spaces not yet released, which go with it
   bool destroying = false;
 
   Rect Bounds() const { return {0, 0, cx, cy}; }
@@ -68,7 +72,7 @@ struct SentMessage {
   bool done = false;
   const std::function<void()>* task = nullptr;  // run in place of the procedure
   bool ran = false;
-  bool quiet = false;  // sent inside a QuietScope
+  bool quiet = false;  // sent inside an AutomationScope
 };
 
 // A timer of a window, or of the queue itself when hwnd is 0.
@@ -79,12 +83,16 @@ struct Timer {
   ULONG due;       // on the system clock
 };
 
+// Posted messages a queue takes when its creator asks for no size.
+constexpr size_t kDefaultQueueSize = 10;
+
 struct Queue {
   HMQ handle = NULLHANDLE;
   HAB hab = NULLHANDLE;
   std::condition_variable wake;
   std::deque<SentMessage*> sent;
   std::deque<QMSG> posted;
+  size_t capacity = 0;  // posted messages it takes
   std::vector<Timer> timers;
   size_t invalidWindows = 0;  // windows of this queue with an invalid area
   bool waiting = false;       // blocked in WinGetMsg with nothing to do
@@ -224,10 +232,10 @@ MRESULT CallWindowProc(PFNWP proc, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2,
 
 // Runs the task on the thread of the window's queue (at once when that is
 // the calling thread), where a WinSendMsg to the window would run its
-// procedure; what the task sends there is not recorded. The calling thread
-// needs a queue. False when the window is gone, or when its thread has not
-// taken the task within the time-out (the task does not run then).
-bool RunOnWindowThread(HWND hwnd, const std::function<void()>& task, int timeoutMilliseconds);
+// procedure, inside an AutomationScope. The calling thread needs a queue.
+// False when the window is gone, or when its thread has not taken the task
+// in time (the task does not run then).
+bool RunOnWindowThread(HWND hwnd, const std::function<void()>& task);
 
 // Answers every WinSendMsg waiting on this window (or every window of the
 // queue when hwnd is 0) with 0, and drops posted messages for it.
@@ -290,12 +298,19 @@ std::string ClassKeyOfLabel(const std::string& label);
 // key stays as it is. Called by the queue for every key it hands out.
 bool TranslateAccelerator(QMSG& msg);
 
-// Messages sent inside (on this thread or, sent from here, on another) are
-// not recorded: what the automation channel does to read the screen stays
-// out of what it is asked to record.
-struct QuietScope {
-  QuietScope();
-  ~QuietScope();
+// The automation channel's work. Messages sent inside (on this thread or,
+// sent from here, on another) are not recorded: what the channel does to
+// read the screen stays out of what it is asked to record. And it never
+// waits for a thread that does not answer: a message another thread has not
+// taken within kAutomationWaitMs is withdrawn, WinSendMsg gives 0, and
+// Unanswered() says so until the scope ends; later sends to other threads
+// in the scope give 0 at once.
+constexpr int kAutomationWaitMs = 5000;
+class AutomationScope {
+ public:
+  AutomationScope();
+  ~AutomationScope();
+  static bool Unanswered();
 };
 
 // Marks the messages WinDefWindowProc sends, for the recording.

@@ -114,16 +114,18 @@ bool TlsSession::Aim(const char* host) {
 }
 
 int TlsSession::Receive(HostSocket& socket, char* data, size_t length) {
+  int room = static_cast<int>(std::min<size_t>(length, INT32_MAX));
   int error;
-  int got = Drive(socket, [&] { return SSL_read(ssl_, data, static_cast<int>(std::min<size_t>(length, INT32_MAX))); }, error);
+  int got = Drive(socket, [&] { return SSL_read(ssl_, data, room); }, error);
   if (got > 0) return got;
   return error == SSL_ERROR_ZERO_RETURN ? 0 : -1;
 }
 
 int TlsSession::Send(HostSocket& socket, const char* data, size_t length) {
   if (length == 0) return 0;
+  int count = static_cast<int>(std::min<size_t>(length, INT32_MAX));
   int error;
-  int sent = Drive(socket, [&] { return SSL_write(ssl_, data, static_cast<int>(std::min<size_t>(length, INT32_MAX))); }, error);
+  int sent = Drive(socket, [&] { return SSL_write(ssl_, data, count); }, error);
   return sent > 0 ? sent : -1;
 }
 

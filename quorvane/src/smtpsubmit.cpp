@@ -323,6 +323,9 @@ int C_SMTP_SUBMIT::Reply(bool keepExtensions) {
   do {
     if (Receive(line) == nullptr) return Abandon(sock::TimedOut(socket) ? TIMED_OUT : 0);
     code = ReplyCode(line);
+    // A line without a code is no SMTP: nothing the server says can be
+    // trusted to mean what it seems to from then on.
+    if (code == 0) return Abandon(0);
     // Each line after the first names one extension, behind the code.
     size_t length = std::strlen(line);
     if (keepExtensions && !first && length > 4 && kept + length - 4 + 2 <= sizeof extensions) {

@@ -33,8 +33,9 @@ const TestCertificates& Certificates() {
 
 // The options of a server with the named certificate of the test's set.
 std::vector<std::string> WithCertificate(const char* name, std::vector<std::string> more = {}) {
-  std::vector<std::string> options = {"--certificate", Certificates().File((std::string(name) + ".pem").c_str()),
-                                      "--key", Certificates().File((std::string(name) + ".key").c_str())};
+  std::string base = name;
+  std::vector<std::string> options = {"--certificate", Certificates().File((base + ".pem").c_str()),
+                                      "--key", Certificates().File((base + ".key").c_str())};
   options.insert(options.end(), more.begin(), more.end());
   return options;
 }
@@ -86,7 +87,8 @@ TEST_P(SmtpSubmitLogin, StartTlsThenAuthThenMailArrivesExactly) {
   ASSERT_NE(client.Extension("auth"), nullptr);
   EXPECT_EQ(client.Login(USER, PASSWORD), 235);
   EXPECT_EQ(client.SendMailBuf("<alice@example.org>", "bob@example.org", TEXT), 250);
-  EXPECT_EQ(client.SendMailBuf("alice@example.org", "<carol@example.org>", "Subject: two\r\n\r\n", "b"), 250);
+  EXPECT_EQ(client.SendMailBuf("alice@example.org", "<carol@example.org>", "Subject: two\r\n\r\n", "b"),
+            250);
   EXPECT_EQ(client.Close(), 221);
   EXPECT_EQ(client.socket, 0);
 
@@ -113,7 +115,8 @@ TEST_P(SmtpSubmitLogin, StartTlsThenAuthThenMailArrivesExactly) {
 INSTANTIATE_TEST_SUITE_P(Mechanisms, SmtpSubmitLogin,
                          testing::Values(Mechanism{"PLAIN,LOGIN", "PLAIN", {}},
                                          // The user and the password, in base64.
-                                         Mechanism{"LOGIN", "LOGIN", {"YWxpY2U=", "Y29ycmVjdCBob3JzZSBiYXR0ZXJ5"}}),
+                                         Mechanism{"LOGIN", "LOGIN",
+                                                   {"YWxpY2U=", "Y29ycmVjdCBob3JzZSBiYXR0ZXJ5"}}),
                          [](const auto& info) { return std::string(info.param.used); });
 
 TEST_F(SmtpSubmit, ImplicitTlsFromTheFirstByte) {

@@ -13,9 +13,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace pm::automation {
 
@@ -23,8 +26,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// How long a request waits for the thread of a window to take its turn.
-constexpr int kWindowThreadWaitMs = 5000;
 constexpr long long kMaxIdleWaitMs = 600000;
 constexpr long long kCoordinateLimit = 1 << 20;
 
@@ -272,46 +273,77 @@ bool Key(Call& call) {
   return true;
 }
 
+// A program whose first message queue is still to come is starting, not idle.
+bool ProgramHasQueue() {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  bool any = false;
+  wm.queues.ForEach([&](Queue& q) { any |= !q.automation; });
+  return any;
+}
+
 bool Idle(Call& call) {
   long long timeout = 5000;
   if (!call.OptionalInteger("timeout_ms", 0, kMaxIdleWaitMs, timeout)) return false;
-  call.reply["idle"] = pmtest::WaitIdle(static_cast<int>(timeout));
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout);
+  while (!ProgramHasQueue() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  call.reply["idle"] = ProgramHasQueue() && pmtest::WaitIdle(static_cast<int>(std::max<long long>(left, 0)));
   return true;
 }
 
+// Lists of thousands of entries are built in place: with room made first,
+// fields appended (our keys are unique) rather than looked up, and nothing
+// copied out of initializer lists.
+Json Object(size_t fields) {
+  Json object(Json::value_t::object);
+  object.get_ref<Json::object_t&>().reserve(fields);
+  return object;
+}
+
+Json List(size_t entries) {
+  Json list(Json::value_t::array);
+  list.get_ref<Json::array_t&>().reserve(entries);
+  return list;
+}
+
+void Put(Json& object, const char* key, Json value) { object.get_ref<Json::object_t&>().emplace_back(key, std::move(value)); }
+void Append(Json& list, Json value) { list.get_ref<Json::array_t&>().push_back(std::move(value)); }
+
 void PutRectangle(Json& out, const ShownItem& item) {
   if (!item.inView) return;
-  out["x"] = item.rect.xLeft;
-  out["y"] = item.rect.yBottom;
-  out["cx"] = item.rect.xRight - item.rect.xLeft;
-  out["cy"] = item.rect.yTop - item.rect.yBottom;
+  Put(out, "x", item.rect.xLeft);
+  Put(out, "y", item.rect.yBottom);
+  Put(out, "cx", item.rect.xRight - item.rect.xLeft);
+  Put(out, "cy", item.rect.yTop - item.rect.yBottom);
 }
 
 Json Texts(const std::vector<std::string>& texts) {
-  Json out = Json::array();
-  for (const std::string& t : texts) out.push_back(ToUtf8(t));
+  Json out = List(texts.size());
+  for (const std::string& t : texts) Append(out, ToUtf8(t));
   return out;
 }
 
 // List boxes and containers are read on their own thread, all at once.
 bool ReadItems(Call& call, HWND hwnd, bool (*read)(HWND, ShownItems&), ShownItems& shown) {
   bool read_ok = false;
-  if (!RunOnWindowThread(hwnd, [&] { read_ok = read(hwnd, shown); }, kWindowThreadWaitMs))
-    return call.Fail("the thread of window " + std::to_string(hwnd) + " does not answer");
-  if (!read_ok) return call.Fail("no window " + std::to_string(hwnd));
+  if (!RunOnWindowThread(hwnd, [&] { read_ok = read(hwnd, shown); }) || !read_ok)
+    return call.Fail("no window " + std::to_string(hwnd));
   return true;
 }
 
 bool ListBoxContent(Call& call, HWND hwnd) {
   ShownItems shown;
   if (!ReadItems(call, hwnd, ListBoxItems, shown)) return false;
-  Json items = Json::array(), selected = Json::array();
+  Json items = List(shown.items.size()), selected = Json::array();
   for (size_t i = 0; i < shown.items.size(); ++i) {
     const ShownItem& item = shown.items[i];
-    Json entry = {{"text", ToUtf8(item.texts.front())}};
+    Json entry = Object(5);
+    Put(entry, "text", ToUtf8(item.texts.front()));
     PutRectangle(entry, item);
-    items.push_back(std::move(entry));
-    if (item.selected) selected.push_back(i);
+    Append(items, std::move(entry));
+    if (item.selected) Append(selected, i);
   }
   call.reply["items"] = std::move(items);
   call.reply["selected"] = std::move(selected);
@@ -321,11 +353,14 @@ bool ListBoxContent(Call& call, HWND hwnd) {
 bool ContainerContent(Call& call, HWND hwnd) {
   ShownItems shown;
   if (!ReadItems(call, hwnd, ContainerItems, shown)) return false;
-  Json records = Json::array();
+  Json records = List(shown.items.size());
   for (const ShownItem& item : shown.items) {
-    Json record = {{"texts", Texts(item.texts)}, {"selected", item.selected}, {"cursored", item.cursored}};
+    Json record = Object(7);
+    Put(record, "texts", Texts(item.texts));
+    Put(record, "selected", item.selected);
+    Put(record, "cursored", item.cursored);
     PutRectangle(record, item);
-    records.push_back(std::move(record));
+    Append(records, std::move(record));
   }
   call.reply["columns"] = Texts(shown.columns);
   call.reply["records"] = std::move(records);
@@ -469,10 +504,12 @@ Json Dispatch(const Json& request) {
 }  // namespace
 
 std::string Answer(std::string_view line) {
-  // What the channel sends to read the screen stays out of a recording.
-  QuietScope quiet;
+  AutomationScope scope;
   const Json request = Json::parse(line.begin(), line.end(), nullptr, false);
-  const Json reply = request.is_discarded() ? Failure("malformed JSON") : Dispatch(request);
+  Json reply = request.is_discarded() ? Failure("malformed JSON") : Dispatch(request);
+  // What was read from a thread that does not answer is incomplete.
+  if (AutomationScope::Unanswered())
+    reply = Failure("a thread of the program has not answered for " + std::to_string(kAutomationWaitMs / 1000) + " s");
   return reply.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 

@@ -14,7 +14,12 @@ const dos::CodePage& Page() {
 
 }  // namespace
 
-std::string ToUtf8(std::string_view codePageText) { return Page().ToHost(codePageText); }
+std::string ToUtf8(std::string_view codePageText) {
+  // Most texts are plain ASCII, the same in both.
+  for (char c : codePageText)
+    if (static_cast<unsigned char>(c) >= 0x80) return Page().ToHost(codePageText);
+  return std::string(codePageText);
+}
 
 std::optional<std::string> FromUtf8(std::string_view utf8) {
   // Texts cross the window system NUL-terminated.

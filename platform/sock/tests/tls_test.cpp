@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -107,8 +108,11 @@ TEST_F(SockTls, DataCrossesInOrderInRecordsOfAnySize) {
     char got[16] = {};
     if (SSL_read(ssl, got, sizeof got - 1) > 0) request = got;
     const size_t sizes[] = {1, 3, 16384, 5000, 70000, 2};
-    for (size_t at = 0, i = 0; at < stream.size(); at += sizes[i++ % std::size(sizes)])
-      SSL_write(ssl, stream.data() + at, static_cast<int>(std::min(sizes[i % std::size(sizes)], stream.size() - at)));
+    for (size_t at = 0, i = 0; at < stream.size(); ++i) {
+      size_t size = std::min(sizes[i % std::size(sizes)], stream.size() - at);
+      SSL_write(ssl, stream.data() + at, static_cast<int>(size));
+      at += size;
+    }
     // The client's shutdown arrives as the end of the session.
     char more;
     toldTheEnd = SSL_read(ssl, &more, 1) <= 0 && SSL_get_error(ssl, 0) == SSL_ERROR_ZERO_RETURN;
@@ -271,6 +275,25 @@ TEST_F(SockTls, ReceiveThatTimedOutCanBeTriedAgain) {
   EXPECT_EQ(sock::send(handle, "?", 1, 0), 1);
   EXPECT_EQ(sock::recv(handle, buffer, sizeof buffer, 0), 4);
   EXPECT_STREQ(buffer, "pong");
+}
+
+TEST_F(SockTls, ShutdownEndsAReceiveOfAnotherThread) {
+  std::atomic<bool> clientLeft = false;
+  TlsServer server("localhost", [&](SSL*) {
+    while (!clientLeft) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  ASSERT_EQ(Start(server, "localhost"), sock::TLS_OK);
+  std::atomic<int> received = 1;
+  std::thread receiver([&] {
+    char buffer[8];
+    received = sock::recv(handle, buffer, sizeof buffer, 0);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The receive holds the session: the shutdown must not wait for it.
+  EXPECT_EQ(sock::shutdown(handle, sock::SHUTDOWN_BOTH), 0);
+  receiver.join();
+  EXPECT_LE(received, 0);
+  clientLeft = true;
 }
 
 }  // namespace

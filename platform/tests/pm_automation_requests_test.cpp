@@ -1,0 +1,94 @@
+// The automation channel's requests answered on another thread than the one
+// of the windows, as the channel's listener answers them: controls are read
+// on their own thread, texts cross in UTF-8, and what the reading sends is
+// not recorded.
+#include "pm_fixture.h"
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Json = nlohmann::json;
+using CrossThreadAutomation = PmTest;
+
+TEST_F(CrossThreadAutomation, ControlsAreReadOnTheirOwnThreadAndNothingIsRecorded) {
+  HWND list = WinCreateWindow(HWND_DESKTOP, WC_LISTBOX, "", WS_VISIBLE, 10, 10, 200, 100, NULLHANDLE, HWND_TOP, 5,
+                              nullptr, nullptr);
+  HWND entry = WinCreateWindow(HWND_DESKTOP, WC_ENTRYFIELD, "Gr\x81\xe1" "e", WS_VISIBLE, 10, 120, 200, 24, NULLHANDLE,
+                               HWND_TOP, 6, nullptr, nullptr);
+  for (const char* item : {"\x8e" "pfel", "Birnen"})  // "Äpfel" in code page 850
+    WinSendMsg(list, LM_INSERTITEM, MPFROMLONG(USHORT(LIT_END)), MPFROMP(item));
+  WinSendMsg(list, LM_SELECTITEM, MPFROMLONG(1), MPFROMLONG(TRUE));
+  ASSERT_TRUE(pmtest::WaitIdle()) << "painted";
+
+  QueueThread listener;
+  Json content, text, windows;
+  pmtest::StartRecording();
+  listener.Start([&] {
+    content = Json::parse(pmtest::AnswerAutomationRequest(R"({"op":"content","hwnd":)" + std::to_string(list) + "}"));
+    text = Json::parse(pmtest::AnswerAutomationRequest(R"({"op":"content","hwnd":)" + std::to_string(entry) + "}"));
+    windows = Json::parse(pmtest::AnswerAutomationRequest(R"({"op":"windows"})"));
+  });
+  listener.Finish();  // runs this thread's queue, where the controls are read
+  std::vector<pmtest::RecordedMessage> recorded = pmtest::StopRecording();
+
+  ASSERT_EQ(content["ok"], true) << content;
+  ASSERT_EQ(content["items"].size(), 2u);
+  EXPECT_EQ(content["items"][0]["text"], "Äpfel");
+  EXPECT_EQ(content["items"][1]["text"], "Birnen");
+  EXPECT_EQ(content["selected"], Json::array({1}));
+  EXPECT_EQ(content["items"][0]["y"].get<long>(), content["items"][1]["y"].get<long>() + content["items"][1]["cy"].get<long>())
+      << "the second row right under the first";
+  EXPECT_EQ(text["text"], "Grüße");
+  ASSERT_EQ(windows["ok"], true);
+  EXPECT_EQ(windows["windows"][0]["text"], "Grüße") << "the entry field, on top";
+  EXPECT_TRUE(recorded.empty()) << recorded.size() << " messages recorded, the first 0x" << std::hex
+                                << (recorded.empty() ? 0 : recorded[0].msg);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CrossThreadAutomation, AThreadThatDoesNotAnswerGivesAnErrorNotAHang) {
+  QueueThread busy;
+  HWND entry = NULLHANDLE, list = NULLHANDLE;
+  busy.Run([&] {
+    entry = WinCreateWindow(HWND_DESKTOP, WC_ENTRYFIELD, "text", WS_VISIBLE, 0, 0, 100, 20, NULLHANDLE, HWND_TOP, 1,
+                            nullptr, nullptr);
+    list = WinCreateWindow(HWND_DESKTOP, WC_LISTBOX, "", WS_VISIBLE, 0, 30, 100, 60, NULLHANDLE, HWND_TOP, 2, nullptr,
+                           nullptr);
+  });
+  std::atomic<bool> started{false}, release{false};
+  busy.Start([&] {
+    started = true;
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  });
+  while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // Both ways of reading at once: a message (the text), a task (the list).
+  const std::string readText = R"({"op":"content","hwnd":)" + std::to_string(entry) + "}";
+  const std::string readList = R"({"op":"content","hwnd":)" + std::to_string(list) + "}";
+  const std::string stuck = R"({"ok":false,"error":"a thread of the program has not answered for 5 s"})";
+  QueueThread reader;
+  std::string listReply;
+  reader.Start([&] { listReply = pmtest::AnswerAutomationRequest(readList); });
+  EXPECT_EQ(pmtest::AnswerAutomationRequest(readText), stuck);
+  reader.Finish();
+  EXPECT_EQ(listReply, stuck);
+  release = true;
+  busy.Finish();
+  EXPECT_EQ(pmtest::AnswerAutomationRequest(readText), R"({"ok":true,"text":"text"})");
+  Json items = Json::parse(pmtest::AnswerAutomationRequest(readList));
+  EXPECT_EQ(items["items"], Json::array());
+  busy.Run([&] {
+    WinDestroyWindow(entry);
+    WinDestroyWindow(list);
+  });
+}
+
+}  // namespace
