@@ -126,6 +126,15 @@ bool AwaitAnswerLocked(Queue* self, Queue* target, SentMessage& m, std::unique_l
   return true;
 }
 
+// A full queue refuses what is posted to it; WM_QUIT, a program's way out,
+// always finds room.
+BOOL PostLocked(Queue* q, const QMSG& m) {
+  if (q->posted.size() >= q->capacity && m.msg != WM_QUIT) return FALSE;
+  q->posted.push_back(m);
+  q->wake.notify_all();
+  return TRUE;
+}
+
 Queue* QueueOfAnchorLocked(HAB hab) {
   Queue* q = currentQueue;
   return q && q->hab == hab ? q : nullptr;
@@ -266,9 +275,7 @@ BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     q = w->queue;
   }
   if (!q) return FALSE;
-  q->posted.push_back({hwnd, msg, mp1, mp2, wm.NowLocked(), wm.pointerPosition});
-  q->wake.notify_all();
-  return TRUE;
+  return PostLocked(q, {hwnd, msg, mp1, mp2, wm.NowLocked(), wm.pointerPosition});
 }
 
 BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -276,9 +283,7 @@ BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
   std::lock_guard<std::mutex> guard(wm.lock);
   Queue* q = wm.queues.Find(hmq);
   if (!q) return FALSE;
-  q->posted.push_back({NULLHANDLE, msg, mp1, mp2, wm.NowLocked(), wm.pointerPosition});
-  q->wake.notify_all();
-  return TRUE;
+  return PostLocked(q, {NULLHANDLE, msg, mp1, mp2, wm.NowLocked(), wm.pointerPosition});
 }
 
 BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast) {

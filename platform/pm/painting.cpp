@@ -47,7 +47,17 @@ HPS CreateSpaceLocked(Window* w, Region clip, bool paint) {
   ps->originY = origin.y;
   ps->foreground = wm.PresColorLocked(w, PP_FOREGROUNDCOLOR, wm.ResolveColorLocked(SYSCLR_WINDOWTEXT, 0));
   ps->fontName = wm.PresFontLocked(w);
-  return wm.spaces.Add(std::move(ps));
+  HPS hps = wm.spaces.Add(std::move(ps));
+  if (hps) w->spaces.push_back(hps);
+  return hps;
+}
+
+// Presents what the space drew and gives it up.
+void ReleaseSpaceLocked(HPS hps, const PresentationSpace& ps) {
+  WindowManager& wm = Wm();
+  wm.PresentLocked(ps.clip);
+  if (Window* w = wm.windows.Find(ps.hwnd)) std::erase(w->spaces, hps);
+  wm.spaces.Remove(hps);
 }
 
 }  // namespace
@@ -156,8 +166,7 @@ BOOL WinEndPaint(HPS hps) {
   std::lock_guard<std::mutex> guard(wm.lock);
   PresentationSpace* ps = wm.spaces.Find(hps);
   if (!ps || !ps->paint) return FALSE;
-  wm.PresentLocked(ps->clip);
-  wm.spaces.Remove(hps);
+  ReleaseSpaceLocked(hps, *ps);
   return TRUE;
 }
 
@@ -178,8 +187,7 @@ BOOL WinReleasePS(HPS hps) {
   std::lock_guard<std::mutex> guard(wm.lock);
   PresentationSpace* ps = wm.spaces.Find(hps);
   if (!ps || ps->paint) return FALSE;
-  wm.PresentLocked(ps->clip);
-  wm.spaces.Remove(hps);
+  ReleaseSpaceLocked(hps, *ps);
   return TRUE;
 }
 

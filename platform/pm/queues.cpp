@@ -62,7 +62,7 @@ BOOL WinTerminate(HAB hab) {
   return TRUE;
 }
 
-HMQ WinCreateMsgQueue(HAB hab, LONG) {
+HMQ WinCreateMsgQueue(HAB hab, LONG cmsg) {
   if (hab == NULLHANDLE || hab != currentAnchor || CurrentQueue()) return NULLHANDLE;
   (void)&queueGuard;  // constructs the thread's guard
   WindowManager& wm = Wm();
@@ -70,6 +70,7 @@ HMQ WinCreateMsgQueue(HAB hab, LONG) {
   auto q = std::make_unique<Queue>();
   Queue* raw = q.get();
   raw->hab = hab;
+  raw->capacity = cmsg > 0 ? size_t(cmsg) : kDefaultQueueSize;
   HMQ handle = wm.queues.Add(std::move(q));
   if (!handle) return NULLHANDLE;
   raw->handle = handle;

@@ -28,6 +28,9 @@ namespace pm {
 
 struct Queue;
 
+// Bytes of window words a class may ask for.
+constexpr ULONG kMaxWindowWords = 0x10000;
+
 struct WindowClass {
   std::string name;
   PFNWP proc;
@@ -51,6 +54,7 @@ struct Window {
   std::vector<BYTE> words;
   std::map<ULONG, std::vector<BYTE>> presParams;
   Region invalid;  // window coordinates
+  std::vector<HPS> spaces;  // presentation spaces not yet released, which go with it
   bool destroying = false;
 
   Rect Bounds() const { return {0, 0, cx, cy}; }
@@ -79,12 +83,16 @@ struct Timer {
   ULONG due;       // on the system clock
 };
 
+// Posted messages a queue takes when its creator asks for no size.
+constexpr size_t kDefaultQueueSize = 10;
+
 struct Queue {
   HMQ handle = NULLHANDLE;
   HAB hab = NULLHANDLE;
   std::condition_variable wake;
   std::deque<SentMessage*> sent;
   std::deque<QMSG> posted;
+  size_t capacity = 0;  // posted messages it takes
   std::vector<Timer> timers;
   size_t invalidWindows = 0;  // windows of this queue with an invalid area
   bool waiting = false;       // blocked in WinGetMsg with nothing to do

@@ -72,6 +72,9 @@ void UnlinkLocked(Window* w) {
     std::erase(parent->children, w);
   }
   ClearInvalidLocked(w);
+  // Spaces never released go with their window, or the table fills up.
+  for (HPS hps : w->spaces) wm.spaces.Remove(hps);
+  w->spaces.clear();
   if (wm.focus == w->handle) wm.focus = NULLHANDLE;
   if (wm.capture == w->handle) wm.capture = NULLHANDLE;
   if (wm.active == w->handle) wm.active = NULLHANDLE;
@@ -163,7 +166,9 @@ using namespace pm;
 extern "C" {
 
 BOOL WinRegisterClass(HAB, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle, ULONG cbWindowData) {
-  if (!pszClassName || !pfnWndProc) return FALSE;
+  // Every window of the class carries its words: a size beyond any real
+  // need is a mistake, refused before the first window fails to get them.
+  if (!pszClassName || !pfnWndProc || cbWindowData > kMaxWindowWords) return FALSE;
   std::string key = ClassKey(pszClassName);
   if (key.empty()) return FALSE;
   WindowManager& wm = Wm();

@@ -234,6 +234,22 @@ TEST_F(Dialog, ModalDialogDisablesItsOwnerUntilDismissed) {
   WinDestroyWindow(owner);
 }
 
+TEST_F(Dialog, ADialogOwnedByAClientGivesTheKeyboardBackToItsFrame) {
+  HWND client = NULLHANDLE;
+  ULONG flags = FCF_TITLEBAR | FCF_SIZEBORDER;
+  HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, kTestClass, "Owner", 0, NULLHANDLE, 7, &client);
+  WinSetWindowPos(frame, HWND_TOP, 0, 0, 300, 200, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
+  ASSERT_EQ(WinQueryActiveWindow(HWND_DESKTOP), frame);
+  pmtest::PressKey(VK_ESC);
+  HWND dlg = WinLoadDlg(HWND_DESKTOP, client, TestDlgProc, NULLHANDLE, kDialogId, nullptr);
+  EXPECT_EQ(WinProcessDlg(dlg), DID_CANCEL);
+  WinDestroyWindow(dlg);
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), frame);
+  HWND focus = WinQueryFocus(HWND_DESKTOP);
+  EXPECT_TRUE(focus == frame || WinIsChild(focus, frame)) << "the keys go to the frame again";
+  WinDestroyWindow(frame);
+}
+
 constexpr ULONG kDestroyYourself = WM_USER + 40;
 
 MRESULT SelfDestroyingDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

@@ -89,6 +89,45 @@ TEST_F(Messages, FiltersLeaveTheOtherMessagesWaiting) {
   }
 }
 
+// A queue holds as many posted messages as its creator asked for (ten when
+// it asked for none); beyond that posting fails, while sent messages, input
+// and WM_QUIT still come through.
+TEST_F(Messages, FullQueueRefusesPostsButNotSendsInputOrQuit) {
+  HWND w = Create(HWND_DESKTOP, 0, 0, 50, 50);
+  std::vector<ULONG> received;
+  Handle(w, [&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg == kA || msg == kSent || msg == WM_BUTTON1DOWN) received.push_back(msg);
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  });
+  ASSERT_TRUE(pmtest::WaitIdle());
+  for (int i = 0; i < 10; ++i) EXPECT_TRUE(WinPostMsg(w, kA, nullptr, nullptr)) << i;
+  EXPECT_FALSE(WinPostMsg(w, kA, nullptr, nullptr));
+  EXPECT_FALSE(WinPostQueueMsg(hmq, kA, nullptr, nullptr));
+  QueueThread other;
+  other.Start([w] { WinSendMsg(w, kSent, nullptr, nullptr); });
+  ASSERT_TRUE(pmtest::WaitOtherThreadsIdle());
+  pmtest::Click(w, 5, 5);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  other.Finish();
+  EXPECT_EQ(received, (std::vector<ULONG>{kSent, kA, kA, kA, kA, kA, kA, kA, kA, kA, kA, WM_BUTTON1DOWN}));
+  int refill = 0;
+  while (refill < 20 && WinPostMsg(w, kA, nullptr, nullptr)) ++refill;
+  EXPECT_EQ(refill, 10);
+  EXPECT_TRUE(WinPostMsg(w, WM_QUIT, nullptr, nullptr));
+  QMSG m;
+  int before = 0;
+  while (WinGetMsg(hab, &m, NULLHANDLE, 0, 0)) ++before;
+  EXPECT_EQ(before, 10);
+
+  // Another size, asked for by a thread of its own.
+  std::vector<BOOL> posted;
+  std::thread([&] {
+    HMQ small = WinCreateMsgQueue(WinInitialize(0), 3);
+    for (int i = 0; i < 4; ++i) posted.push_back(WinPostQueueMsg(small, kA, nullptr, nullptr));
+  }).join();
+  EXPECT_EQ(posted, (std::vector<BOOL>{TRUE, TRUE, TRUE, FALSE}));
+}
+
 TEST_F(Messages, QuitEndsGetMsgAfterWhatWasPostedBefore) {
   HWND w = Create(HWND_DESKTOP, 0, 0, 10, 10, 0);
   WinPostMsg(w, kA, nullptr, nullptr);

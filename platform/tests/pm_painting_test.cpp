@@ -206,6 +206,28 @@ TEST_F(Drawing, ShrinkingKeepsNoInvalidAreaOutsideTheWindow) {
   EXPECT_FALSE(WinQueryUpdateRect(w, &update));
 }
 
+// Presentation spaces a window never released go with it: once the table
+// of them is full, another window can paint only after that.
+TEST_F(Drawing, SpacesNeverReleasedAreReclaimedWithTheirWindow) {
+  HWND leaky = Create(HWND_DESKTOP, 0, 0, 10, 10);
+  int got = 0;
+  while (got < 70000 && WinGetPS(leaky)) ++got;
+  EXPECT_LT(got, 70000) << "the table has an end";
+  HWND other = Create(HWND_DESKTOP, 20, 0, 10, 10);
+  EXPECT_EQ(WinGetPS(other), NULLHANDLE);
+  WinDestroyWindow(leaky);
+  HPS hps = WinGetPS(other);
+  ASSERT_NE(hps, NULLHANDLE);
+  RECTL all{0, 0, 10, 10};
+  WinFillRect(hps, &all, kGreen);
+  EXPECT_TRUE(WinReleasePS(hps));
+  EXPECT_EQ(pmtest::WindowPixel(other, 5, 5), ULONG(kGreen));
+  WinSetWindowULong(other, kColorWord, kBlue);
+  WinInvalidateRect(other, nullptr, FALSE);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(pmtest::WindowPixel(other, 5, 5), ULONG(kBlue)) << "WM_PAINT paints again";
+}
+
 // The display's window can shrink (on its own thread) while a window holds a
 // presentation space made for the larger screen: what it draws then stays
 // inside the screen as it is now (the sanitizer tree sees any write past it).

@@ -132,6 +132,18 @@ TEST_F(Windows, TextGoesThroughTheWindowProcedure) {
   EXPECT_NE(pmtest::FindWindowByText(HWND_DESKTOP, "seen"), NULLHANDLE);
 }
 
+// Each window of a class carries its words: a class asking for gigabytes of
+// them is refused, not its first window.
+TEST_F(Windows, ClassWithAbsurdlyManyWindowWordsIsRefused) {
+  EXPECT_FALSE(WinRegisterClass(hab, "HugeWords", TestWindowProc, 0, 0x80000000UL));
+  EXPECT_EQ(WinCreateWindow(HWND_DESKTOP, "HugeWords", "", 0, 0, 0, 1, 1, NULLHANDLE, HWND_TOP, 0, nullptr, nullptr),
+            NULLHANDLE);
+  EXPECT_TRUE(WinRegisterClass(hab, "ManyWords", TestWindowProc, 0, 4096));
+  HWND w = WinCreateWindow(HWND_DESKTOP, "ManyWords", "", 0, 0, 0, 1, 1, NULLHANDLE, HWND_TOP, 0, nullptr, nullptr);
+  EXPECT_TRUE(WinSetWindowULong(w, 4096 - sizeof(ULONG), 7));
+  EXPECT_EQ(WinQueryWindowULong(w, 4096 - sizeof(ULONG)), 7u);
+}
+
 TEST_F(Windows, RegisteringAgainReplacesTheProcedure) {
   ASSERT_TRUE(WinRegisterClass(hab, "PmTwice", RefusingProc, 0, 0));
   ASSERT_TRUE(WinRegisterClass(hab, "PmTwice", WinDefWindowProc, 0, 8));

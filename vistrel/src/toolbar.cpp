@@ -1,6 +1,7 @@
 #include <vistrel/status.h>
 #include <vistrel/toolbar.h>
 
+#include <cstring>
 #include <new>
 
 namespace {
@@ -12,6 +13,13 @@ T_MSG_TABLE kToolbarMessages[] = {{WM_USER, MsgHandler(&C_TOOLBAR::MsgCreate)},
                                   {WM_MOUSEMOVE, MsgHandler(&C_TOOLBAR::MsgMouseMove)},
                                   {WM_PAINT, MsgHandler(&C_TOOLBAR::MsgPaint)},
                                   {0, nullptr}};
+
+// Whether the status line shows the text (as far as it holds).
+bool Shows(C_STATUS* status, const char* text) {
+  char shown[256] = "";
+  status->GetText(shown, sizeof shown);
+  return text && std::strncmp(shown, text, sizeof shown - 1) == 0;
+}
 
 void ShowArrow() { WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE)); }
 
@@ -70,7 +78,10 @@ MRESULT C_TOOLBAR::MsgBMButton(void* mp1, void*) {
 MRESULT C_TOOLBAR::MsgBMText(void* mp1, void* mp2) {
   int button = static_cast<int>(LONGFROMMP(mp1));
   if (button == currentButton) return nullptr;
-  if (status && !textSaved) {
+  // A text the program showed while a help text stood there is the status
+  // line's own text from then on.
+  C_BUTTON_TBAR* current = ButtonData(currentButton);
+  if (status && (!textSaved || !Shows(status, current ? current->helpText : nullptr))) {
     WinQueryWindowText(status->Window(), sizeof savedText, savedText);
     textSaved = 1;
   }
@@ -90,9 +101,11 @@ MRESULT C_TOOLBAR::MsgMouseMove(void*, void*) {
   // A button that went down and was left by the pointer springs back up
   // without a click.
   if (buttonPressed) ButtonState(currentButton, 1);
+  // Only a help text makes way: a text the program has shown since stays.
+  C_BUTTON_TBAR* current = ButtonData(currentButton);
+  if (status && Shows(status, current ? current->helpText : nullptr)) status->SetText(savedText);
   buttonPressed = 0;
   currentButton = 0;
-  if (status) status->SetText(savedText);
   textSaved = 0;
   return nullptr;
 }

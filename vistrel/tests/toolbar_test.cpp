@@ -154,6 +154,20 @@ TEST_F(Toolbar, HelpTextsFollowThePointerAndTheOwnTextComesBackOnTheSurface) {
   EXPECT_EQ(spy.texts, (std::vector<std::string>{"Open a file"}));
 }
 
+TEST_F(Toolbar, ATextTheProgramShowsOverAHelpTextIsTheOneThatStays) {
+  MoveTo(Button(kOpen));
+  status->Text("busy");
+  OverSurface();
+  EXPECT_EQ(StatusText(), "busy") << "not the older text from before the button";
+
+  MoveTo(Button(kOpen));
+  status->Text("done");
+  MoveTo(Button(kSave));
+  EXPECT_EQ(StatusText(), "Save the file");
+  OverSurface();
+  EXPECT_EQ(StatusText(), "done") << "the newest of the program's texts comes back";
+}
+
 TEST_F(Toolbar, PressAndReleaseOnAButtonIsOneClickForTheOwner) {
   MoveTo(Button(kOpen));
   Press(Button(kOpen));

@@ -139,8 +139,12 @@ ULONG WinProcessDlg(HWND hwndDlg) {
   }
   if (disableOwner && WinIsWindow(hab, owner)) {
     WinEnableWindow(owner, TRUE);
-    if (WinQueryWindow(owner, QW_PARENT) == HWND_DESKTOP)
-      WinSetWindowPos(owner, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_ACTIVATE);
+    // The window the owner lives in (a client's frame) takes the keyboard
+    // back.
+    HWND top = owner;
+    for (HWND up; (up = WinQueryWindow(top, QW_PARENT)) && up != HWND_DESKTOP;) top = up;
+    if (WinQueryWindow(top, QW_PARENT) == HWND_DESKTOP)
+      WinSetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_ACTIVATE);
   }
   return result;
 }

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -274,6 +275,25 @@ TEST_F(SockTls, ReceiveThatTimedOutCanBeTriedAgain) {
   EXPECT_EQ(sock::send(handle, "?", 1, 0), 1);
   EXPECT_EQ(sock::recv(handle, buffer, sizeof buffer, 0), 4);
   EXPECT_STREQ(buffer, "pong");
+}
+
+TEST_F(SockTls, ShutdownEndsAReceiveOfAnotherThread) {
+  std::atomic<bool> clientLeft = false;
+  TlsServer server("localhost", [&](SSL*) {
+    while (!clientLeft) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  ASSERT_EQ(Start(server, "localhost"), sock::TLS_OK);
+  std::atomic<int> received = 1;
+  std::thread receiver([&] {
+    char buffer[8];
+    received = sock::recv(handle, buffer, sizeof buffer, 0);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The receive holds the session: the shutdown must not wait for it.
+  EXPECT_EQ(sock::shutdown(handle, sock::SHUTDOWN_BOTH), 0);
+  receiver.join();
+  EXPECT_LE(received, 0);
+  clientLeft = true;
 }
 
 }  // namespace

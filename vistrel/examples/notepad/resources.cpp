@@ -1,0 +1,177 @@
+#include "resources.h"
+
+#include <cmath>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+// ------------------------------------------------------------------ menu
+
+const MENUITEMDATA kFileItems[] = {
+    {"~Open...\tCtrl+O", CMD_OPEN, MIS_TEXT, 0, nullptr},
+    {"~Save\tCtrl+S", CMD_SAVE, MIS_TEXT, 0, nullptr},
+    {"Save ~as...", CMD_SAVE_AS, MIS_TEXT, 0, nullptr},
+    {nullptr, 0, MIS_SEPARATOR, 0, nullptr},
+    {"Debug ~log", CMD_DEBUG_LOG, MIS_TEXT, 0, nullptr},
+    {nullptr, 0, MIS_SEPARATOR, 0, nullptr},
+    {"E~xit", CMD_EXIT, MIS_TEXT, 0, nullptr},
+};
+const MENUDATA kFile{std::size(kFileItems), kFileItems};
+const MENUITEMDATA kEditItems[] = {
+    {"Cu~t\tCtrl+X", CMD_CUT, MIS_TEXT, 0, nullptr},
+    {"~Copy\tCtrl+C", CMD_COPY, MIS_TEXT, 0, nullptr},
+    {"~Paste\tCtrl+V", CMD_PASTE, MIS_TEXT, 0, nullptr},
+    {nullptr, 0, MIS_SEPARATOR, 0, nullptr},
+    {"~Find...\tCtrl+F", CMD_FIND, MIS_TEXT, 0, nullptr},
+    {"Find ~next\tF3", CMD_FIND_NEXT, MIS_TEXT, 0, nullptr},
+};
+const MENUDATA kEdit{std::size(kEditItems), kEditItems};
+const MENUITEMDATA kHelpItems[] = {{"~About Notepad...", CMD_ABOUT, MIS_TEXT, 0, nullptr}};
+const MENUDATA kHelp{std::size(kHelpItems), kHelpItems};
+const MENUITEMDATA kBarItems[] = {
+    {"~File", 1000, MIS_TEXT | MIS_SUBMENU, 0, &kFile},
+    {"~Edit", 1001, MIS_TEXT | MIS_SUBMENU, 0, &kEdit},
+    {"~Help", 1002, MIS_TEXT | MIS_SUBMENU, 0, &kHelp},
+};
+const MENUDATA kMenu{std::size(kBarItems), kBarItems};
+
+// Ctrl+X, C and V belong to the editor itself.
+const ACCEL kKeys[] = {
+    {AF_CHAR | AF_CONTROL, 'o', CMD_OPEN},
+    {AF_CHAR | AF_CONTROL, 's', CMD_SAVE},
+    {AF_CHAR | AF_CONTROL, 'f', CMD_FIND},
+    {AF_VIRTUALKEY, VK_F3, CMD_FIND_NEXT},
+};
+const ACCELTABLE kAccelerators{std::size(kKeys), kKeys};
+
+// ---------------------------------------------------------------- dialogs
+
+const DLGITEM kAskItems[] = {
+    {WC_STATIC, ID_ASK_LABEL, "", WS_VISIBLE | SS_TEXT | DT_LEFT, 6, 34, 188, 8, nullptr, nullptr},
+    {WC_ENTRYFIELD, ID_ASK_TEXT, "", WS_VISIBLE | WS_TABSTOP | ES_MARGIN | ES_AUTOSCROLL, 8, 22, 184, 9, nullptr, nullptr},
+    {WC_BUTTON, DID_OK, "OK", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_DEFAULT, 6, 4, 44, 13, nullptr, nullptr},
+    {WC_BUTTON, DID_CANCEL, "Cancel", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 54, 4, 44, 13, nullptr, nullptr},
+};
+const DLGTEMPLATE kAsk{"", 0, FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER, DLG_ASK, 60, 80, 200, 46, nullptr,
+                       std::size(kAskItems), kAskItems};
+
+const DLGPRESPARAM kTitleFont[] = {{PP_FONTNAMESIZE, 0, "14.Helv Bold"}, {}};
+const DLGITEM kAboutItems[] = {
+    {WC_STATIC, 420, "Vistrel Notepad", WS_VISIBLE | SS_TEXT | DT_CENTER, 6, 52, 168, 14, kTitleFont, nullptr},
+    {WC_STATIC, 421, "A small text editor built on the", WS_VISIBLE | SS_TEXT | DT_CENTER, 6, 38, 168, 8, nullptr, nullptr},
+    {WC_STATIC, 422, "vistrel class library.", WS_VISIBLE | SS_TEXT | DT_CENTER, 6, 29, 168, 8, nullptr, nullptr},
+    {WC_BUTTON, DID_OK, "OK", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_DEFAULT, 68, 6, 44, 13, nullptr, nullptr},
+};
+const DLGTEMPLATE kAbout{"About Notepad", 0, FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER, DLG_ABOUT, 80, 80, 180, 72,
+                         nullptr, std::size(kAboutItems), kAboutItems};
+
+// --------------------------------------------------------------- pictures
+//
+// Drawn here rather than stored: 32 × 32, top row first, 0xAARRGGBB.
+
+constexpr uint32_t kFace = 0xFFD6D3CC, kLight = 0xFFFFFFFF, kDark = 0xFF6E6B66, kShadow = 0xFF404040;
+
+class Picture {
+ public:
+  explicit Picture(LONG size) : size_(size), pixels_(size_t(size * size), 0) {}
+  // In the window system's coordinates: from the bottom left.
+  void Fill(LONG x0, LONG y0, LONG x1, LONG y1, uint32_t colour) {
+    for (LONG y = y0; y < y1; ++y)
+      for (LONG x = x0; x < x1; ++x) Set(x, y, colour);
+  }
+  void Set(LONG x, LONG y, uint32_t colour) {
+    if (x >= 0 && y >= 0 && x < size_ && y < size_) pixels_[size_t((size_ - 1 - y) * size_ + x)] = colour;
+  }
+  void Ring(double cx, double cy, double outer, double inner, uint32_t colour) {
+    for (LONG y = 0; y < size_; ++y)
+      for (LONG x = 0; x < size_; ++x) {
+        double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+        if (d <= outer && d >= inner) Set(x, y, colour);
+      }
+  }
+  void Greyed() {
+    for (uint32_t& p : pixels_)
+      if (p >> 24) {
+        uint32_t grey = ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) / 3 / 2 + 0x60;
+        p = 0xFF000000 | grey << 16 | grey << 8 | grey;
+      }
+  }
+  const std::vector<uint32_t>& Pixels() const { return pixels_; }
+
+ private:
+  LONG size_;
+  std::vector<uint32_t> pixels_;
+};
+
+enum class Glyph { Open, Save, Find };
+
+void DrawGlyph(Picture& p, Glyph glyph, LONG dx, LONG dy) {
+  switch (glyph) {
+    case Glyph::Open:  // a folder
+      p.Fill(6 + dx, 8 + dy, 26 + dx, 21 + dy, 0xFFE0B040);
+      p.Fill(6 + dx, 21 + dy, 14 + dx, 24 + dy, 0xFFE0B040);
+      p.Fill(8 + dx, 8 + dy, 28 + dx, 18 + dy, 0xFFF4D470);
+      break;
+    case Glyph::Save:  // a disk
+      p.Fill(7 + dx, 7 + dy, 25 + dx, 25 + dy, 0xFF3060A8);
+      p.Fill(11 + dx, 17 + dy, 21 + dx, 25 + dy, 0xFFF0F0F0);
+      p.Fill(12 + dx, 8 + dy, 20 + dx, 13 + dy, 0xFF202020);
+      break;
+    case Glyph::Find:  // a magnifying glass
+      p.Ring(14 + dx, 18 + dy, 7, 4.5, 0xFF303030);
+      for (LONG i = 0; i < 8; ++i) p.Fill(18 + i + dx, 12 - i + dy, 21 + i + dx, 14 - i + dy, 0xFF7A4A20);
+      break;
+  }
+}
+
+// A raised face for up and disabled, a pressed one for down.
+Picture Button(Glyph glyph, int state) {
+  Picture p(32);
+  p.Fill(0, 0, 32, 32, kFace);
+  bool down = state == 2;
+  p.Fill(0, 31, 32, 32, down ? kShadow : kLight);
+  p.Fill(0, 0, 1, 32, down ? kShadow : kLight);
+  p.Fill(0, 0, 32, 1, down ? kLight : kShadow);
+  p.Fill(31, 0, 32, 32, down ? kLight : kShadow);
+  p.Fill(1, 1, 31, 2, down ? kFace : kDark);
+  p.Fill(30, 1, 31, 31, down ? kFace : kDark);
+  DrawGlyph(p, glyph, down ? 1 : 0, down ? -1 : 0);
+  if (state == 3) p.Greyed();
+  return p;
+}
+
+// The program's icon: a page with lines of text.
+Picture Icon() {
+  Picture p(16);
+  p.Fill(2, 0, 14, 16, kShadow);
+  p.Fill(3, 1, 13, 15, kLight);
+  for (LONG y = 3; y < 13; y += 3) p.Fill(5, y, 11, y + 1, 0xFF3060A8);
+  return p;
+}
+
+}  // namespace
+
+void RegisterNotepadResources() {
+  static std::vector<Picture> pictures;
+  static std::vector<POINTERDATA> data;
+  static std::vector<RESOURCE> resources;
+  const Glyph glyphs[] = {Glyph::Open, Glyph::Save, Glyph::Find};
+  const int first[] = {PTR_OPEN, PTR_SAVE, PTR_FIND};
+  for (int g = 0; g < 3; ++g)
+    for (int state = 1; state <= 3; ++state) pictures.push_back(Button(glyphs[g], state));
+  pictures.push_back(Icon());
+  for (const Picture& p : pictures) {
+    LONG size = p.Pixels().size() == 32 * 32 ? 32 : 16;
+    data.push_back({size, size, 0, 0, p.Pixels().data()});
+  }
+  for (int g = 0; g < 3; ++g)
+    for (int state = 0; state < 3; ++state)
+      resources.push_back({RT_POINTER, ULONG(first[g] + state), &data[size_t(g * 3 + state)]});
+  resources.push_back({RT_ICON, ID_NOTEPAD, &data.back()});
+  resources.push_back({RT_MENU, ID_NOTEPAD, &kMenu});
+  resources.push_back({RT_ACCELTABLE, ID_NOTEPAD, &kAccelerators});
+  resources.push_back({RT_DIALOG, DLG_ASK, &kAsk});
+  resources.push_back({RT_DIALOG, DLG_ABOUT, &kAbout});
+  WinRegisterResources(NULLHANDLE, resources.data(), ULONG(resources.size()));
+}
