@@ -56,7 +56,8 @@ class FileReplacement {
   // The file that Commit replaces (the link's target with throughLinks).
   const std::string& Target() const { return target_; }
   const std::string& TemporaryPath() const { return temporary_; }
-  // The temporary file, for writing directly (sendfile, futimens, ...).
+  // The temporary file, for writing directly (copy_file_range, futimens,
+  // ...); not to be mixed with Stream, whose buffer it would overtake.
   int Descriptor() const { return fd_; }
   // A buffered stream on the temporary file, made on first use; Commit
   // flushes it. Null when the replacement is not open.
