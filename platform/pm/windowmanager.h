@@ -42,7 +42,10 @@ struct Window {
   HWND handle = NULLHANDLE;
   Window* parent = nullptr;
   HWND owner = NULLHANDLE;
-  std::vector<Window*> children;  // front is the top of the z-order
+  std::vector<HWND> owned;        // windows it owns, which are destroyed before it
+  // Front is the top of the z-order. A deque, so that a parent whose children
+  // are destroyed one after the other from the top gives up each at once.
+  std::deque<Window*> children;
   Queue* queue = nullptr;
   std::string className;
   ULONG classStyle = 0;
