@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace {
@@ -130,6 +131,120 @@ void PostAndGet(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(PostAndGet);
+
+// A full queue refuses at once: a refused post beside one that is taken
+// (and got again) above.
+void PostToAFullQueue(benchmark::State& state) {
+  Session session;
+  HWND w = session.Window();
+  while (WinPostMsg(w, kPing, nullptr, nullptr)) {
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(WinPostMsg(w, kPing, nullptr, nullptr));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(PostToAFullQueue);
+
+// A visible parent with a grid of visible children, in creation order.
+HWND ParentWithChildren(int children) {
+  HWND parent = WinCreateWindow(HWND_DESKTOP, "BenchEcho", "", WS_VISIBLE, 0, 0, 800, 600, NULLHANDLE, HWND_TOP, 0,
+                                nullptr, nullptr);
+  for (int i = 0; i < children; ++i)
+    WinCreateWindow(parent, "BenchEcho", "", WS_VISIBLE, (i % 80) * 10, (i / 80) * 10, 10, 10, NULLHANDLE,
+                    HWND_BOTTOM, ULONG(i), nullptr, nullptr);
+  return parent;
+}
+
+// Destroying a parent costs the same for each of its children however many
+// there are (the fitted complexity shows it), beside creating them.
+void DestroyAParentWithChildren(benchmark::State& state) {
+  Session session;
+  const int children = int(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    HWND parent = ParentWithChildren(children);
+    state.ResumeTiming();
+    WinDestroyWindow(parent);
+  }
+  state.SetComplexityN(children);
+  state.SetItemsProcessed(state.iterations() * children);
+}
+BENCHMARK(DestroyAParentWithChildren)->RangeMultiplier(2)->Range(625, 5000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+void CreateChildren(benchmark::State& state) {
+  Session session;
+  const int children = int(state.range(0));
+  for (auto _ : state) {
+    HWND parent = ParentWithChildren(children);
+    state.PauseTiming();
+    WinDestroyWindow(parent);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * children);
+}
+BENCHMARK(CreateChildren)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Text measuring finds its font by name among those loaded: with the cache
+// full of others and warm, beside a query that takes the same lock and
+// handle lookup without a font.
+void FontLookupWithAWarmCache(benchmark::State& state) {
+  Session session;
+  pmtest::UseTestFonts();
+  HWND w = session.Window();
+  auto use = [&](const std::string& font) {
+    WinSetPresParam(w, PP_FONTNAMESIZE, ULONG(font.size() + 1), const_cast<char*>(font.c_str()));
+    HPS hps = WinGetPS(w);
+    GpiQueryFontHeight(hps, nullptr, nullptr);
+    return hps;
+  };
+  for (int points = 11; points < 40; ++points) WinReleasePS(use(std::to_string(points) + ".Helv"));
+  HPS hps = use("10.Helv");
+  for (auto _ : state) benchmark::DoNotOptimize(GpiQueryFontHeight(hps, nullptr, nullptr));
+  WinReleasePS(hps);
+}
+BENCHMARK(FontLookupWithAWarmCache);
+
+void SpaceQueryWithoutAFont(benchmark::State& state) {
+  Session session;
+  HWND w = session.Window();
+  HPS hps = WinGetPS(w);
+  for (auto _ : state) benchmark::DoNotOptimize(GpiQueryColor(hps));
+  WinReleasePS(hps);
+}
+BENCHMARK(SpaceQueryWithoutAFont);
+
+// A line is clipped before it is drawn: one to a point a billion pixels
+// away costs about what one across the window does.
+void LineTo(benchmark::State& state) {
+  Session session;
+  HWND w = WinCreateWindow(HWND_DESKTOP, "BenchEcho", "", WS_VISIBLE, 0, 0, 640, 480, NULLHANDLE, HWND_TOP, 0,
+                           nullptr, nullptr);
+  HPS hps = WinGetPS(w);
+  POINTL from{0, 0}, to{state.range(0), state.range(0) + 1};
+  for (auto _ : state) {
+    GpiMove(hps, &from);
+    benchmark::DoNotOptimize(GpiLine(hps, &to));
+  }
+  WinReleasePS(hps);
+}
+BENCHMARK(LineTo)->Arg(479)->Arg(1000000000);
+
+// End in an entry field of 65,535 characters scrolls to show the cursor in
+// time that grows with the text, beside a field of 64.
+void EndKeyInAnEntryField(benchmark::State& state) {
+  Session session;
+  pmtest::UseTestFonts();
+  HWND field = WinCreateWindow(HWND_DESKTOP, WC_ENTRYFIELD, "", WS_VISIBLE, 0, 0, 300, 24, NULLHANDLE, HWND_TOP, 1,
+                               nullptr, nullptr);
+  WinSendMsg(field, EM_SETTEXTLIMIT, MPFROMLONG(ULONG(state.range(0))), nullptr);
+  WinSetWindowText(field, std::string(size_t(state.range(0)), 'x').c_str());
+  WinSetFocus(HWND_DESKTOP, field);
+  for (auto _ : state) {
+    WinSendMsg(field, WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY, 1), MPFROM2SHORT(0, VK_HOME));
+    WinSendMsg(field, WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY, 1), MPFROM2SHORT(0, VK_END));
+  }
+  WinDestroyWindow(field);
+}
+BENCHMARK(EndKeyInAnEntryField)->Arg(64)->Arg(65535)->Unit(benchmark::kMillisecond);
 
 // A labelled window: filled, outlined and captioned on every paint.
 MRESULT LabelledProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

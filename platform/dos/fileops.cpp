@@ -43,6 +43,7 @@ APIRET CopyIntoPlace(const std::string& from, const struct stat& st, const std::
   options.mode = CopyMode(st);
   options.keepOwner = false;
   options.replaceExisting = replace;
+  options.syncNewFile = false;
   platform::FileReplacement copy(to, options);
   APIRET rc = copy.IsOpen() ? NO_ERROR : FromErrno(copy.Error(), &target);
   if (rc == NO_ERROR) rc = FromErrno(CopyFileData(in, copy.Descriptor()));

@@ -172,7 +172,7 @@ bool FileReplacement::Write(std::string_view bytes) {
 bool FileReplacement::Commit() {
   if (fd_ < 0) return Fail(error_ ? error_ : EBADF);
   if (!Install()) return Fail(errno);
-  SyncDirectory(DirectoryOf(target_));
+  if (Durable()) SyncDirectory(DirectoryOf(target_));
   return true;
 }
 
@@ -192,7 +192,7 @@ bool FileReplacement::Install() {
   if (!mode && existed_) mode = existingMode_;
   // Writing clears the set-id bits too, so the mode is set after the content.
   if (mode && fchmod(fd_, *mode) != 0) return false;
-  if (fsync(fd_) != 0) return false;
+  if (Durable() && fsync(fd_) != 0) return false;
   int closed = stream_ != nullptr ? std::fclose(stream_) : close(fd_);
   stream_ = nullptr;
   fd_ = -1;

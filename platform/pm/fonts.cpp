@@ -10,7 +10,8 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#include <map>
+#include <list>
+#include <unordered_map>
 
 namespace pm {
 
@@ -120,10 +121,26 @@ class FreeTypeFont final : public Font {
   std::unordered_map<uint32_t, Glyph> glyphs_;
 };
 
+// Loaded faces with their rendered glyphs are kept by font text, at most
+// kCachedFonts of them: a program that goes through many sizes and faces
+// gives up the one it used longest ago.
+constexpr size_t kCachedFonts = 32;
+
+struct CachedFont {
+  std::string nameSize;
+  std::unique_ptr<Font> font;
+};
+
 struct FontLibrary {
   FT_Library freetype = nullptr;
   bool testFonts = false;
-  std::map<std::string, std::unique_ptr<Font>> byName;
+  std::list<CachedFont> cache;  // the most recently used first
+  std::unordered_map<std::string, std::list<CachedFont>::iterator> byName;
+
+  void Forget() {
+    byName.clear();
+    cache.clear();
+  }
 
   FontLibrary() {
     if (FT_Init_FreeType(&freetype) != 0) freetype = nullptr;
@@ -196,17 +213,27 @@ int Font::TextWidth(const char* text, size_t length) {
 
 Font* FindFont(const std::string& nameSize) {
   FontLibrary& library = Library();
-  auto it = library.byName.find(nameSize);
-  if (it != library.byName.end()) return it->second.get();
+  if (auto it = library.byName.find(nameSize); it != library.byName.end()) {
+    library.cache.splice(library.cache.begin(), library.cache, it->second);
+    return it->second->font.get();
+  }
   std::unique_ptr<Font> font = library.Load(ParseFontName(nameSize));
   if (!font && nameSize != "10.Helv") return FindFont("10.Helv");
-  return (library.byName[nameSize] = std::move(font)).get();
+  if (library.cache.size() >= kCachedFonts) {
+    library.byName.erase(library.cache.back().nameSize);
+    library.cache.pop_back();
+  }
+  library.cache.push_front({nameSize, std::move(font)});
+  library.byName[nameSize] = library.cache.begin();
+  return library.cache.front().font.get();
 }
+
+size_t LoadedFonts() { return Library().cache.size(); }
 
 bool UseTestFontFiles() {
   FontLibrary& library = Library();
   if (access(TestFontFile({}).c_str(), R_OK) != 0) return false;
-  if (!library.testFonts) library.byName.clear();
+  if (!library.testFonts) library.Forget();
   library.testFonts = true;
   return true;
 }

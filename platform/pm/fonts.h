@@ -32,7 +32,10 @@ class Font {
 // The font of a presentation-parameter font text such as "10.Helv" or
 // "12.Times New Roman Bold": point size at 96 dpi, a dot, the face name, with
 // "Bold" and "Italic" choosing the style. Null when no face can be loaded.
+// The font stays valid until the next call, which may give it up.
 Font* FindFont(const std::string& nameSize);
+// How many fonts are kept loaded.
+size_t LoadedFonts();
 
 // From now on faces come from the DejaVu files by path instead of the
 // machine's font configuration.

@@ -318,4 +318,10 @@ bool UseTestFonts() {
   return UseTestFontFiles();
 }
 
+size_t LoadedFontCount() {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  return LoadedFonts();
+}
+
 }  // namespace pmtest

@@ -42,7 +42,10 @@ struct Window {
   HWND handle = NULLHANDLE;
   Window* parent = nullptr;
   HWND owner = NULLHANDLE;
-  std::vector<Window*> children;  // front is the top of the z-order
+  std::vector<HWND> owned;        // windows it owns, which are destroyed before it
+  // Front is the top of the z-order. A deque, so that a parent whose children
+  // are destroyed one after the other from the top gives up each at once.
+  std::deque<Window*> children;
   Queue* queue = nullptr;
   std::string className;
   ULONG classStyle = 0;
@@ -54,6 +57,7 @@ struct Window {
   std::vector<BYTE> words;
   std::map<ULONG, std::vector<BYTE>> presParams;
   Region invalid;  // window coordinates
+  HWND focusSave = NULLHANDLE;  // of a top-level window: where its focus was when it left
   std::vector<HPS> spaces;  // presentation spaces not yet released, which go with it
   bool destroying = false;
 
@@ -226,6 +230,27 @@ void CloseClipboardOf(HAB hab);
 // The calling thread's queue, or null.
 Queue* CurrentQueue();
 void SetCurrentQueue(Queue* q);
+
+// What a change of the focus and of the active window tells the windows
+// concerned once the lock is released, in this order: the window losing the
+// focus, the top-level window deactivated, the one activated, the window
+// gaining the focus.
+struct FocusChange {
+  HWND lost = NULLHANDLE;
+  HWND gained = NULLHANDLE;
+  HWND deactivated = NULLHANDLE;
+  HWND activated = NULLHANDLE;
+  void Send() const;
+};
+// The top-level window (a child of the desktop) that w is in, or null.
+Window* TopLevelLocked(Window* w);
+// The focus to a window, or to none: the top-level window it leaves keeps
+// where it was, and the one that takes it, when it shows, becomes active.
+FocusChange MoveFocusLocked(Window* to);
+// A top-level window becomes active. The focus, unless already inside it,
+// goes back where it was when it left, else to the window itself.
+FocusChange ActivateLocked(Window* top);
+FocusChange DeactivateLocked(Window* top);
 
 // Runs a window procedure; records the call when the test driver asks.
 MRESULT CallWindowProc(PFNWP proc, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool posted);

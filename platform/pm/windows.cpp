@@ -93,15 +93,30 @@ BOOL WriteWindowWord(HWND hwnd, LONG index, T value) {
   return TRUE;
 }
 
-// Forgets the window everywhere the window manager remembers it.
+// Moves w from the list of the windows its owner owns to newOwner's.
+void SetOwnerLocked(Window* w, HWND newOwner) {
+  WindowManager& wm = Wm();
+  // An owner being destroyed gives up its list whole.
+  if (Window* old = wm.windows.Find(w->owner); old && !old->destroying) std::erase(old->owned, w->handle);
+  w->owner = newOwner;
+  if (Window* owner = wm.windows.Find(newOwner)) owner->owned.push_back(w->handle);
+}
+
+// Forgets the window everywhere the window manager remembers it. What it
+// costs depends on the window, not on how many others there are.
 void UnlinkLocked(Window* w) {
   WindowManager& wm = Wm();
   Window* parent = w->parent;
   if (parent) {
-    if (wm.ShowingLocked(w))
+    // A parent that goes as well is repainted over as a whole.
+    if (!parent->destroying && wm.ShowingLocked(w))
       wm.InvalidateLocked(parent, Rect{w->x, w->y, w->x + w->cx, w->y + w->cy}, true);
-    std::erase(parent->children, w);
+    parent->children.erase(std::find(parent->children.begin(), parent->children.end(), w));
   }
+  SetOwnerLocked(w, NULLHANDLE);
+  for (HWND h : w->owned)
+    if (Window* o = wm.windows.Find(h); o && o->owner == w->handle) o->owner = NULLHANDLE;
+  w->owned.clear();
   ClearInvalidLocked(w);
   // Spaces never released go with their window, or the table fills up.
   for (HPS hps : w->spaces) wm.spaces.Remove(hps);
@@ -129,9 +144,8 @@ void DestroyTree(HWND hwnd) {
     Window* w = wm.windows.Find(hwnd);
     if (!w || w->destroying) return;
     w->destroying = true;
-    wm.windows.ForEach([&](Window& other) {
-      if (other.owner == hwnd && !other.destroying) first.push_back(other.handle);
-    });
+    for (HWND h : w->owned)
+      if (Window* o = wm.windows.Find(h); o && o->owner == hwnd && !o->destroying) first.push_back(h);
     for (Window* c : w->children) first.push_back(c->handle);
   }
   for (HWND h : first) DestroyTree(h);
@@ -230,7 +244,6 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
     auto w = std::make_unique<Window>();
     Window* raw = w.get();
     raw->parent = parent;
-    raw->owner = wm.FindLocked(hwndOwner) ? hwndOwner : NULLHANDLE;
     raw->queue = q;
     raw->className = cls->name;
     raw->classStyle = cls->style;
@@ -247,6 +260,7 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
     hwnd = wm.windows.Add(std::move(w));
     if (!hwnd) return NULLHANDLE;
     raw->handle = hwnd;
+    if (wm.FindLocked(hwndOwner)) SetOwnerLocked(raw, hwndOwner);
     InsertChildLocked(parent, raw, hwndInsertBehind);
   }
   CREATESTRUCT cs{hwndParent, hwndOwner, hwndInsertBehind, pszClass, pszName, flStyle, x, y, cx, cy,
@@ -429,7 +443,7 @@ BOOL WinSetOwner(HWND hwnd, HWND hwndNewOwner) {
   std::lock_guard<std::mutex> guard(wm.lock);
   Window* w = wm.windows.Find(hwnd);
   if (!w || (hwndNewOwner && !wm.FindLocked(hwndNewOwner))) return FALSE;
-  w->owner = hwndNewOwner;
+  SetOwnerLocked(w, hwndNewOwner);
   return TRUE;
 }
 

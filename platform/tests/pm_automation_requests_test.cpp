@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -89,6 +90,65 @@ TEST_F(CrossThreadAutomation, AThreadThatDoesNotAnswerGivesAnErrorNotAHang) {
     WinDestroyWindow(entry);
     WinDestroyWindow(list);
   });
+}
+
+}  // namespace
+
+namespace {
+
+// Rows scrolled out of view have no rectangle; the others are where a
+// click selects them.
+TEST_F(PmTest, AutomationContentGivesTheRowsInViewOfAListBox) {
+  HWND list = WinCreateWindow(HWND_DESKTOP, WC_LISTBOX, "", WS_VISIBLE, 10, 10, 150, 80, NULLHANDLE, HWND_TOP, 5,
+                              nullptr, nullptr);
+  for (int i = 0; i < 20; ++i) {
+    const std::string item = "item " + std::to_string(i);
+    WinSendMsg(list, LM_INSERTITEM, MPFROMLONG(USHORT(LIT_END)), MPFROMP(item.c_str()));
+  }
+  const std::string request = R"({"op":"content","hwnd":)" + std::to_string(list) + "}";
+  Json items = Json::parse(pmtest::AnswerAutomationRequest(request))["items"];
+  ASSERT_EQ(items.size(), 20u);
+  EXPECT_TRUE(items[0].contains("y"));
+  EXPECT_FALSE(items[19].contains("y")) << items[19];
+  WinSendMsg(list, LM_SETTOPINDEX, MPFROMLONG(19), nullptr);
+  items = Json::parse(pmtest::AnswerAutomationRequest(request))["items"];
+  EXPECT_FALSE(items[0].contains("y")) << items[0];
+  ASSERT_TRUE(items[19].contains("y"));
+  pmtest::Click(list, items[19]["x"].get<long>() + 5, items[19]["y"].get<long>() + items[19]["cy"].get<long>() / 2);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(Json::parse(pmtest::AnswerAutomationRequest(request))["selected"], Json::array({19}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PmTest, AutomationContentGivesTheRecordsInViewOfAContainer) {
+  HWND cnr = WinCreateWindow(HWND_DESKTOP, WC_CONTAINER, "", WS_VISIBLE, 10, 10, 150, 100, NULLHANDLE, HWND_TOP, 5,
+                             nullptr, nullptr);
+  static char names[30][24];
+  auto* first = static_cast<PRECORDCORE>(WinSendMsg(cnr, CM_ALLOCRECORD, MPFROMLONG(0), MPFROM2SHORT(30, 0)));
+  int i = 0;
+  for (PRECORDCORE r = first; r; r = r->preccNextRecord, ++i) {
+    std::snprintf(names[i], sizeof names[i], "record %d", i);
+    r->pszIcon = names[i];
+  }
+  RECORDINSERT ri{sizeof ri, reinterpret_cast<PRECORDCORE>(uintptr_t{CMA_END}), nullptr, TRUE, CMA_TOP, 30};
+  WinSendMsg(cnr, CM_INSERTRECORD, first, &ri);
+  const std::string request = R"({"op":"content","hwnd":)" + std::to_string(cnr) + "}";
+  Json content = Json::parse(pmtest::AnswerAutomationRequest(request));
+  ASSERT_EQ(content["records"].size(), 30u) << content;
+  EXPECT_EQ(content["columns"], Json::array());
+  EXPECT_EQ(content["records"][29]["texts"], Json::array({"record 29"}));
+  EXPECT_TRUE(content["records"][0].contains("y"));
+  EXPECT_FALSE(content["records"][29].contains("y"));
+  WinSetFocus(HWND_DESKTOP, cnr);
+  pmtest::PressKey(VK_END);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  content = Json::parse(pmtest::AnswerAutomationRequest(request));
+  EXPECT_FALSE(content["records"][0].contains("y"));
+  EXPECT_TRUE(content["records"][29].contains("y"));
+  EXPECT_EQ(content["records"][29]["cursored"], true);
 }
 
 }  // namespace

@@ -431,6 +431,28 @@ TEST_F(Automation, AClientOfAnotherUserIsRefused) {
   EXPECT_EQ(asNobody(true), 0) << "the peer check closes the connection";
   EXPECT_TRUE(ProbeRuns());
   Idle();
+
+  // A socket another user left where the program is told to listen stays theirs.
+  const std::string theirs = (dir.path() / "theirs.socket").string();
+  pid_t child = fork();
+  if (child == 0) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, theirs.c_str(), sizeof address.sun_path - 1);
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    bool made = setgid(nobody->pw_gid) == 0 && setuid(nobody->pw_uid) == 0 &&
+                bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    _exit(made ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  testing_support::ProgramResult refused = RunProgram(PM_AUTOMATION_PROBE, {"--quit"}, {"OS2_AUTOMATION=" + theirs});
+  EXPECT_EQ(refused.exitCode, 0);
+  EXPECT_NE(refused.output.find("it is a socket of another user"), std::string::npos) << refused.output;
+  struct stat st;
+  ASSERT_EQ(lstat(theirs.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, nobody->pw_uid);
 }
 
 }  // namespace

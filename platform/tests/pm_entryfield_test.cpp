@@ -297,4 +297,28 @@ TEST_F(EntryFieldTest, LongTextScrollsToKeepTheCursorInView) {
   EXPECT_GT(inkAtTheStart(), 0);
 }
 
+// The longest text a field takes scrolls just as a short one: after End both
+// show their last characters and the cursor alike, after Home their first.
+TEST_F(EntryFieldTest, LongestTextScrollsLikeAShortOne) {
+  HWND shortField = Field(1, 10, "", ES_MARGIN | ES_AUTOSCROLL, 80);
+  HWND longField = Field(2, 50, "", ES_MARGIN | ES_AUTOSCROLL, 80);
+  WinSendMsg(longField, EM_SETTEXTLIMIT, MPFROMLONG(65535), nullptr);
+  WinSetWindowText(shortField, ("X" + std::string(30, ' ') + "Y").c_str());
+  WinSetWindowText(longField, ("X" + std::string(65533, ' ') + "Y").c_str());
+  EXPECT_EQ(WinQueryWindowTextLength(longField), 65535);
+  auto looks = [&](HWND field, USHORT key) {
+    WinSetFocus(HWND_DESKTOP, field);
+    pmtest::PressKey(key);
+    EXPECT_TRUE(pmtest::WaitIdle());
+    std::vector<uint32_t> pixels;
+    for (LONG y = 0; y < 24; ++y)
+      for (LONG x = 0; x < 80; ++x) pixels.push_back(pmtest::WindowPixel(field, x, y));
+    return pixels;
+  };
+  for (USHORT key : {VK_END, VK_HOME, VK_END}) {
+    std::vector<uint32_t> expected = looks(shortField, key);
+    EXPECT_EQ(looks(longField, key), expected) << key;
+  }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -159,6 +160,29 @@ TEST_F(Text, FontTextChoosesFaceSizeAndStyle) {
   EXPECT_NE(times.width, helv10.width);
   // A font text without a size falls back to the default font.
   EXPECT_EQ(odd.width, helv10.width);
+}
+
+// A program that goes through many font texts keeps a bounded number of
+// faces loaded: each size measures as its own, and going back to one given
+// up loads it again, measuring the same.
+TEST_F(Text, ManyFontsKeepABoundedNumberLoaded) {
+  HWND w = Create(HWND_DESKTOP, 0, 0, 10, 10);
+  auto width = [&](int points) {
+    SetFont(w, (std::to_string(points) + ".Helv").c_str());
+    HPS hps = WinGetPS(w);
+    LONG cx = GpiQueryTextWidth(hps, -1, "Presentation");
+    WinReleasePS(hps);
+    return cx;
+  };
+  LONG first = width(8), previous = first;
+  for (int points = 9; points < 208; ++points) {
+    LONG cx = width(points);
+    EXPECT_GE(cx, previous) << points;
+    previous = cx;
+  }
+  EXPECT_GT(previous, first * 20);
+  EXPECT_LE(pmtest::LoadedFontCount(), 64u);
+  EXPECT_EQ(width(8), first);
 }
 
 TEST_F(Text, TextTakesTheInheritedFontAndForegroundColour) {

@@ -54,6 +54,24 @@ TEST_F(Windows, DestroyTakesOwnedWindowsAndChildrenFirst) {
   EXPECT_TRUE(WinIsWindow(hab, bystander));
 }
 
+// Ownership moves with WinSetOwner: the window goes with its new owner, not
+// with the old one, and one whose owner went before it is left unowned.
+TEST_F(Windows, OwnedWindowsFollowWinSetOwner) {
+  HWND first = Create(HWND_DESKTOP, 0, 0, 10, 10);
+  HWND second = Create(HWND_DESKTOP, 20, 0, 10, 10);
+  HWND owned = Create(HWND_DESKTOP, 40, 0, 10, 10, WS_VISIBLE, 0, first);
+  HWND keeps = Create(HWND_DESKTOP, 60, 0, 10, 10, WS_VISIBLE, 0, first);
+  ASSERT_TRUE(WinSetOwner(owned, second));
+  ASSERT_TRUE(WinSetOwner(keeps, NULLHANDLE));
+  ASSERT_TRUE(WinDestroyWindow(first));
+  EXPECT_TRUE(WinIsWindow(hab, owned));
+  EXPECT_TRUE(WinIsWindow(hab, keeps));
+  EXPECT_EQ(WinQueryWindow(owned, QW_OWNER), second);
+  ASSERT_TRUE(WinDestroyWindow(second));
+  EXPECT_FALSE(WinIsWindow(hab, owned));
+  EXPECT_TRUE(WinIsWindow(hab, keeps));
+}
+
 TEST_F(Windows, DestroyEndsWhenOwnersLeadBackToTheWindow) {
   HWND top = Create(HWND_DESKTOP, 0, 0, 100, 100);
   HWND child = Create(top, 0, 0, 10, 10);

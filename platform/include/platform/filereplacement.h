@@ -32,6 +32,10 @@ struct ReplaceOptions {
   bool throughLinks = false;
   // Off: Commit fails with EEXIST rather than replace a file that exists.
   bool replaceExisting = true;
+  // Off: a file that did not exist is put in place without waiting for the
+  // disk. For copies, whose content is still at its source; a file that is
+  // replaced is always flushed, since its old content is gone after.
+  bool syncNewFile = true;
   // The temporary file's name (without a directory) for attempt 0, 1, ...; a
   // name that exists is passed over, "" ends the search (EEXIST). Unset:
   // "." + the file's name + "." + random characters.
@@ -56,7 +60,8 @@ class FileReplacement {
   // The file that Commit replaces (the link's target with throughLinks).
   const std::string& Target() const { return target_; }
   const std::string& TemporaryPath() const { return temporary_; }
-  // The temporary file, for writing directly (sendfile, futimens, ...).
+  // The temporary file, for writing directly (copy_file_range, futimens,
+  // ...); not to be mixed with Stream, whose buffer it would overtake.
   int Descriptor() const { return fd_; }
   // A buffered stream on the temporary file, made on first use; Commit
   // flushes it. Null when the replacement is not open.
@@ -71,6 +76,7 @@ class FileReplacement {
  private:
   bool Fail(int error);
   bool CreateTemporary();
+  bool Durable() const { return existed_ || options_.syncNewFile; }
   bool Install();
   void Discard();
 

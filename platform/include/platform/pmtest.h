@@ -77,6 +77,9 @@ PM_EXPORT bool SaveWindowPng(HWND hwnd, const std::string& path);
 // Faces from the DejaVu files by path with fixed hinting, whatever the
 // machine's font configuration, so that images compare exactly.
 PM_EXPORT bool UseTestFonts();
+// How many fonts the window system keeps loaded now (it keeps a bounded
+// number, giving up the one used longest ago).
+PM_EXPORT size_t LoadedFontCount();
 
 // -------------------------------------------------------------- recording
 struct RecordedMessage {

@@ -54,6 +54,18 @@ class Measure {
   HPS hps_;
 };
 
+// The first character from which the text up to end is at most width wide,
+// going back from end no further than floor. Characters are measured one at
+// a time, so the cost is that of the characters that fit.
+size_t FirstFitting(const Measure& measure, const std::string& text, size_t floor, size_t end, LONG width) {
+  size_t first = end;
+  for (LONG used = 0; first > floor; --first) {
+    used += measure.Width(text, first - 1, first);
+    if (used > width) break;
+  }
+  return first;
+}
+
 // Scrolls so that the cursor can be seen. With ES_AUTOSCROLL the text jumps
 // by a third of the field, so that typing does not scroll at every key.
 void KeepCursorVisible(HWND hwnd, EntryField& f) {
@@ -62,15 +74,12 @@ void KeepCursorVisible(HWND hwnd, EntryField& f) {
   LONG jump = f.style & ES_AUTOSCROLL ? room / 3 : 0;
   Measure measure(hwnd);
   f.firstChar = std::min(f.firstChar, f.text.size());
-  if (f.cursor < f.firstChar) {
-    f.firstChar = f.cursor;
-    while (f.firstChar > 0 && measure.Width(f.text, f.firstChar - 1, f.cursor) <= jump) --f.firstChar;
-  }
-  if (measure.Width(f.text, f.firstChar, f.cursor) > room - 1) {
-    while (f.firstChar < f.cursor && measure.Width(f.text, f.firstChar, f.cursor) > room - 1 - jump) ++f.firstChar;
-  }
+  if (f.cursor < f.firstChar) f.firstChar = FirstFitting(measure, f.text, 0, f.cursor, jump);
+  if (FirstFitting(measure, f.text, f.firstChar, f.cursor, room - 1) > f.firstChar)
+    f.firstChar = FirstFitting(measure, f.text, f.firstChar, f.cursor, room - 1 - jump);
   // Text that shrank pulls back in from the left.
-  while (f.firstChar > 0 && measure.Width(f.text, f.firstChar - 1, f.text.size()) <= room - 1) --f.firstChar;
+  if (FirstFitting(measure, f.text, f.firstChar, f.text.size(), room - 1) == f.firstChar)
+    f.firstChar = FirstFitting(measure, f.text, 0, f.text.size(), room - 1);
 }
 
 // The character boundary nearest to x of the window.
