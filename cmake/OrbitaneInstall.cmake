@@ -54,11 +54,13 @@ function(orb_install_program target)
   install(TARGETS ${target} RUNTIME DESTINATION ${destination} COMPONENT runtime)
 endfunction()
 
-# orb_install_manpage(FILE): a man page written in man(7) markup, installed
-# compressed into its section's directory (the section is the file's
-# extension), and rendered by a test that fails on any warning of the
-# formatter.
+# orb_install_manpage(FILE [USAGE COMMAND ARGS...]): a man page written in
+# man(7) markup, installed compressed into its section's directory (the
+# section is the file's extension), and rendered by a test that fails on any
+# warning of the formatter and, with USAGE, on an option that COMMAND ARGS
+# prints and the page leaves out.
 function(orb_install_manpage file)
+  cmake_parse_arguments(arg "" "" "USAGE" ${ARGN})
   get_filename_component(name ${file} NAME)
   get_filename_component(source ${file} ABSOLUTE)
   string(REGEX REPLACE ".*\\.([1-9])$" "\\1" section ${name})
@@ -69,7 +71,7 @@ function(orb_install_manpage file)
     DEPENDS ${source} VERBATIM)
   add_custom_target(manpage-${name} ALL DEPENDS ${compressed})
   install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT runtime)
-  add_test(NAME manpage-${name} COMMAND ${PROJECT_SOURCE_DIR}/testing/install/check-manpage ${source})
+  add_test(NAME manpage-${name} COMMAND ${PROJECT_SOURCE_DIR}/testing/install/check-manpage ${source} ${arg_USAGE})
 endfunction()
 
 # orb_install_package(NAME HEADERS DIR DESCRIPTION TEXT LIBS FLAGS
