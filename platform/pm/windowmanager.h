@@ -114,6 +114,7 @@ struct InputEvent {
   USHORT virtualKey = 0;
   int wheelLines = 0;  // away from the user when positive
   ULONG time = 0;      // on the system clock, when it arrived
+  bool replacesMove = true;  // a move that takes the place of a move just before it
 };
 
 // Times and distances the system goes by (WinQuerySysValue tells them).
@@ -303,8 +304,10 @@ void StopWindowTimersLocked(HWND hwnd);
 void DestroyQueueWindows(Queue* q);
 void ClearInvalidLocked(Window* w);  // w and its descendants
 
-// Where the display backend and the test driver deliver input.
-void DeliverInput(const display::InputEvent& event);
+// Where the display backend and the test driver deliver input. A move that
+// does not replace the one before is kept as its own WM_MOUSEMOVE, as the
+// test driver's move to the point of a press or release.
+void DeliverInput(const display::InputEvent& event, bool replacesMove = true);
 
 // Preregistered classes are named by a number in a pointer ("#6"); classes
 // a program registers by their text.
