@@ -13,16 +13,15 @@ namespace {
 
 void Quit() { WinPostMsg(NULLHANDLE, WM_QUIT, nullptr, nullptr); }
 
-// A run under way is asked to stop first; the dialog closes once it has.
+// A run under way is not left behind: Close asks to stop it instead, and
+// the run stops between two steps, reporting the installation incomplete;
+// the dialog stays, so that the report can be read.
 void Close(HWND dialog) {
   InstallRun& run = installer.run;
   if (!run.underWay) return Quit();
-  if (WinMessageBox(HWND_DESKTOP, dialog, "An installation is under way. Do you want to stop it and close the installer?",
-                    kTitle, 0, MB_YESNO | MB_WARNING) != MBID_YES)
-    return;
-  run.stop = true;
-  run.quitWhenEnded = true;
-  if (!run.underWay) Quit();  // it ended while the question was open
+  if (WinMessageBox(HWND_DESKTOP, dialog, "An installation is under way. Do you want to stop it?", kTitle, 0,
+                    MB_YESNO | MB_WARNING) == MBID_YES)
+    run.stop = true;
 }
 
 // One run at a time, so that two never change the current directory under
@@ -41,7 +40,6 @@ void RunEnded(HWND dialog) {
   if (run.thread.joinable()) run.thread.join();
   run.underWay = false;
   WinEnableControl(dialog, ID_INSTALL, TRUE);
-  if (run.quitWhenEnded) Quit();
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 void SetDefaultDirectories();
 
 // The dialog procedure. Close and the system menu's Close both post
-// WM_QUIT (after asking to stop a run under way); Install starts a run.
+// WM_QUIT, or while a run is under way ask whether to stop it; Install
+// starts a run.
 MRESULT InstallDlgProc(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // After the dialog: waits for a run that is still under way.

@@ -18,12 +18,11 @@ constexpr ULONG WM_RUNENDED = WM_USER + 1;
 constexpr const char* kTitle = "Orbitane Install";
 
 // The one installation run at a time: the Install button is disabled while
-// it is under way, and Close asks to stop it first.
+// it is under way, and Close asks whether to stop it.
 struct InstallRun {
   std::thread thread;
-  std::atomic<bool> underWay{false};
+  bool underWay = false;          // kept by the dialog's thread
   std::atomic<bool> stop{false};  // asked to stop; the run stops between steps
-  bool quitWhenEnded = false;     // the dialog closes once it has
 };
 
 struct Installer {
