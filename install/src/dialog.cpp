@@ -11,7 +11,14 @@
 
 namespace {
 
-void Quit() { WinPostMsg(NULLHANDLE, WM_QUIT, nullptr, nullptr); }
+// Ends the dialog, and with it the program, with no run under way. The
+// records' texts are released first, while the control still holds the
+// records: it frees the records themselves as the dialog goes.
+void Quit() {
+  delete installer.products;
+  installer.products = nullptr;
+  WinPostMsg(NULLHANDLE, WM_QUIT, nullptr, nullptr);
+}
 
 // A run under way is not left behind: Close asks to stop it instead, and
 // the run stops between two steps, reporting the installation incomplete;
@@ -53,8 +60,9 @@ void SetDefaultDirectories() {
   char directory[512] = {};
   ULONG size = sizeof directory;
   DosQueryCurrentDir(0, directory, &size);
-  std::snprintf(installer.defaultSource, sizeof installer.defaultSource, "%c:\\%s", static_cast<char>('A' + drive - 1),
-                directory);
+  // The field holds 255 characters; a deeper start directory is cut there.
+  std::snprintf(installer.defaultSource, sizeof installer.defaultSource, "%c:\\%.252s",
+                static_cast<char>('A' + drive - 1), directory);
   installer.log->Write("Default Source:%s", installer.defaultSource);
   std::snprintf(installer.defaultTarget, sizeof installer.defaultTarget, "%s:\\Quorvane\\", installer.bootDrive);
   installer.log->Write("Default Target:%s", installer.defaultTarget);
@@ -88,6 +96,7 @@ MRESULT InstallDlgProc(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_RUNENDED:
       RunEnded(dialog);
       return nullptr;
+
     default:
       return WinDefDlgProc(dialog, msg, mp1, mp2);
   }
