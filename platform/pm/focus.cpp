@@ -1,26 +1,97 @@
 // Keyboard focus, mouse capture, the active window and the pointer position.
 #include "windowmanager.h"
 
+namespace pm {
+
+namespace {
+
+// The top-level window the focus leaves keeps where it was inside it.
+void RememberFocusLocked(Window* from, const Window* nextTop) {
+  if (Window* top = TopLevelLocked(from); top && top != nextTop) top->focusSave = from->handle;
+}
+
+}  // namespace
+
+Window* TopLevelLocked(Window* w) {
+  WindowManager& wm = Wm();
+  while (w && w->parent && w->parent != &wm.desktop) w = w->parent;
+  return w && w->parent == &wm.desktop ? w : nullptr;
+}
+
+FocusChange MoveFocusLocked(Window* to) {
+  WindowManager& wm = Wm();
+  Window* from = wm.windows.Find(wm.focus);
+  if (from == to) return {};
+  Window* top = TopLevelLocked(to);
+  RememberFocusLocked(from, top);
+  FocusChange change{from ? from->handle : NULLHANDLE, to ? to->handle : NULLHANDLE};
+  wm.focus = change.gained;
+  // Giving a window the focus activates its frame, by mouse, keyboard or
+  // program alike: its title shows it, and keys go where the caret is.
+  if (top && top->handle != wm.active && wm.ShowingLocked(top)) {
+    change.deactivated = wm.windows.Find(wm.active) ? wm.active : NULLHANDLE;
+    change.activated = wm.active = top->handle;
+  }
+  return change;
+}
+
+FocusChange ActivateLocked(Window* top) {
+  WindowManager& wm = Wm();
+  if (wm.active == top->handle) return {};
+  FocusChange change;
+  change.deactivated = wm.windows.Find(wm.active) ? wm.active : NULLHANDLE;
+  change.activated = wm.active = top->handle;
+  Window* from = wm.windows.Find(wm.focus);
+  if (TopLevelLocked(from) == top) return change;
+  Window* back = wm.windows.Find(top->focusSave);
+  Window* to = back && TopLevelLocked(back) == top ? back : top;
+  RememberFocusLocked(from, top);
+  change.lost = from ? from->handle : NULLHANDLE;
+  change.gained = wm.focus = to->handle;
+  return change;
+}
+
+FocusChange DeactivateLocked(Window* top) {
+  WindowManager& wm = Wm();
+  if (wm.active != top->handle) return {};
+  RememberFocusLocked(wm.windows.Find(wm.focus), nullptr);
+  wm.active = NULLHANDLE;
+  FocusChange change;
+  change.deactivated = top->handle;
+  return change;
+}
+
+void FocusChange::Send() const {
+  // The window losing the focus hears of it first, as its caret and
+  // highlighting go before the new window's appear.
+  if (lost) WinSendMsg(lost, WM_SETFOCUS, MPFROMLONG(gained), MPFROMLONG(FALSE));
+  if (deactivated) WinSendMsg(deactivated, WM_ACTIVATE, MPFROMLONG(FALSE), MPFROMLONG(activated));
+  if (activated) WinSendMsg(activated, WM_ACTIVATE, MPFROMLONG(TRUE), MPFROMLONG(deactivated));
+  // The window activated may have passed the focus on already.
+  if (gained && WinQueryFocus(HWND_DESKTOP) == gained)
+    WinSendMsg(gained, WM_SETFOCUS, MPFROMLONG(lost), MPFROMLONG(TRUE));
+}
+
+}  // namespace pm
+
 using namespace pm;
 
 extern "C" {
 
 BOOL WinSetFocus(HWND, HWND hwndNewFocus) {
   WindowManager& wm = Wm();
-  HWND old;
   HWND focus = hwndNewFocus == HWND_DESKTOP ? NULLHANDLE : hwndNewFocus;
+  FocusChange change;
   {
     std::lock_guard<std::mutex> guard(wm.lock);
-    if (focus && !wm.windows.Find(focus)) return FALSE;
-    old = wm.focus;
-    if (old == focus) return TRUE;
-    wm.focus = focus;
-    if (!wm.windows.Find(old)) old = NULLHANDLE;
+    Window* to = wm.windows.Find(focus);
+    if (focus && !to) return FALSE;
+    change = MoveFocusLocked(to);
   }
-  // The window losing the focus hears of it first, as its caret and
-  // highlighting go before the new window's appear.
-  if (old) WinSendMsg(old, WM_SETFOCUS, MPFROMLONG(focus), MPFROMLONG(FALSE));
-  if (focus) WinSendMsg(focus, WM_SETFOCUS, MPFROMLONG(old), MPFROMLONG(TRUE));
+  // The frame activated comes to the top, as a person clicking into it
+  // expects.
+  if (change.activated) WinSetWindowPos(change.activated, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
+  change.Send();
   return TRUE;
 }
 

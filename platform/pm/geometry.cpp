@@ -37,7 +37,7 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
   WindowManager& wm = Wm();
   LONG oldCx, oldCy, newCx, newCy;
   bool sized = false, moved = false, shownChanged = false, notifyMove = false;
-  HWND deactivated = NULLHANDLE, activated = NULLHANDLE;
+  FocusChange activation;
   {
     std::lock_guard<std::mutex> guard(wm.lock);
     Window* w = wm.windows.Find(hwnd);
@@ -70,13 +70,8 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
       w->style &= ~WS_VISIBLE;
       shownChanged = true;
     }
-    if (fl & SWP_ACTIVATE && w->parent == &wm.desktop && wm.active != hwnd) {
-      deactivated = wm.active;
-      activated = wm.active = hwnd;
-    } else if (fl & SWP_DEACTIVATE && wm.active == hwnd) {
-      deactivated = hwnd;
-      wm.active = NULLHANDLE;
-    }
+    if (fl & SWP_ACTIVATE && w->parent == &wm.desktop) activation = ActivateLocked(w);
+    else if (fl & SWP_DEACTIVATE) activation = DeactivateLocked(w);
     // Without a copy of each window's pixels, a window that moves, changes
     // size or place, appears or goes is repainted, and so is what it left.
     bool changed = moved || sized || reordered || shownChanged;
@@ -92,8 +87,7 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
     WinSendMsg(hwnd, WM_SIZE, MPFROM2SHORT(USHORT(oldCx), USHORT(oldCy)),
                MPFROM2SHORT(USHORT(newCx), USHORT(newCy)));
   if (notifyMove) WinSendMsg(hwnd, WM_MOVE, nullptr, nullptr);
-  if (deactivated) WinSendMsg(deactivated, WM_ACTIVATE, MPFROMLONG(FALSE), MPFROMLONG(activated));
-  if (activated) WinSendMsg(activated, WM_ACTIVATE, MPFROMLONG(TRUE), MPFROMLONG(deactivated));
+  activation.Send();
   return TRUE;
 }
 

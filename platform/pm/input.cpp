@@ -62,12 +62,13 @@ void CloseLocked() {
 
 }  // namespace
 
-void DeliverInput(const display::InputEvent& event) {
+void DeliverInput(const display::InputEvent& event, bool replacesMove) {
   WindowManager& wm = Wm();
   std::lock_guard<std::mutex> guard(wm.lock);
   InputEvent e{InputEvent::Key, wm.pointerPosition, event.flags, event.character, event.virtualKey};
   e.wheelLines = event.wheelLines;
   e.time = wm.NowLocked();
+  e.replacesMove = replacesMove;
   switch (event.kind) {
     case display::InputEvent::PointerMove: e.kind = InputEvent::MouseMove; break;
     case display::InputEvent::Button1Down: e.kind = InputEvent::Button1Down; break;
@@ -98,7 +99,8 @@ bool TakeInputLocked(Queue* q, QMSG& out, const MessageFilter& filter, bool remo
   while (!wm.input.empty()) {
     const InputEvent e = wm.input.front();
     // Only the last of several moves in a row matters.
-    if (e.kind == InputEvent::MouseMove && wm.input.size() > 1 && wm.input[1].kind == InputEvent::MouseMove) {
+    if (e.kind == InputEvent::MouseMove && wm.input.size() > 1 && wm.input[1].kind == InputEvent::MouseMove &&
+        wm.input[1].replacesMove) {
       wm.input.pop_front();
       continue;
     }

@@ -65,7 +65,7 @@ WindowManager::WindowManager(std::pair<int, int> size)
   desktop.cx = screen.Width();
   desktop.cy = screen.Height();
   pointerPosition = {desktop.cx / 2, desktop.cy / 2};
-  backend->SetInputSink(DeliverInput);
+  backend->SetInputSink([](const display::InputEvent& event) { DeliverInput(event); });
   AddSystemClasses(classes);
   InvalidateLocked(&desktop, desktop.Bounds(), true);
 }

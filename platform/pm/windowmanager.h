@@ -57,6 +57,7 @@ struct Window {
   std::vector<BYTE> words;
   std::map<ULONG, std::vector<BYTE>> presParams;
   Region invalid;  // window coordinates
+  HWND focusSave = NULLHANDLE;  // of a top-level window: where its focus was when it left
   std::vector<HPS> spaces;  // presentation spaces not yet released, which go with it
   bool destroying = false;
 
@@ -113,6 +114,7 @@ struct InputEvent {
   USHORT virtualKey = 0;
   int wheelLines = 0;  // away from the user when positive
   ULONG time = 0;      // on the system clock, when it arrived
+  bool replacesMove = true;  // a move that takes the place of a move just before it
 };
 
 // Times and distances the system goes by (WinQuerySysValue tells them).
@@ -230,6 +232,27 @@ void CloseClipboardOf(HAB hab);
 Queue* CurrentQueue();
 void SetCurrentQueue(Queue* q);
 
+// What a change of the focus and of the active window tells the windows
+// concerned once the lock is released, in this order: the window losing the
+// focus, the top-level window deactivated, the one activated, the window
+// gaining the focus.
+struct FocusChange {
+  HWND lost = NULLHANDLE;
+  HWND gained = NULLHANDLE;
+  HWND deactivated = NULLHANDLE;
+  HWND activated = NULLHANDLE;
+  void Send() const;
+};
+// The top-level window (a child of the desktop) that w is in, or null.
+Window* TopLevelLocked(Window* w);
+// The focus to a window, or to none: the top-level window it leaves keeps
+// where it was, and the one that takes it, when it shows, becomes active.
+FocusChange MoveFocusLocked(Window* to);
+// A top-level window becomes active. The focus, unless already inside it,
+// goes back where it was when it left, else to the window itself.
+FocusChange ActivateLocked(Window* top);
+FocusChange DeactivateLocked(Window* top);
+
 // Runs a window procedure; records the call when the test driver asks.
 MRESULT CallWindowProc(PFNWP proc, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool posted);
 
@@ -281,8 +304,10 @@ void StopWindowTimersLocked(HWND hwnd);
 void DestroyQueueWindows(Queue* q);
 void ClearInvalidLocked(Window* w);  // w and its descendants
 
-// Where the display backend and the test driver deliver input.
-void DeliverInput(const display::InputEvent& event);
+// Where the display backend and the test driver deliver input. A move that
+// does not replace the one before is kept as its own WM_MOUSEMOVE, as the
+// test driver's move to the point of a press or release.
+void DeliverInput(const display::InputEvent& event, bool replacesMove = true);
 
 // Preregistered classes are named by a number in a pointer ("#6"); classes
 // a program registers by their text.

@@ -250,6 +250,45 @@ TEST_F(Dialog, ADialogOwnedByAClientGivesTheKeyboardBackToItsFrame) {
   WinDestroyWindow(frame);
 }
 
+// Two dialogs side by side: a click into a field of the one behind makes it
+// the active window, in front, with the caret and the typed keys, and the
+// other's title goes inactive; WinSetFocus does the same the other way.
+TEST_F(Dialog, GivingTheFocusToAControlActivatesItsFrame) {
+  HWND first = Load(), second = Load();
+  WinSetWindowPos(second, NULLHANDLE, 300, 300, 0, 0, SWP_MOVE);
+  for (HWND dlg : {second, first}) WinSetWindowPos(dlg, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  ASSERT_EQ(WinQueryActiveWindow(HWND_DESKTOP), first);
+  auto titleColour = [](HWND dlg) { return pmtest::WindowPixel(WinWindowFromID(dlg, FID_TITLEBAR), 2, 2); };
+  const uint32_t active = titleColour(first), inactive = titleColour(second);
+  ASSERT_NE(active, inactive);
+
+  HWND target = Item(second, kTargetId);
+  WinSetWindowText(target, "");
+  pmtest::Click(target, 5, 5);
+  pmtest::TypeText("D:");
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), second);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), target);
+  EXPECT_EQ(WinQueryWindow(HWND_DESKTOP, QW_TOP), second);
+  char text[16];
+  WinQueryWindowText(target, sizeof text, text);
+  EXPECT_STREQ(text, "D:");
+  EXPECT_EQ(titleColour(second), active);
+  EXPECT_EQ(titleColour(first), inactive);
+
+  EXPECT_TRUE(WinSetFocus(HWND_DESKTOP, Item(first, kSourceId)));
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), first);
+  EXPECT_EQ(titleColour(first), active);
+  EXPECT_EQ(titleColour(second), inactive);
+  // Activated again, the second dialog's focus is back in its field.
+  WinSetWindowPos(second, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_ACTIVATE);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), target);
+  WinDestroyWindow(first);
+  WinDestroyWindow(second);
+}
+
 constexpr ULONG kDestroyYourself = WM_USER + 40;
 
 MRESULT SelfDestroyingDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

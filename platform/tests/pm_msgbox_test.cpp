@@ -7,6 +7,12 @@
 
 namespace {
 
+std::string WindowText(HWND hwnd) {
+  char text[64];
+  WinQueryWindowText(hwnd, sizeof text, text);
+  return text;
+}
+
 class CrossThreadMessageBox : public PmTest {
  protected:
   void SetUp() override {
@@ -129,6 +135,33 @@ TEST_F(CrossThreadMessageBox, LongTextIsWrappedInsideTheBoxAndTheBoxSitsOverItsO
   EXPECT_NEAR(boxPos.x + boxPos.cx / 2, ownerPos.x + ownerPos.cx / 2, 1);
   pmtest::PressMessageBoxButton(box.hwnd, "OK");
   EXPECT_EQ(Answer(), MBID_OK);
+}
+
+// The control that had the focus has it again once a box over its dialog is
+// answered, whether the box ran on the dialog's thread or on a worker's:
+// typing goes on there, and Enter does not press the dialog's default button.
+TEST_F(CrossThreadMessageBox, FocusComesBackToTheControlAfterABox) {
+  HWND source = WinWindowFromID(dialog, kSourceId);
+  for (bool worker : {false, true}) {
+    SCOPED_TRACE(worker ? "box on a worker thread" : "box on the dialog's thread");
+    WinSetWindowText(source, "");
+    WinSetFocus(HWND_DESKTOP, source);
+    ASSERT_TRUE(pmtest::WaitIdle());
+    if (worker) {
+      Show("Installation complete", "Orbitane Install", MB_OK);
+      pmtest::PressKey(VK_ENTER);
+      EXPECT_EQ(Answer(), MBID_OK);
+    } else {
+      pmtest::PressKey(VK_ENTER);  // waits for the box's modal loop
+      EXPECT_EQ(WinMessageBox(HWND_DESKTOP, dialog, "Installation complete", "Orbitane Install", 0, MB_OK), MBID_OK);
+    }
+    ASSERT_TRUE(pmtest::WaitIdle());
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), source);
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), dialog);
+    pmtest::TypeText("C:");
+    ASSERT_TRUE(pmtest::WaitIdle());
+    EXPECT_EQ(WindowText(source), "C:");
+  }
 }
 
 // The owner goes while the worker's box is up (the installer's dialog

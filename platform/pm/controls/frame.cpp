@@ -136,19 +136,12 @@ void SystemCommand(HWND frame, USHORT command) {
   }
 }
 
+// The window system gives an activated frame back its focus; a frame that
+// gets it itself (nothing inside had it) passes it to its client.
 void Activated(HWND frame, bool active) {
-  FrameData* d = FrameDataOf(frame);
-  if (!d) return;
   if (HWND title = WinWindowFromID(frame, FID_TITLEBAR)) WinInvalidateRect(title, nullptr, FALSE);
-  HWND focus = WinQueryFocus(HWND_DESKTOP);
-  bool inside = focus == frame || WinIsChild(focus, frame);
-  if (!active) {
-    if (inside) d->savedFocus = focus;
-    return;
-  }
-  if (inside) return;
-  HWND target = WinIsWindow(NULLHANDLE, d->savedFocus) && WinIsChild(d->savedFocus, frame) ? d->savedFocus : CommandTarget(frame);
-  WinSetFocus(HWND_DESKTOP, target ? target : frame);
+  if (!active || WinQueryFocus(HWND_DESKTOP) != frame) return;
+  if (HWND client = CommandTarget(frame)) WinSetFocus(HWND_DESKTOP, client);
 }
 
 }  // namespace
