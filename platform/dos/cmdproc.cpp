@@ -6,8 +6,11 @@
 
 #include <platform/commandline.h>
 #include <platform/crt.h>
+#include <platform/dos.h>
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,20 +42,31 @@ int ExitCode(int status) {
   return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
 }
 
+struct SpawnOptions {
+  bool wait = true;
+  const char* directory = nullptr;  // host path; the current one when null
+  bool unattended = false;          // input at end of file, no controlling terminal
+};
+
 // Starts host program with argv (in UTF-8); waits, or leaves the program in
 // a session of its own with a thread that collects its end.
-int Spawn(const std::string& program, const std::vector<std::string>& argv, bool wait) {
+int Spawn(const std::string& program, const std::vector<std::string>& argv, const SpawnOptions& options) {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
-  if (!wait) posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+  if (!options.wait || options.unattended) posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (options.directory) posix_spawn_file_actions_addchdir_np(&actions, options.directory);
+  if (options.unattended) posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   pid_t pid;
-  int rc = posix_spawn(&pid, program.c_str(), nullptr, &attr, args.data(), environ);
+  int rc = posix_spawn(&pid, program.c_str(), &actions, &attr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   if (rc != 0) return -1;
-  if (!wait) {
+  if (!options.wait) {
     std::thread([pid] {
       int status;
       while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -79,7 +93,7 @@ int RunProgram(const std::vector<CommandWord>& words, size_t first, bool wait) {
   const CodePage& page = Layer().codePage;
   std::vector<std::string> argv = {*program};
   for (size_t i = first + 1; i < words.size(); ++i) argv.push_back(page.ToHost(words[i].text));
-  int rc = Spawn(*program, argv, wait);
+  int rc = Spawn(*program, argv, {.wait = wait});
   return rc == -1 ? Refuse(words[first].text, "cannot be started") : rc;
 }
 
@@ -112,6 +126,22 @@ int RunWords(const std::vector<CommandWord>& words, size_t i) {
   return RunProgram(words, i, true);
 }
 
+// The host program that program stands for and argv in UTF-8 (the
+// program's path alone when argv is null or empty); false when there is no
+// such program.
+bool HostCommand(PCSZ program, PCSZ const argv[], std::string& host, std::vector<std::string>& args) {
+  if (!program) return false;
+  std::string why;
+  auto resolved = ResolveProgram(program, why);
+  if (!resolved) return false;
+  host = *resolved;
+  const CodePage& page = Layer().codePage;
+  if (argv)
+    for (size_t i = 0; argv[i]; ++i) args.push_back(page.ToHost(argv[i]));
+  if (args.empty()) args.push_back(host);
+  return true;
+}
+
 }  // namespace
 
 extern "C" {
@@ -122,16 +152,22 @@ int PlatSystem(PCSZ commandLine) {
 }
 
 int PlatSpawnv(PCSZ program, PCSZ const argv[], BOOL32 wait) {
-  if (!program) return -1;
-  std::string why;
-  auto host = ResolveProgram(program, why);
-  if (!host) return -1;
-  const CodePage& page = Layer().codePage;
+  std::string host;
   std::vector<std::string> args;
-  if (argv)
-    for (size_t i = 0; argv[i]; ++i) args.push_back(page.ToHost(argv[i]));
-  if (args.empty()) args.push_back(*host);
-  return Spawn(*host, args, wait);
+  if (!HostCommand(program, argv, host, args)) return -1;
+  return Spawn(host, args, {.wait = wait != FALSE});
+}
+
+int PlatRunUnattended(PCSZ program, PCSZ const argv[], PCSZ directory) {
+  char hostDirectory[4096];
+  struct stat st;
+  if (directory && (PlatHostPath(directory, hostDirectory, sizeof hostDirectory) != NO_ERROR ||
+                    stat(hostDirectory, &st) != 0 || !S_ISDIR(st.st_mode)))
+    return -1;
+  std::string host;
+  std::vector<std::string> args;
+  if (!HostCommand(program, argv, host, args)) return -1;
+  return Spawn(host, args, {.wait = true, .directory = directory ? hostDirectory : nullptr, .unattended = true});
 }
 
 APIRET PlatHostProgram(PCSZ program, char* hostPath, ULONG cbHostPath) {

@@ -45,10 +45,12 @@ void PostMouse(display::InputEvent::Kind kind, HWND hwnd, LONG x, LONG y, USHORT
     e.column = int(screen.x);
     e.row = int(wm.desktop.cy - 1 - screen.y);
   }
+  // That move stays apart from a move the test made before: a drag that
+  // moves, then lets go somewhere else, shows both moves.
   if (kind != display::InputEvent::PointerMove && moved) {
     display::InputEvent move = e;
     move.kind = display::InputEvent::PointerMove;
-    DeliverInput(move);
+    DeliverInput(move, false);
   }
   DeliverInput(e);
 }

@@ -59,6 +59,7 @@ struct Window {
   Region invalid;  // window coordinates
   HWND focusSave = NULLHANDLE;  // of a top-level window: where its focus was when it left
   std::vector<HPS> spaces;  // presentation spaces not yet released, which go with it
+  bool seeThrough = false;  // draws only lines: siblings under it show through it
   bool destroying = false;
 
   Rect Bounds() const { return {0, 0, cx, cy}; }
@@ -107,13 +108,20 @@ struct Queue {
 
 // An event from the display, routed to a window when a queue takes it out.
 struct InputEvent {
-  enum Kind { MouseMove, Button1Down, Button1Up, Key, Button2Down, Button2Up, Button3Down, Button3Up, Wheel } kind;
-  POINTL position;  // screen, for mouse events
+  enum Kind { MouseMove, Button1Down, Button1Up, Key, Button2Down, Button2Up, Button3Down, Button3Up, Wheel } kind = Key;
+  POINTL position{0, 0};  // screen, for mouse events
   USHORT flags = 0;
   USHORT character = 0;
   USHORT virtualKey = 0;
   int wheelLines = 0;  // away from the user when positive
   ULONG time = 0;      // on the system clock, when it arrived
+  bool replacesMove = true;  // a move that takes the place of a move just before it
+  uint64_t serial = 0;       // tells the events apart
+  // Mouse events: the windows under the point that answered WM_HITTEST
+  // with HT_TRANSPARENT, and the one that takes the event.
+  std::vector<HWND> transparent;
+  HWND hit = NULLHANDLE;
+  bool asking = false;  // a window is answering WM_HITTEST for it: nobody takes it meanwhile
 };
 
 // Times and distances the system goes by (WinQuerySysValue tells them).
@@ -179,6 +187,7 @@ class WindowManager {
   HPOINTER systemPointers[4] = {};
   ULONG nextAnchor = 1;
   ButtonPress lastPress;
+  uint64_t inputSerial = 0;
 
   // The system clock, in milliseconds: real time unless the test driver
   // holds it, when it moves only as the driver says.
@@ -194,7 +203,9 @@ class WindowManager {
   POINTL ScreenOriginLocked(const Window* w) const;
   bool ShowingLocked(const Window* w) const;  // visible along with every ancestor
   Region VisibleRegionLocked(const Window* w) const;
-  Window* WindowFromScreenPointLocked(Window* under, POINTL screen);
+  // The deepest window under a point, passing over those named in skip
+  // (and what is inside them).
+  Window* WindowFromScreenPointLocked(Window* under, POINTL screen, const std::vector<HWND>& skip = {});
 
   // Invalidation in the window's coordinates. Areas of the desktop are
   // painted at once with the background colour.
@@ -280,8 +291,10 @@ struct MessageFilter {
 };
 
 // The next input event meant for q as a message, when the filter takes it;
-// removed from the system input queue when asked.
-bool TakeInputLocked(Queue* q, QMSG& out, const MessageFilter& filter, bool remove);
+// removed from the system input queue when asked. Mouse input first asks
+// the window under the pointer with WM_HITTEST, the lock released meanwhile.
+bool TakeInputLocked(Queue* q, std::unique_lock<std::mutex>& guard, QMSG& out, const MessageFilter& filter,
+                     bool remove);
 // WinGetMsg for a modal loop, which also ends as soon as its window is
 // destroyed, on whatever thread and by whatever message.
 enum class ModalMessage { Message, Quit, WindowGone };
@@ -303,8 +316,14 @@ void StopWindowTimersLocked(HWND hwnd);
 void DestroyQueueWindows(Queue* q);
 void ClearInvalidLocked(Window* w);  // w and its descendants
 
-// Where the display backend and the test driver deliver input.
-void DeliverInput(const display::InputEvent& event);
+// A window that draws only lines over its siblings (a group box) lets those
+// under it show through.
+void SetSeeThrough(HWND hwnd, bool seeThrough);
+
+// Where the display backend and the test driver deliver input. A move that
+// does not replace the one before is kept as its own WM_MOUSEMOVE, as the
+// test driver's move to the point of a press or release.
+void DeliverInput(const display::InputEvent& event, bool replacesMove = true);
 
 // Preregistered classes are named by a number in a pointer ("#6"); classes
 // a program registers by their text.

@@ -2,6 +2,7 @@
 // window text and the default window procedure.
 #include "windowmanager.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace pm {
@@ -52,6 +53,35 @@ T ReadWindowWord(HWND hwnd, LONG index) {
   return value;
 }
 
+// Window procedures that keep an object in a window word read it on every
+// message. The last ULONG a thread read is kept, with the count of word
+// writes and window destructions (anywhere) it was read at; while that
+// count stands, the word cannot have changed and no lock is needed.
+std::atomic<uint64_t> wordChanges{0};
+
+struct RememberedWord {
+  HWND hwnd = NULLHANDLE;
+  LONG index = 0;
+  uint64_t changes = ~uint64_t{0};
+  ULONG value = 0;
+};
+// Initial-exec: the library is loaded with the program, and the look-up of a
+// dynamic thread-local would cost as much as the lock it saves.
+[[gnu::tls_model("initial-exec")]] thread_local RememberedWord rememberedWord;
+
+ULONG ReadULongWord(HWND hwnd, LONG index) {
+  RememberedWord& r = rememberedWord;
+  if (r.hwnd == hwnd && r.index == index && r.changes == wordChanges.load(std::memory_order_acquire)) return r.value;
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  Window* w = wm.FindLocked(hwnd);
+  if (!w || index < 0 || size_t(index) + sizeof(ULONG) > w->words.size()) return 0;
+  ULONG value;
+  std::memcpy(&value, w->words.data() + index, sizeof value);
+  r = {hwnd, index, wordChanges.load(std::memory_order_relaxed), value};
+  return value;
+}
+
 template <class T>
 BOOL WriteWindowWord(HWND hwnd, LONG index, T value) {
   WindowManager& wm = Wm();
@@ -59,6 +89,7 @@ BOOL WriteWindowWord(HWND hwnd, LONG index, T value) {
   Window* w = wm.windows.Find(hwnd);
   if (!w || index < 0 || size_t(index) + sizeof value > w->words.size()) return FALSE;
   std::memcpy(w->words.data() + index, &value, sizeof value);
+  wordChanges.fetch_add(1, std::memory_order_release);
   return TRUE;
 }
 
@@ -141,6 +172,7 @@ void DestroyTree(HWND hwnd) {
         w->children.clear();
         UnlinkLocked(w);
         wm.windows.Remove(hwnd);
+        wordChanges.fetch_add(1, std::memory_order_release);
         return;
       }
     }
@@ -348,7 +380,7 @@ ULONG WinQueryWindowULong(HWND hwnd, LONG index) {
     Window* w = wm.FindLocked(hwnd);
     return !w ? 0 : index == QWL_STYLE ? w->style : w->id;
   }
-  return ReadWindowWord<ULONG>(hwnd, index);
+  return ReadULongWord(hwnd, index);
 }
 
 BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p) { return WriteWindowWord(hwnd, index, p); }

@@ -108,15 +108,33 @@ TEST_F(InputRouting, DisabledWindowsGetNoMouseInput) {
   EXPECT_EQ(enables, (std::vector<ULONG>{FALSE, TRUE}));
 }
 
+// The click's own way to its point is a move of its own.
 TEST_F(InputRouting, MovesInARowArriveAsTheLastOne) {
   HWND w = Create(HWND_DESKTOP, 0, 0, 100, 100);
   Watch(w);
   for (LONG x = 1; x <= 5; ++x) pmtest::MoveMouse(w, x, x);
   pmtest::Click(w, 50, 50);
   ASSERT_TRUE(pmtest::WaitIdle());
-  EXPECT_EQ(seen, (std::vector<Input>{{w, WM_MOUSEMOVE, 50, 50},
+  EXPECT_EQ(seen, (std::vector<Input>{{w, WM_MOUSEMOVE, 5, 5},
+                                      {w, WM_MOUSEMOVE, 50, 50},
                                       {w, WM_BUTTON1DOWN, 50, 50},
                                       {w, WM_BUTTON1UP, 50, 50}}));
+}
+
+// A drag that moves and then lets go somewhere else shows both places.
+TEST_F(InputRouting, DragMovesAndReleasesWhereTheTestSays) {
+  HWND w = Create(HWND_DESKTOP, 0, 0, 100, 100);
+  grabber = w;
+  Watch(w);
+  pmtest::PressButton1(w, 10, 10);
+  pmtest::MoveMouse(w, 30, 30);
+  pmtest::ReleaseButton1(w, 60, 60);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(seen, (std::vector<Input>{{w, WM_MOUSEMOVE, 10, 10},
+                                      {w, WM_BUTTON1DOWN, 10, 10},
+                                      {w, WM_MOUSEMOVE, 30, 30},
+                                      {w, WM_MOUSEMOVE, 60, 60},
+                                      {w, WM_BUTTON1UP, 60, 60}}));
 }
 
 TEST_F(InputRouting, ButtonMessagesCarryTheKeysHeldWithThem) {

@@ -41,6 +41,7 @@ TEST_F(CrossThread, QueueHandsOutSentThenPostedThenInputThenPaint) {
   EXPECT_EQ(pmtest::CompareMessages(record, {{kSent, kFields, w, nullptr, nullptr, false},
                                              {kA, kFields, w, nullptr, nullptr, true},
                                              {kB, kFields, w, nullptr, nullptr, true},
+                                             {WM_HITTEST, kFields, w, nullptr, nullptr, false},
                                              {WM_MOUSEMOVE, kFields, w, nullptr, nullptr, true},
                                              {WM_PAINT, kFields, w, nullptr, nullptr, true}}),
             "");

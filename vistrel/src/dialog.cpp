@@ -2,6 +2,12 @@
 
 #include "dispatch.h"
 
+MRESULT FrameworkDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_INITDLG) WinSetWindowULong(hwnd, QWL_USER, LONGFROMMP(mp2));
+  if (C_DIALOG* object = BoundObject<C_DIALOG>(hwnd)) return object->DialogProc(msg, mp1, mp2);
+  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
 C_DIALOG::C_DIALOG(C_WINDOW* owner, T_MSG_TABLE* table) : C_WINDOW_CHILD(owner, table) {}
 
 void C_DIALOG::Create(int id) {

@@ -127,7 +127,7 @@ MRESULT C_TOOLBAR::MsgPaint(void*, void*) {
 void C_TOOLBAR::Status(C_STATUS* status) { this->status = status; }
 
 void C_TOOLBAR::Control(ULONG mp1, T_BUTTON_CMD_TABLE* table) {
-  int button = SHORT2FROMMP(MPFROMLONG(mp1));
+  int button = USHORT(SHORT2FROMMP(MPFROMLONG(mp1)));
   for (; table->button != 0; ++table)
     if (table->button == button) WinSendMsg(parentWindow, WM_COMMAND, MPFROMLONG(ULONG(table->command)), nullptr);
 }

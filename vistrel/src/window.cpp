@@ -131,6 +131,12 @@ BOOL C_WINDOW::Register(const char* name) {
 
 void C_WINDOW::Invalidate() { WinInvalidateRect(window, nullptr, TRUE); }
 
+MRESULT FrameworkWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_USER) WinSetWindowULong(hwnd, QWL_USER, LONGFROMMP(mp1));
+  if (C_WINDOW* object = BoundObject<C_WINDOW>(hwnd)) return object->WindowProc(msg, mp1, mp2);
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
 MRESULT C_WINDOW::WindowProc(ULONG msg, void* mp1, void* mp2) {
   MRESULT result;
   if (DispatchThroughTables(this, messageTable, commandTable, msg, mp1, mp2, &result)) return result;

@@ -18,22 +18,22 @@ std::string Text(C_WINDOW& w) {
 TEST_F(Controls, EachConstructorMakesItsControlWithItsStyleAndText) {
   struct Case {
     const char* what;
-    std::function<C_WINDOW_CHILD*()> make;
+    std::function<std::shared_ptr<C_WINDOW_CHILD>()> make;  // deletes as the type it made
     PCSZ pmClass;
     ULONG style;
     std::string text;
   } cases[] = {
       // A list box keeps its text as the window's, never as an item.
-      {"list box with style", [&] { return new C_LISTBOX(&parent, 11, int(WS_VISIBLE)); }, WC_LISTBOX, WS_VISIBLE, " "},
-      {"list box", [&] { return new C_LISTBOX(&parent, 12); }, WC_LISTBOX, WS_VISIBLE | LS_NOADJUSTPOS, " "},
-      {"entry field with style", [&] { return new C_EDIT(&parent, 13, int(WS_VISIBLE | ES_MARGIN)); }, WC_ENTRYFIELD,
+      {"list box with style", [&] { return std::make_shared<C_LISTBOX>(&parent, 11, int(WS_VISIBLE)); }, WC_LISTBOX, WS_VISIBLE, " "},
+      {"list box", [&] { return std::make_shared<C_LISTBOX>(&parent, 12); }, WC_LISTBOX, WS_VISIBLE | LS_NOADJUSTPOS, " "},
+      {"entry field with style", [&] { return std::make_shared<C_EDIT>(&parent, 13, int(WS_VISIBLE | ES_MARGIN)); }, WC_ENTRYFIELD,
        WS_VISIBLE | ES_MARGIN, ""},
-      {"entry field", [&] { return new C_EDIT(&parent, 14); }, WC_ENTRYFIELD, WS_VISIBLE | ES_MARGIN | ES_AUTOSCROLL, " "},
-      {"MLE with style", [&] { return new C_MLE(&parent, 15, 0); }, WC_MLE, 0, " "},
-      {"MLE", [&] { return new C_MLE(&parent, 16); }, WC_MLE, WS_VISIBLE | MLS_BORDER | MLS_VSCROLL | MLS_HSCROLL, ""},
+      {"entry field", [&] { return std::make_shared<C_EDIT>(&parent, 14); }, WC_ENTRYFIELD, WS_VISIBLE | ES_MARGIN | ES_AUTOSCROLL, " "},
+      {"MLE with style", [&] { return std::make_shared<C_MLE>(&parent, 15, 0); }, WC_MLE, 0, " "},
+      {"MLE", [&] { return std::make_shared<C_MLE>(&parent, 16); }, WC_MLE, WS_VISIBLE | MLS_BORDER | MLS_VSCROLL | MLS_HSCROLL, ""},
   };
   for (const Case& c : cases) {
-    std::unique_ptr<C_WINDOW_CHILD> control(c.make());
+    std::shared_ptr<C_WINDOW_CHILD> control = c.make();
     HWND hwnd = control->Window();
     ASSERT_NE(hwnd, NULLHANDLE) << c.what;
     EXPECT_EQ(control->ClassName(), c.pmClass) << c.what;

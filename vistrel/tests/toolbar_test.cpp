@@ -206,6 +206,9 @@ TEST_F(Toolbar, ControlTurnsTheOwnersWmControlIntoCommandsInTableOrder) {
   EXPECT_EQ(owner.commands, (std::vector<ULONG>{kSaveCommand, kSaveAsCommand}));
   toolbar->Control(kPassive * 65536 + kToolbarId, commands);
   EXPECT_EQ(owner.commands.size(), 2u) << "no entry, no command";
+  T_BUTTON_CMD_TABLE high[] = {{40000, kOpenCommand}, {0, 0}};
+  toolbar->Control(40000UL * 65536 + kToolbarId, high);
+  EXPECT_EQ(owner.commands.back(), kOpenCommand) << "ids up to 65535";
 }
 
 TEST_F(Toolbar, DisabledButtonsShowTheirPictureAndIgnoreClicksAndToggles) {

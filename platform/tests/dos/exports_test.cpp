@@ -14,7 +14,7 @@ TEST(PlatformDosExports, AreExactlyTheInterface) {
       "DosRequestMutexSem", "DosResetEventSem", "DosScanEnv", "DosSetCurrentDir",
       "DosSetDefaultDisk", "DosSetPathInfo", "DosSleep", "DosWaitEventSem", "PlatFopen",
       "PlatHostPath", "PlatHostProgram", "PlatHostText", "PlatKeysBegin", "PlatKeysEnd", "PlatReloadEnvironment",
-      "PlatSpawnv", "PlatSystem", "getch", "putch",
+      "PlatRunUnattended", "PlatSpawnv", "PlatSystem", "getch", "putch",
       "platform::FileReplacement::~FileReplacement()", "platform::FileReplacement::Stream()",
       "platform::FileReplacement::Commit()", "platform::FeaReplyBuffer(unsigned long)",
       "platform::UnpackFeaList(void const*, unsigned long, unsigned long*)",
