@@ -341,6 +341,12 @@ bool UseTestFonts() {
   return UseTestFontFiles();
 }
 
+void UseMachineFonts() {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  UseMachineFontConfiguration();
+}
+
 size_t LoadedFontCount() {
   WindowManager& wm = Wm();
   std::lock_guard<std::mutex> guard(wm.lock);

@@ -79,6 +79,10 @@ PM_EXPORT bool SaveWindowPng(HWND hwnd, const std::string& path);
 // Faces from the DejaVu files by path with fixed hinting, whatever the
 // machine's font configuration, so that images compare exactly.
 PM_EXPORT bool UseTestFonts();
+// Faces from the machine's font configuration again, as at the start of the
+// process. The fixtures of the window system's tests start with it, so that
+// no test draws with the faces an earlier one chose.
+PM_EXPORT void UseMachineFonts();
 // How many fonts the window system keeps loaded now (it keeps a bounded
 // number, giving up the one used longest ago).
 PM_EXPORT size_t LoadedFontCount();
