@@ -11,6 +11,8 @@
 #include "handletable.h"
 #include "region.h"
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -94,6 +96,7 @@ constexpr size_t kDefaultQueueSize = 10;
 struct Queue {
   HMQ handle = NULLHANDLE;
   HAB hab = NULLHANDLE;
+  pid_t thread = 0;  // the thread it belongs to
   std::condition_variable wake;
   std::deque<SentMessage*> sent;
   std::deque<QMSG> posted;

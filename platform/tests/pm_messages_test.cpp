@@ -353,6 +353,29 @@ TEST_F(CrossThread, EndingThreadLeavesNoWindowOnItsFreedQueue) {
   EXPECT_FALSE(WinIsWindow(hab, owner));
 }
 
+// A worker that works a while before it makes its queue, as a thread that
+// has just started does, is waited for: when WaitIdle returns, the box it
+// went on to show is up.
+TEST_F(CrossThread, WaitIdleWaitsForAThreadThatHasNoQueueYet) {
+  std::atomic<ULONG> answer{0};
+  std::thread worker([&] {
+    volatile unsigned settling = 0;
+    for (unsigned i = 0; i < 5000000; ++i) settling = settling + i;
+    HAB workerHab = WinInitialize(0);
+    HMQ workerHmq = WinCreateMsgQueue(workerHab, 0);
+    answer = WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Ready", "Worker", 0, MB_OK);
+    WinDestroyMsgQueue(workerHmq);
+    WinTerminate(workerHab);
+  });
+  EXPECT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(pmtest::OpenMessageBoxes().size(), 1u) << "WaitIdle returned before the worker had done its part";
+  // Answered however late it came, so that the worker ends.
+  while (pmtest::OpenMessageBoxes().empty()) pmtest::WaitIdle(10);
+  pmtest::PressMessageBoxButton(pmtest::OpenMessageBoxes()[0].hwnd, "OK");
+  worker.join();
+  EXPECT_EQ(answer, MBID_OK);
+}
+
 TEST_F(CrossThread, WindowWordsHoldPointersWithinTheClassWords) {
   HWND w = Create(HWND_DESKTOP, 0, 0, 10, 10, 0);
   int object = 0;
