@@ -23,8 +23,9 @@ ULONG MessageOf(InputEvent::Kind kind) {
   return WM_NULL;
 }
 
-// Mouse input goes to the capture, else to the window under the pointer;
-// keys to the focus window, else the active one.
+// Mouse input goes to the capture, else to the window under the pointer
+// (passing over those that answered HT_TRANSPARENT); keys to the focus
+// window, else the active one.
 Window* RouteLocked(const InputEvent& e) {
   WindowManager& wm = Wm();
   if (e.kind == InputEvent::Key) {
@@ -32,7 +33,7 @@ Window* RouteLocked(const InputEvent& e) {
     return wm.windows.Find(wm.active);
   }
   if (Window* w = wm.windows.Find(wm.capture); w && e.kind != InputEvent::Wheel) return w;
-  Window* w = wm.WindowFromScreenPointLocked(&wm.desktop, e.position);
+  Window* w = wm.WindowFromScreenPointLocked(&wm.desktop, e.position, e.transparent);
   // A disabled window takes no mouse input for itself or its children, as
   // an owner under a modal dialog.
   for (Window* a = w; a != &wm.desktop; a = a->parent)
@@ -65,10 +66,16 @@ void CloseLocked() {
 void DeliverInput(const display::InputEvent& event, bool replacesMove) {
   WindowManager& wm = Wm();
   std::lock_guard<std::mutex> guard(wm.lock);
-  InputEvent e{InputEvent::Key, wm.pointerPosition, event.flags, event.character, event.virtualKey};
+  InputEvent e;
+  e.kind = InputEvent::Key;
+  e.position = wm.pointerPosition;
+  e.flags = event.flags;
+  e.character = event.character;
+  e.virtualKey = event.virtualKey;
   e.wheelLines = event.wheelLines;
   e.time = wm.NowLocked();
   e.replacesMove = replacesMove;
+  e.serial = ++wm.inputSerial;
   switch (event.kind) {
     case display::InputEvent::PointerMove: e.kind = InputEvent::MouseMove; break;
     case display::InputEvent::Button1Down: e.kind = InputEvent::Button1Down; break;
@@ -94,10 +101,35 @@ void DeliverInput(const display::InputEvent& event, bool replacesMove) {
   wm.queues.ForEach([](Queue& q) { q.wake.notify_all(); });
 }
 
-bool TakeInputLocked(Queue* q, QMSG& out, const MessageFilter& filter, bool remove) {
+// Asks the window under the pointer, on its own thread, what to do with the
+// event at the front; false when the event is no longer there to take.
+bool AskHitTestLocked(Window* target, std::unique_lock<std::mutex>& guard) {
+  WindowManager& wm = Wm();
+  const InputEvent& e = wm.input.front();
+  const uint64_t serial = e.serial;
+  const HWND hwnd = target->handle;
+  POINTL origin = wm.ScreenOriginLocked(target);
+  MPARAM point = MPFROM2SHORT(USHORT(e.position.x - origin.x), USHORT(e.position.y - origin.y));
+  PFNWP proc = target->proc;
+  wm.input.front().asking = true;
+  guard.unlock();
+  LONG answer = static_cast<SHORT>(SHORT1FROMMR(CallWindowProc(proc, hwnd, WM_HITTEST, point, nullptr, false)));
+  guard.lock();
+  if (wm.input.empty() || wm.input.front().serial != serial) return false;
+  InputEvent& asked = wm.input.front();
+  asked.asking = false;
+  if (answer == HT_TRANSPARENT) asked.transparent.push_back(hwnd);
+  else if (answer == HT_DISCARD || answer == HT_ERROR) wm.input.pop_front();
+  else asked.hit = hwnd;
+  return true;
+}
+
+bool TakeInputLocked(Queue* q, std::unique_lock<std::mutex>& guard, QMSG& out, const MessageFilter& filter,
+                     bool remove) {
   WindowManager& wm = Wm();
   while (!wm.input.empty()) {
     const InputEvent e = wm.input.front();
+    if (e.asking) return false;
     // Only the last of several moves in a row matters.
     if (e.kind == InputEvent::MouseMove && wm.input.size() > 1 && wm.input[1].kind == InputEvent::MouseMove &&
         wm.input[1].replacesMove) {
@@ -112,6 +144,12 @@ bool TakeInputLocked(Queue* q, QMSG& out, const MessageFilter& filter, bool remo
     if (target->queue != q) {
       target->queue->wake.notify_all();
       return false;
+    }
+    // The capture and keys take input without being asked.
+    bool asks = e.kind != InputEvent::Key && target->handle != wm.capture && target->handle != e.hit;
+    if (asks) {
+      AskHitTestLocked(target, guard);
+      continue;
     }
     out = {target->handle, MessageOf(e.kind), nullptr, nullptr, e.time, e.position};
     bool doubleClick = e.kind == InputEvent::Button1Down && IsDoubleClickLocked(target->handle, e);

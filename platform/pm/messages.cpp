@@ -78,7 +78,7 @@ bool NextMessageLocked(Queue* q, std::unique_lock<std::mutex>& guard, QMSG& out,
       if (remove) q->posted.erase(it);
       return true;
     }
-    if (TakeInputLocked(q, out, filter, remove)) return true;
+    if (TakeInputLocked(q, guard, out, filter, remove)) return true;
     if (HWND h = FindPaintLocked(q)) {
       out = {h, WM_PAINT, nullptr, nullptr, wm.NowLocked(), wm.pointerPosition};
       if (filter.MatchesLocked(out)) return true;

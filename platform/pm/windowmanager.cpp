@@ -106,7 +106,7 @@ Region WindowManager::VisibleRegionLocked(const Window* w) const {
     visible.Intersect(p->Bounds().Offset(parentOrigin.x, parentOrigin.y));
     for (const Window* sibling : p->children) {
       if (sibling == c) break;
-      if (sibling->Visible())
+      if (sibling->Visible() && !sibling->seeThrough)
         visible.Subtract(Rect{sibling->x, sibling->y, sibling->x + sibling->cx, sibling->y + sibling->cy}.Offset(
             parentOrigin.x, parentOrigin.y));
     }
@@ -115,12 +115,13 @@ Region WindowManager::VisibleRegionLocked(const Window* w) const {
   return visible;
 }
 
-Window* WindowManager::WindowFromScreenPointLocked(Window* under, POINTL point) {
+Window* WindowManager::WindowFromScreenPointLocked(Window* under, POINTL point, const std::vector<HWND>& skip) {
   POINTL origin = ScreenOriginLocked(under);
   for (;;) {
     Window* hit = nullptr;
     for (Window* c : under->children) {
-      if (c->Visible() && Rect{c->x, c->y, c->x + c->cx, c->y + c->cy}.Contains(point.x - origin.x, point.y - origin.y)) {
+      if (c->Visible() && Rect{c->x, c->y, c->x + c->cx, c->y + c->cy}.Contains(point.x - origin.x, point.y - origin.y) &&
+          std::find(skip.begin(), skip.end(), c->handle) == skip.end()) {
         hit = c;
         break;
       }
@@ -237,6 +238,12 @@ std::string WindowManager::PresFontLocked(const Window* w) const {
   if (!value || value->empty()) return "10.Helv";
   const char* text = reinterpret_cast<const char*>(value->data());
   return std::string(text, strnlen(text, value->size()));
+}
+
+void SetSeeThrough(HWND hwnd, bool seeThrough) {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  if (Window* w = wm.windows.Find(hwnd)) w->seeThrough = seeThrough;
 }
 
 }  // namespace pm

@@ -11,6 +11,8 @@
 #include "handletable.h"
 #include "region.h"
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -59,6 +61,7 @@ struct Window {
   Region invalid;  // window coordinates
   HWND focusSave = NULLHANDLE;  // of a top-level window: where its focus was when it left
   std::vector<HPS> spaces;  // presentation spaces not yet released, which go with it
+  bool seeThrough = false;  // draws only lines: siblings under it show through it
   bool destroying = false;
 
   Rect Bounds() const { return {0, 0, cx, cy}; }
@@ -93,6 +96,7 @@ constexpr size_t kDefaultQueueSize = 10;
 struct Queue {
   HMQ handle = NULLHANDLE;
   HAB hab = NULLHANDLE;
+  pid_t thread = 0;  // the thread it belongs to
   std::condition_variable wake;
   std::deque<SentMessage*> sent;
   std::deque<QMSG> posted;
@@ -100,6 +104,9 @@ struct Queue {
   std::vector<Timer> timers;
   size_t invalidWindows = 0;  // windows of this queue with an invalid area
   bool waiting = false;       // blocked in WinGetMsg with nothing to do
+  // Inside the test driver's WaitIdle, between two runs of its own queue:
+  // idle as long as the queue stays empty, like a thread in WinGetMsg.
+  bool waitingForIdle = false;
   // The automation channel's, made for one request: it has no windows, so
   // nothing waits for it to be idle (it may itself be waiting for idle).
   bool automation = false;
@@ -107,14 +114,20 @@ struct Queue {
 
 // An event from the display, routed to a window when a queue takes it out.
 struct InputEvent {
-  enum Kind { MouseMove, Button1Down, Button1Up, Key, Button2Down, Button2Up, Button3Down, Button3Up, Wheel } kind;
-  POINTL position;  // screen, for mouse events
+  enum Kind { MouseMove, Button1Down, Button1Up, Key, Button2Down, Button2Up, Button3Down, Button3Up, Wheel } kind = Key;
+  POINTL position{0, 0};  // screen, for mouse events
   USHORT flags = 0;
   USHORT character = 0;
   USHORT virtualKey = 0;
   int wheelLines = 0;  // away from the user when positive
   ULONG time = 0;      // on the system clock, when it arrived
   bool replacesMove = true;  // a move that takes the place of a move just before it
+  uint64_t serial = 0;       // tells the events apart
+  // Mouse events: the windows under the point that answered WM_HITTEST
+  // with HT_TRANSPARENT, and the one that takes the event.
+  std::vector<HWND> transparent;
+  HWND hit = NULLHANDLE;
+  bool asking = false;  // a window is answering WM_HITTEST for it: nobody takes it meanwhile
 };
 
 // Times and distances the system goes by (WinQuerySysValue tells them).
@@ -157,6 +170,9 @@ class WindowManager {
   std::mutex lock;
   // Signalled whenever a queue may have gone idle; the test driver waits on it.
   std::condition_variable idleChanged;
+  // How many times the test driver found every queue idle: a thread that
+  // waited for idle meanwhile, counted idle itself, got there with it.
+  unsigned long idleMoments = 0;
 
   Window desktop;
   HandleTable<Window> windows;
@@ -180,6 +196,7 @@ class WindowManager {
   HPOINTER systemPointers[4] = {};
   ULONG nextAnchor = 1;
   ButtonPress lastPress;
+  uint64_t inputSerial = 0;
 
   // The system clock, in milliseconds: real time unless the test driver
   // holds it, when it moves only as the driver says.
@@ -195,7 +212,9 @@ class WindowManager {
   POINTL ScreenOriginLocked(const Window* w) const;
   bool ShowingLocked(const Window* w) const;  // visible along with every ancestor
   Region VisibleRegionLocked(const Window* w) const;
-  Window* WindowFromScreenPointLocked(Window* under, POINTL screen);
+  // The deepest window under a point, passing over those named in skip
+  // (and what is inside them).
+  Window* WindowFromScreenPointLocked(Window* under, POINTL screen, const std::vector<HWND>& skip = {});
 
   // Invalidation in the window's coordinates. Areas of the desktop are
   // painted at once with the background colour.
@@ -281,8 +300,10 @@ struct MessageFilter {
 };
 
 // The next input event meant for q as a message, when the filter takes it;
-// removed from the system input queue when asked.
-bool TakeInputLocked(Queue* q, QMSG& out, const MessageFilter& filter, bool remove);
+// removed from the system input queue when asked. Mouse input first asks
+// the window under the pointer with WM_HITTEST, the lock released meanwhile.
+bool TakeInputLocked(Queue* q, std::unique_lock<std::mutex>& guard, QMSG& out, const MessageFilter& filter,
+                     bool remove);
 // WinGetMsg for a modal loop, which also ends as soon as its window is
 // destroyed, on whatever thread and by whatever message.
 enum class ModalMessage { Message, Quit, WindowGone };
@@ -303,6 +324,10 @@ void StopWindowTimersLocked(HWND hwnd);
 // Destroys every window of the queue; runs on the queue's thread.
 void DestroyQueueWindows(Queue* q);
 void ClearInvalidLocked(Window* w);  // w and its descendants
+
+// A window that draws only lines over its siblings (a group box) lets those
+// under it show through.
+void SetSeeThrough(HWND hwnd, bool seeThrough);
 
 // Where the display backend and the test driver deliver input. A move that
 // does not replace the one before is kept as its own WM_MOUSEMOVE, as the

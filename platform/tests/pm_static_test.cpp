@@ -4,6 +4,7 @@
 #include "pm_fixture.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -129,6 +130,41 @@ TEST_F(Static, MnemonicIsUnderlinedWithoutTheTilde) {
   EXPECT_EQ(a.xLeft, b.xLeft);
   EXPECT_EQ(a.xRight, b.xRight) << "the tilde is not drawn";
   EXPECT_LT(b.yBottom, a.yBottom) << "the underline below the S";
+}
+
+// A group box listed before the controls inside it (the usual order, which
+// puts it above them) is a frame and a title only: the check box and radio
+// button inside show, take their clicks, and Tab reaches what can be seen.
+TEST_F(Static, GroupBoxListedFirstNeitherHidesNorBlocksItsContents) {
+  static const DLGITEM kItems[] = {
+      {WC_STATIC, 10, "Options", WS_VISIBLE | SS_GROUPBOX, 4, 22, 150, 60, nullptr, nullptr},
+      {WC_BUTTON, 11, "Log", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX, 12, 56, 80, 10, nullptr, nullptr},
+      {WC_BUTTON, 12, "Full", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 12, 40, 80, 10, nullptr,
+       nullptr},
+      {WC_BUTTON, 13, "Close", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, 4, 4, 50, 14, nullptr, nullptr},
+  };
+  static const DLGTEMPLATE kDialog{"Group", WS_VISIBLE, FCF_TITLEBAR | FCF_DLGBORDER, 7, 20, 20, 160, 90, nullptr,
+                                   static_cast<ULONG>(std::size(kItems)), kItems};
+  HWND dlg = WinCreateDlg(HWND_DESKTOP, HWND_DESKTOP, WinDefDlgProc, &kDialog, nullptr);
+  ASSERT_NE(dlg, NULLHANDLE);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  HWND group = WinWindowFromID(dlg, 10), check = WinWindowFromID(dlg, 11), radio = WinWindowFromID(dlg, 12);
+  for (HWND button : {check, radio}) {
+    SWP swp;
+    WinQueryWindowPos(button, &swp);
+    EXPECT_EQ(pmtest::WindowPixel(button, 6, swp.cy / 2), 0xFFFFFFu) << "the inside of its box shows";
+  }
+  EXPECT_EQ(pmtest::WindowPixel(group, 0, 4), 0x6E6B66u) << "the frame";
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), check);
+  pmtest::PressKey(VK_TAB);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), radio);
+  pmtest::Click(check, 6, 6);
+  pmtest::Click(radio, 6, 6);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(check, BM_QUERYCHECK, nullptr, nullptr)), 1);
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(radio, BM_QUERYCHECK, nullptr, nullptr)), 1);
+  WinDestroyWindow(dlg);
 }
 
 }  // namespace

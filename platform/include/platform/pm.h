@@ -98,6 +98,9 @@ constexpr ULONG WM_ENABLE = 0x0004;
 constexpr ULONG WM_SHOW = 0x0005;
 constexpr ULONG WM_MOVE = 0x0006;
 constexpr ULONG WM_SIZE = 0x0007;
+// Asked of the window under the pointer before mouse input goes to it
+// (mp1: the point in its coordinates); it answers with an HT_ value.
+constexpr ULONG WM_HITTEST = 0x000C;
 constexpr ULONG WM_ACTIVATE = 0x000D;
 constexpr ULONG WM_SETFOCUS = 0x000F;
 constexpr ULONG WM_COMMAND = 0x0020;
@@ -126,6 +129,10 @@ constexpr ULONG WM_CHAR = 0x007A;
 constexpr ULONG WM_PRESPARAMCHANGED = 0x00F6;
 constexpr ULONG WM_SYSCOMMAND = 0x0021;
 constexpr ULONG WM_USER = 0x1000;
+constexpr LONG HT_NORMAL = 0;        // the window takes the input
+constexpr LONG HT_TRANSPARENT = -1;  // the input goes to what lies under it
+constexpr LONG HT_DISCARD = -2;      // the input is dropped
+constexpr LONG HT_ERROR = -3;        // the input is dropped
 
 // Message parameters pack two 16-bit values: low half first.
 inline MPARAM MPFROM2SHORT(USHORT low, USHORT high) {

@@ -2,6 +2,7 @@
 // static control has no state beyond its style and text; it repaints when
 // either or its presentation parameters change.
 #include "controls.h"
+#include "windowmanager.h"
 
 #include <cstdlib>
 
@@ -47,7 +48,7 @@ void Paint(HWND hwnd) {
       break;
     }
     case SS_GROUPBOX: {
-      WinFillRect(hps, &update, background);
+      // Only the frame and the title: the controls inside show through.
       LONG ascender = 0, descender = 0;
       GpiQueryFontHeight(hps, &ascender, &descender);
       RECTL frame{r.xLeft, r.yBottom, r.xRight, r.yTop - (ascender + descender) / 2};
@@ -76,7 +77,14 @@ void Paint(HWND hwnd) {
 }  // namespace
 
 MRESULT StaticWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  ULONG kind = WinQueryWindowULong(hwnd, QWL_STYLE) & kKindMask;
   switch (msg) {
+    case WM_CREATE:
+      SetSeeThrough(hwnd, kind == SS_GROUPBOX);
+      return nullptr;
+    case WM_HITTEST:
+      // Labels and group boxes leave the mouse to what lies under them.
+      return MRFROMLONG(kind == SS_TEXT || kind == SS_GROUPBOX ? HT_TRANSPARENT : HT_NORMAL);
     case WM_PAINT:
       Paint(hwnd);
       return nullptr;
