@@ -64,7 +64,7 @@ bool OthersIdleLocked(Queue* self) {
   WindowManager& wm = Wm();
   bool idle = true;
   wm.queues.ForEach([&](Queue& q) {
-    if (&q != self && !q.automation && !(q.waiting && QueueIdleLocked(&q))) idle = false;
+    if (&q != self && !q.automation && !((q.waiting || q.waitingForIdle) && QueueIdleLocked(&q))) idle = false;
   });
   return idle;
 }
@@ -237,12 +237,21 @@ bool WaitIdle(int timeoutMilliseconds) {
     // Input still waiting is somebody's work: the queue it is routed to
     // takes it (or drops it when no window is under it) when it looks.
     if ((!self || QueueIdleLocked(self)) && wm.input.empty() && OthersIdleLocked(self) &&
-        ThreadsWithoutQueueIdle(guard))
+        ThreadsWithoutQueueIdle(guard)) {
+      ++wm.idleMoments;
+      wm.idleChanged.notify_all();
       return true;
+    }
     if (Clock::now() >= deadline) return false;
     // Short waits: our own queue may have received something meanwhile,
-    // and a thread without a queue tells nobody when it stops.
+    // and a thread without a queue tells nobody when it stops. Another
+    // thread waiting for idle as well takes this one for idle while it waits
+    // here, and the moment it finds everything idle is this one's.
+    unsigned long moments = wm.idleMoments;
+    if (self) self->waitingForIdle = true;
     wm.idleChanged.wait_for(guard, std::chrono::milliseconds(2));
+    if (self) self->waitingForIdle = false;
+    if (wm.idleMoments != moments) return true;
   }
 }
 

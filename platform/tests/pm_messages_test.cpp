@@ -239,6 +239,41 @@ TEST(CrossThreadSend, TwoThreadsSendingToEachOtherNeverDeadlock) {
   EXPECT_EQ(answered[1].load(), kRounds);
 }
 
+// Two threads waiting for idle at the same time: each runs its own queue
+// while it waits, so each takes the other for idle once that one's queue is
+// dry, and both see the moment when everything is idle instead of waiting
+// for each other until their time-outs.
+TEST_F(CrossThread, TwoThreadsWaitingForIdleAtOnceBothGetThere) {
+  constexpr LONG kTheirs = 0x405060;
+  HWND mine = Create(HWND_DESKTOP, 0, 0, 20, 20);
+  SetFill(mine, 0x102030);
+  std::atomic<int> arrived{0};
+  auto meet = [&](int count) {
+    arrived.fetch_add(1);
+    while (arrived.load() < count) std::this_thread::yield();
+  };
+  bool theyGotThere = false;
+  std::thread other([&] {
+    HAB otherHab = WinInitialize(0);
+    HMQ otherHmq = WinCreateMsgQueue(otherHab, 0);
+    RegisterTestClass(otherHab);
+    SetFill(Create(HWND_DESKTOP, 40, 0, 20, 20), kTheirs);
+    meet(2);
+    theyGotThere = pmtest::WaitIdle();
+    meet(4);  // their window stays until it was looked at
+    WinDestroyMsgQueue(otherHmq);
+    WinTerminate(otherHab);
+  });
+  meet(2);
+  bool iGotThere = pmtest::WaitIdle();
+  // Idle means their window is painted too: their queue ran dry.
+  EXPECT_EQ(pmtest::ScreenPixel(50, 10), ULONG(kTheirs));
+  meet(4);
+  other.join();
+  EXPECT_TRUE(iGotThere);
+  EXPECT_TRUE(theyGotThere);
+}
+
 TEST_F(CrossThread, SendGivesZeroWithoutQueueOrWindow) {
   int calls = 0;
   HWND w = Create(HWND_DESKTOP, 0, 0, 10, 10, 0);
