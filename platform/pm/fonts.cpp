@@ -238,6 +238,12 @@ bool UseTestFontFiles() {
   return true;
 }
 
+void UseMachineFontConfiguration() {
+  FontLibrary& library = Library();
+  if (library.testFonts) library.Forget();
+  library.testFonts = false;
+}
+
 uint32_t CodepointOf(unsigned char byte) {
   static const std::array<uint32_t, 256> table = BuildCodePage();
   return table[byte];

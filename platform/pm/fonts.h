@@ -40,6 +40,8 @@ size_t LoadedFonts();
 // From now on faces come from the DejaVu files by path instead of the
 // machine's font configuration.
 bool UseTestFontFiles();
+// And from the machine's font configuration again.
+void UseMachineFontConfiguration();
 
 // The Unicode character of a byte of the system code page (850).
 uint32_t CodepointOf(unsigned char byte);

@@ -60,6 +60,7 @@ class EntryFieldTest : public PmTest {
 // Text of disabled controls is grey; an entry field with a margin is sunken
 // into its dialog.
 TEST_F(EntryFieldTest, DisabledControlsGreyTheirTextAndFieldsAreSunken) {
+  ASSERT_TRUE(pmtest::UseTestFonts());
   constexpr uint32_t kBlack = 0x000000, kGrey = 0x6E6B66;
   struct Case {
     PCSZ cls;
@@ -77,11 +78,14 @@ TEST_F(EntryFieldTest, DisabledControlsGreyTheirTextAndFieldsAreSunken) {
         for (LONG x = 1; x < c.textWidth; ++x) n += pmtest::WindowPixel(control, x, y) == color;
       return n;
     };
-    EXPECT_GT(count(kBlack), 20) << WinQueryWindowUShort(control, QWS_ID);
-    EXPECT_EQ(count(kGrey), 0);
+    // The same text in another colour: every pixel the text covers wholly
+    // turns from black to grey.
+    int black = count(kBlack);
+    EXPECT_GT(black, 10) << c.cls;
+    EXPECT_EQ(count(kGrey), 0) << c.cls;
     WinEnableWindow(control, FALSE);
-    EXPECT_EQ(count(kBlack), 0) << "disabled";
-    EXPECT_GT(count(kGrey), 20);
+    EXPECT_EQ(count(kBlack), 0) << c.cls << " disabled";
+    EXPECT_EQ(count(kGrey), black) << c.cls << " disabled";
     WinDestroyWindow(control);
   }
   HWND field = Field(31, 100, "x");

@@ -22,6 +22,7 @@ void RegisterTestClass(HAB hab) { WinRegisterClass(hab, kTestClass, TestWindowPr
 void PmTest::SetUp() {
   // Timers and double-clicks go by a clock only the test moves.
   pmtest::UseTestClock();
+  pmtest::UseMachineFonts();
   hab = WinInitialize(0);
   hmq = WinCreateMsgQueue(hab, 0);
   ASSERT_NE(hmq, NULLHANDLE);

@@ -33,6 +33,22 @@ class Sems : public ::testing::Test {
   testing_support::TempDrives drives;
 };
 
+// Waits until the thread (its id set by it, 0 until then) sleeps; false
+// when it has not within ten seconds.
+bool Asleep(const std::atomic<pid_t>& id) {
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+       std::chrono::steady_clock::now() < until; std::this_thread::yield()) {
+    if (id == 0) continue;
+    std::ifstream stat("/proc/self/task/" + std::to_string(id) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The state follows the command name, which ends with the last ')'.
+    size_t end = line.rfind(')');
+    if (end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'S') return true;
+  }
+  return false;
+}
+
 // Runs f on another thread and returns its result.
 template <typename F>
 APIRET OnOtherThread(F f) {
@@ -85,11 +101,13 @@ TEST_F(Sems, UnnamedMutexWaitsForTheOwner) {
   ASSERT_EQ(DosCreateMutexSem(nullptr, &h, 0, FALSE), NO_ERROR);
   ASSERT_EQ(DosRequestMutexSem(h, SEM_INDEFINITE_WAIT), NO_ERROR);
   std::atomic<bool> taken = false;
+  std::atomic<pid_t> id = 0;
   std::thread waiter([&] {
+    id = gettid();
     if (DosRequestMutexSem(h, SEM_INDEFINITE_WAIT) == NO_ERROR) taken = true;
     DosReleaseMutexSem(h);
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(Asleep(id));
   EXPECT_FALSE(taken);
   EXPECT_EQ(DosReleaseMutexSem(h), NO_ERROR);
   waiter.join();
@@ -101,18 +119,30 @@ TEST_F(Sems, AMutexAThreadWaitsForCannotBeClosed) {
   HMTX h = 0;
   ASSERT_EQ(DosCreateMutexSem(kLock, &h, DC_SEM_SHARED, TRUE), NO_ERROR);
   std::atomic<int> got = 0;
+  std::atomic<bool> closeTried = false;
   std::vector<APIRET> results(3, 99);
+  std::vector<std::atomic<pid_t>> ids(results.size());
   std::vector<std::thread> waiters;
   for (size_t i = 0; i < results.size(); ++i)
     waiters.emplace_back([&, i] {
+      // A first request that cannot wait goes the whole way but for the
+      // wait itself, so that the second one sleeps nowhere else.
+      results[i] = DosRequestMutexSem(h, SEM_IMMEDIATE_RETURN);
+      ids[i] = gettid();
       results[i] = DosRequestMutexSem(h, SEM_INDEFINITE_WAIT);
       ++got;
+      // Kept until the close was tried: otherwise all three may be through
+      // before it, and nothing waits any more.
+      closeTried.wait(false);
       DosReleaseMutexSem(h);
     });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  // Released and closed at once: the woken waiter still needs the mutex.
+  for (auto& id : ids) EXPECT_TRUE(Asleep(id)) << "a waiter never came to wait";
+  // Released and closed at once: the woken waiter still needs the mutex,
+  // whether it has taken it yet or not.
   EXPECT_EQ(DosReleaseMutexSem(h), NO_ERROR);
   EXPECT_EQ(DosCloseMutexSem(h), ERROR_SEM_BUSY);
+  closeTried = true;
+  closeTried.notify_all();
   for (auto& waiter : waiters) waiter.join();
   EXPECT_EQ(got, 3);
   EXPECT_EQ(results, std::vector<APIRET>(3, NO_ERROR));
@@ -281,6 +311,33 @@ TEST_F(SemaphoreDirectory, TheDefaultIsPrivateToTheUser) {
   EXPECT_EQ(ModeOf(runtime + "/orbitane"), 0700u);
   EXPECT_EQ(ModeOf(runtime + "/orbitane/sem32"), 0700u);
   EXPECT_EQ(ModeOf(runtime + "/orbitane/sem32/ORGATELISTLOCK"), 0600u);
+}
+
+// Without a runtime directory, or with one that is not a full path, the
+// lock files go to a directory of the user's own in /tmp, which every
+// program of the user finds.
+TEST_F(SemaphoreDirectory, WithoutARuntimeDirectoryTheDefaultIsTheUsersOwnInTmp) {
+  const std::string dir = "/tmp/.sem32-" + std::to_string(geteuid());
+  // A name of this process alone: the directory is shared with the user's
+  // other programs, tests running beside this one included.
+  const std::string name = "DEFAULTDIR." + std::to_string(getpid());
+  drives.SetEnv("OS2_SEMDIR", "");
+  for (const char* runtime : {"", "run"}) {
+    drives.SetEnv("XDG_RUNTIME_DIR", runtime);
+    HMTX h = 0, again = 0;
+    ASSERT_EQ(DosCreateMutexSem(("\\SEM32\\" + name).c_str(), &h, DC_SEM_SHARED, FALSE), NO_ERROR) << runtime;
+    struct stat st {};
+    ASSERT_EQ(lstat(dir.c_str(), &st), 0) << runtime;
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_uid, geteuid());
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(ModeOf(dir + "/" + name), 0600u);
+    EXPECT_EQ(DosOpenMutexSem(("\\sem32\\" + name).c_str(), &again), NO_ERROR);
+    EXPECT_EQ(again, h);
+    EXPECT_EQ(DosCloseMutexSem(again), NO_ERROR);
+    EXPECT_EQ(DosCloseMutexSem(h), NO_ERROR);
+    EXPECT_EQ(unlink((dir + "/" + name).c_str()), 0);
+  }
 }
 
 // Two processes as the password-file writers use the lock.
