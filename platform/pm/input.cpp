@@ -146,7 +146,7 @@ bool TakeInputLocked(Queue* q, std::unique_lock<std::mutex>& guard, QMSG& out, c
       return false;
     }
     // The capture and keys take input without being asked.
-    bool asks = e.kind != InputEvent::Key && target->handle != wm.capture && target->handle != e.hit;
+    bool asks = e.kind != InputEvent::Key && target->handle != wm.capture && target->handle != e.hit && target->proc;
     if (asks) {
       AskHitTestLocked(target, guard);
       continue;

@@ -3,6 +3,7 @@
 
 #include "fonts.h"
 #include "pngfile.h"
+#include "threads.h"
 #include "windowmanager.h"
 
 #include <chrono>
@@ -63,8 +64,20 @@ bool OthersIdleLocked(Queue* self) {
   WindowManager& wm = Wm();
   bool idle = true;
   wm.queues.ForEach([&](Queue& q) {
-    if (&q != self && !q.automation && !(q.waiting && QueueIdleLocked(&q))) idle = false;
+    if (&q != self && !q.automation && !((q.waiting || q.waitingForIdle) && QueueIdleLocked(&q))) idle = false;
   });
+  return idle;
+}
+
+// With every queue idle: whether the threads without a queue are too (a
+// thread just started that has not made its queue yet runs). The lock is
+// released while the kernel is asked.
+bool ThreadsWithoutQueueIdle(std::unique_lock<std::mutex>& guard) {
+  std::vector<pid_t> queued;
+  Wm().queues.ForEach([&](Queue& q) { queued.push_back(q.thread); });
+  guard.unlock();
+  bool idle = !OtherThreadsRunning(queued);
+  guard.lock();
   return idle;
 }
 
@@ -223,18 +236,35 @@ bool WaitIdle(int timeoutMilliseconds) {
     Queue* self = CurrentQueue();
     // Input still waiting is somebody's work: the queue it is routed to
     // takes it (or drops it when no window is under it) when it looks.
-    if ((!self || QueueIdleLocked(self)) && wm.input.empty() && OthersIdleLocked(self)) return true;
+    if ((!self || QueueIdleLocked(self)) && wm.input.empty() && OthersIdleLocked(self) &&
+        ThreadsWithoutQueueIdle(guard)) {
+      ++wm.idleMoments;
+      wm.idleChanged.notify_all();
+      return true;
+    }
     if (Clock::now() >= deadline) return false;
-    // Short waits: our own queue may have received something meanwhile.
+    // Short waits: our own queue may have received something meanwhile,
+    // and a thread without a queue tells nobody when it stops. Another
+    // thread waiting for idle as well takes this one for idle while it waits
+    // here, and the moment it finds everything idle is this one's.
+    unsigned long moments = wm.idleMoments;
+    if (self) self->waitingForIdle = true;
     wm.idleChanged.wait_for(guard, std::chrono::milliseconds(2));
+    if (self) self->waitingForIdle = false;
+    if (wm.idleMoments != moments) return true;
   }
 }
 
 bool WaitOtherThreadsIdle(int timeoutMilliseconds) {
+  using Clock = std::chrono::steady_clock;
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
   WindowManager& wm = Wm();
   std::unique_lock<std::mutex> guard(wm.lock);
-  return wm.idleChanged.wait_for(guard, std::chrono::milliseconds(timeoutMilliseconds),
-                                 [] { return OthersIdleLocked(CurrentQueue()); });
+  for (;;) {
+    if (OthersIdleLocked(CurrentQueue()) && ThreadsWithoutQueueIdle(guard)) return true;
+    if (Clock::now() >= deadline) return false;
+    wm.idleChanged.wait_for(guard, std::chrono::milliseconds(2));
+  }
 }
 
 void ResizeScreen(LONG width, LONG height) {

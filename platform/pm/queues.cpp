@@ -1,5 +1,6 @@
 // Anchor blocks and message queues: one queue per thread.
 #include "automation/channel.h"
+#include "threads.h"
 #include "windowmanager.h"
 
 namespace pm {
@@ -70,6 +71,7 @@ HMQ WinCreateMsgQueue(HAB hab, LONG cmsg) {
   auto q = std::make_unique<Queue>();
   Queue* raw = q.get();
   raw->hab = hab;
+  raw->thread = ThreadId();
   raw->capacity = cmsg > 0 ? size_t(cmsg) : kDefaultQueueSize;
   HMQ handle = wm.queues.Add(std::move(q));
   if (!handle) return NULLHANDLE;

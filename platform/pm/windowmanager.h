@@ -11,6 +11,8 @@
 #include "handletable.h"
 #include "region.h"
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -94,6 +96,7 @@ constexpr size_t kDefaultQueueSize = 10;
 struct Queue {
   HMQ handle = NULLHANDLE;
   HAB hab = NULLHANDLE;
+  pid_t thread = 0;  // the thread it belongs to
   std::condition_variable wake;
   std::deque<SentMessage*> sent;
   std::deque<QMSG> posted;
@@ -101,6 +104,9 @@ struct Queue {
   std::vector<Timer> timers;
   size_t invalidWindows = 0;  // windows of this queue with an invalid area
   bool waiting = false;       // blocked in WinGetMsg with nothing to do
+  // Inside the test driver's WaitIdle, between two runs of its own queue:
+  // idle as long as the queue stays empty, like a thread in WinGetMsg.
+  bool waitingForIdle = false;
   // The automation channel's, made for one request: it has no windows, so
   // nothing waits for it to be idle (it may itself be waiting for idle).
   bool automation = false;
@@ -164,6 +170,9 @@ class WindowManager {
   std::mutex lock;
   // Signalled whenever a queue may have gone idle; the test driver waits on it.
   std::condition_variable idleChanged;
+  // How many times the test driver found every queue idle: a thread that
+  // waited for idle meanwhile, counted idle itself, got there with it.
+  unsigned long idleMoments = 0;
 
   Window desktop;
   HandleTable<Window> windows;

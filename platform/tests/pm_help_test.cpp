@@ -178,7 +178,7 @@ TEST_F(Help, WhatCannotBeFoundIsNamedInAMessageBox) {
     // The box is modal on the dialog's thread: the help request returns once
     // it is answered.
     pmtest::PressKey(VK_F1);
-    for (int i = 0; i < 500 && pmtest::OpenMessageBoxes().empty(); ++i) pmtest::WaitIdle(10);
+    ASSERT_TRUE(pmtest::WaitIdle());
     std::vector<pmtest::MessageBoxInfo> boxes = pmtest::OpenMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u) << c.libraries;
     EXPECT_EQ(boxes[0].text, c.message);

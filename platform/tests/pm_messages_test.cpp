@@ -239,6 +239,41 @@ TEST(CrossThreadSend, TwoThreadsSendingToEachOtherNeverDeadlock) {
   EXPECT_EQ(answered[1].load(), kRounds);
 }
 
+// Two threads waiting for idle at the same time: each runs its own queue
+// while it waits, so each takes the other for idle once that one's queue is
+// dry, and both see the moment when everything is idle instead of waiting
+// for each other until their time-outs.
+TEST_F(CrossThread, TwoThreadsWaitingForIdleAtOnceBothGetThere) {
+  constexpr LONG kTheirs = 0x405060;
+  HWND mine = Create(HWND_DESKTOP, 0, 0, 20, 20);
+  SetFill(mine, 0x102030);
+  std::atomic<int> arrived{0};
+  auto meet = [&](int count) {
+    arrived.fetch_add(1);
+    while (arrived.load() < count) std::this_thread::yield();
+  };
+  bool theyGotThere = false;
+  std::thread other([&] {
+    HAB otherHab = WinInitialize(0);
+    HMQ otherHmq = WinCreateMsgQueue(otherHab, 0);
+    RegisterTestClass(otherHab);
+    SetFill(Create(HWND_DESKTOP, 40, 0, 20, 20), kTheirs);
+    meet(2);
+    theyGotThere = pmtest::WaitIdle();
+    meet(4);  // their window stays until it was looked at
+    WinDestroyMsgQueue(otherHmq);
+    WinTerminate(otherHab);
+  });
+  meet(2);
+  bool iGotThere = pmtest::WaitIdle();
+  // Idle means their window is painted too: their queue ran dry.
+  EXPECT_EQ(pmtest::ScreenPixel(50, 10), ULONG(kTheirs));
+  meet(4);
+  other.join();
+  EXPECT_TRUE(iGotThere);
+  EXPECT_TRUE(theyGotThere);
+}
+
 TEST_F(CrossThread, SendGivesZeroWithoutQueueOrWindow) {
   int calls = 0;
   HWND w = Create(HWND_DESKTOP, 0, 0, 10, 10, 0);
@@ -316,6 +351,29 @@ TEST_F(CrossThread, EndingThreadLeavesNoWindowOnItsFreedQueue) {
   worker.join();
   EXPECT_FALSE(WinIsWindow(hab, owned));
   EXPECT_FALSE(WinIsWindow(hab, owner));
+}
+
+// A worker that works a while before it makes its queue, as a thread that
+// has just started does, is waited for: when WaitIdle returns, the box it
+// went on to show is up.
+TEST_F(CrossThread, WaitIdleWaitsForAThreadThatHasNoQueueYet) {
+  std::atomic<ULONG> answer{0};
+  std::thread worker([&] {
+    volatile unsigned settling = 0;
+    for (unsigned i = 0; i < 5000000; ++i) settling = settling + i;
+    HAB workerHab = WinInitialize(0);
+    HMQ workerHmq = WinCreateMsgQueue(workerHab, 0);
+    answer = WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Ready", "Worker", 0, MB_OK);
+    WinDestroyMsgQueue(workerHmq);
+    WinTerminate(workerHab);
+  });
+  EXPECT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(pmtest::OpenMessageBoxes().size(), 1u) << "WaitIdle returned before the worker had done its part";
+  // Answered however late it came, so that the worker ends.
+  while (pmtest::OpenMessageBoxes().empty()) pmtest::WaitIdle(10);
+  pmtest::PressMessageBoxButton(pmtest::OpenMessageBoxes()[0].hwnd, "OK");
+  worker.join();
+  EXPECT_EQ(answer, MBID_OK);
 }
 
 TEST_F(CrossThread, WindowWordsHoldPointersWithinTheClassWords) {

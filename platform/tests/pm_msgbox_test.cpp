@@ -31,7 +31,6 @@ class CrossThreadMessageBox : public PmTest {
   pmtest::MessageBoxInfo Show(PCSZ text, PCSZ title, ULONG style) {
     answer = 0;
     worker.Start([=, this] { answer = WinMessageBox(HWND_DESKTOP, dialog, text, title, 0, style); });
-    for (int i = 0; i < 500 && pmtest::OpenMessageBoxes().empty(); ++i) pmtest::WaitIdle(10);
     EXPECT_TRUE(pmtest::WaitIdle());
     std::vector<pmtest::MessageBoxInfo> open = pmtest::OpenMessageBoxes();
     EXPECT_EQ(open.size(), 1u);

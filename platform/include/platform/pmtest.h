@@ -43,11 +43,13 @@ PM_EXPORT void PressKeyWith(USHORT virtualKey, USHORT modifiers);
 PM_EXPORT void PressCharWith(char character, USHORT modifiers);
 
 // Runs the calling thread's queue and waits for every other queue until
-// none has anything left to do (sent, posted, input, paint). False when
-// that did not happen within the time-out.
+// none has anything left to do (sent, posted, input, paint), and for every
+// thread without a queue (one just started, before it makes its own) until
+// none runs. False when that did not happen within the time-out.
 PM_EXPORT bool WaitIdle(int timeoutMilliseconds = 5000);
 // Waits, without running the calling thread's queue, until every other
-// queue is idle or waiting for the answer to a WinSendMsg.
+// queue is idle or waiting for the answer to a WinSendMsg, and no thread
+// without a queue runs.
 PM_EXPORT bool WaitOtherThreadsIdle(int timeoutMilliseconds = 5000);
 
 // ------------------------------------------------------------------ clock
