@@ -2,7 +2,30 @@
 
 #include <png.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 namespace display {
+
+namespace {
+
+// The file to write the image to, or null. Only a plain file is written: a
+// FIFO would wait for a reader (the screen held all that time), and a
+// device is no image file.
+std::FILE* CreateImageFile(const std::string& path) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  std::FILE* file = nullptr;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && fcntl(fd, F_SETFL, 0) == 0) file = fdopen(fd, "wb");
+  if (!file) close(fd);
+  return file;
+}
+
+}  // namespace
 
 bool SavePng(const Framebuffer& screen, int left, int top, int width, int height,
              const std::string& path) {
@@ -24,7 +47,16 @@ bool SavePng(const Framebuffer& screen, int left, int top, int width, int height
       dst[3 * column + 2] = src[column] & 0xFF;
     }
   }
-  return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+  std::FILE* file = CreateImageFile(path);
+  if (!file) return false;
+  bool written = png_image_write_to_stdio(&image, file, 0, rgb.data(), 0, nullptr) != 0;
+  written = std::fflush(file) == 0 && !std::ferror(file) && written;
+  if (std::fclose(file) != 0 || !written) {
+    // No piece of an image is left behind, as when the disk is full.
+    std::remove(path.c_str());
+    return false;
+  }
+  return true;
 }
 
 bool LoadPng(const std::string& path, Image& out) {

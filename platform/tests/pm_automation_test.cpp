@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
@@ -259,6 +260,29 @@ TEST_F(Automation, AScreenshotEqualsTheProgramsOwn) {
   EXPECT_TRUE(FileBytes(shots / "screen.png") == own) << "the channel's screenshot differs from the program's";
   EXPECT_FALSE(FileBytes(shots / "frame.png").empty());
   EXPECT_NE(FileBytes(shots / "frame.png"), own);
+}
+
+// A FIFO would wait for a reader, with the program's screen held meanwhile.
+TEST_F(Automation, AScreenshotOntoSomethingElseThanAFileIsRefused) {
+  const fs::path fifo = dir.path() / "fifo.png";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directory(dir.path() / "folder.png");
+  for (const fs::path& path : {fifo, dir.path() / "folder.png"}) {
+    SCOPED_TRACE(path.filename().string());
+    std::optional<std::string> reply = Raw(R"({"op": "screenshot", "path": ")" + path.string() + "\"}\n");
+    if (!reply) {
+      // The program waits on the FIFO: a reader lets it go, so that this
+      // failure holds up no later request.
+      ADD_FAILURE() << "no reply";
+      int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      close(reader);
+      continue;
+    }
+    EXPECT_NE(reply->find("cannot save"), std::string::npos) << *reply;
+  }
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  Idle();
 }
 
 TEST_F(Automation, MessagesAreRecordedBetweenStartAndStopWithoutTheChannelsOwnReading) {

@@ -45,6 +45,21 @@ void RenderPrefix(char* prefix) {
   prefix[9] = '>';
 }
 
+// Takes the lock. With a console, its own thread goes on answering what
+// others send it meanwhile: the writer that holds the lock may be waiting
+// for the console to take its line.
+void TakeLock(HMTX lock, int mode, HAB consoleThread) {
+  if (mode != ModeConsole) {
+    DosRequestMutexSem(lock, SEM_INDEFINITE_WAIT);
+    return;
+  }
+  constexpr ULONG AnswerEveryMs = 10;
+  QMSG message;
+  // On another thread than the console's, WinPeekMsg finds no queue and does nothing.
+  while (DosRequestMutexSem(lock, AnswerEveryMs) == ERROR_TIMEOUT)
+    WinPeekMsg(consoleThread, &message, NULLHANDLE, 0, 0, PM_NOREMOVE);
+}
+
 }  // namespace
 
 C_LOG::C_LOG(const char* name, int logMode, unsigned long hab)
@@ -84,7 +99,7 @@ unsigned long C_LOG::Write(const char* format, ...) {
   // Before Open and after Close there is no lock, and no file or console
   // either: the line goes nowhere.
   HMTX held = lock;
-  if (held) DosRequestMutexSem(held, SEM_INDEFINITE_WAIT);
+  if (held) TakeLock(held, mode, anchorBlock);
   RenderPrefix(line);
   if (stream) {
     std::fwrite(line, 1, PrefixLength + length + 1, stream);
@@ -106,7 +121,7 @@ unsigned long C_LOG::Close() {
   if (mode != ModeOff) {
     Write("Log Closed");
     HMTX held = lock;
-    if (held) DosRequestMutexSem(held, SEM_INDEFINITE_WAIT);
+    if (held) TakeLock(held, mode, anchorBlock);
     if (stream) std::fclose(stream);
     stream = nullptr;
     HWND client = console;

@@ -13,6 +13,8 @@
 #include <testing/tempdrives.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -225,6 +227,48 @@ TEST_F(LogConsoleTest, LinesFromAnotherThreadReachTheConsoleInOrder) {
   worker.join();
   ASSERT_TRUE(pmtest::WaitIdle());
   testing::internal::GetCapturedStdout();
+  EXPECT_EQ(WindowText(log.consoleEditor->Window()), Bytes());
+  log.Close();
+}
+
+// The installer's way: its dialog thread, which owns the console, writes
+// while the installation thread is in the middle of a line, waiting for the
+// console to take it.
+TEST_F(LogConsoleTest, TheConsolesThreadWritesWhileAnotherWaitsForTheConsole) {
+  C_LOG log("install.log", 2, hab);
+  testing::internal::CaptureStdout();
+  log.Open();
+  std::atomic<bool> workerReady = false, done = false;
+  // Two writers that wait for each other for good cannot be let go: the
+  // test ends there, saying so.
+  std::thread watchdog([&] {
+    for (int waited = 0; !done; ++waited) {
+      if (waited == 1000) {
+        std::fprintf(stderr, "the two writers wait for each other for good\n");
+        std::_Exit(1);
+      }
+      DosSleep(10);
+    }
+  });
+  std::thread worker([&] {
+    HAB workerHab = WinInitialize(0);
+    HMQ workerHmq = WinCreateMsgQueue(workerHab, 0);
+    workerReady = true;
+    log.Write("installation thread");
+    WinDestroyMsgQueue(workerHmq);
+    WinTerminate(workerHab);
+  });
+  while (!workerReady) DosSleep(1);
+  // The worker holds the lock now, its line sent to the console of this
+  // thread, which has not taken it yet.
+  ASSERT_TRUE(pmtest::WaitOtherThreadsIdle(5000));
+  log.Write("dialog thread");
+  worker.join();
+  done = true;
+  watchdog.join();
+  ASSERT_TRUE(pmtest::WaitIdle());
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(Bytes(), "05:09:37->Log Open\r\n05:09:37->installation thread\r\n05:09:37->dialog thread\r\n");
   EXPECT_EQ(WindowText(log.consoleEditor->Window()), Bytes());
   log.Close();
 }

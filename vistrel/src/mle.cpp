@@ -137,7 +137,13 @@ void C_MLE::Load(C_STATUS* status, const char* file) {
     std::string pending;
     pending.reserve(3000);
     char line[kLineBuffer];
+    bool restOfLine = false;  // the last read filled the buffer before the line's end
     while (std::fgets(line, sizeof line, in.get())) {
+      // The line end behind a line that just filled the buffer ends that
+      // line; it is no empty line of its own.
+      bool endOnly = restOfLine && std::strcmp(line, "\n") == 0;
+      restOfLine = !std::strchr(line, '\n');
+      if (endOnly) continue;
       pending.append(LineText(line));
       pending.append("\r\n");
       if (pending.size() > kLoadPiece) {

@@ -93,6 +93,18 @@ TEST_F(Mle, LoadCutsLongLinesAndInsertsInPiecesJustOver2048Characters) {
   EXPECT_EQ(all.size(), 1200u + 3 * 2 + 40 * 100);
 }
 
+TEST_F(Mle, ALineThatJustFillsTheLineBufferStaysOneLine) {
+  const std::string full(511, 'f');
+  Write("full.txt", full + "\r\nnext\r\n");
+  Write("twice.txt", full + full + "\nnext\n");
+  mle->Load(nullptr, "C:\\full.txt");
+  EXPECT_EQ(Content(), full + "\r\nnext\r\n") << "no blank line behind it";
+  mle->Save(nullptr, "C:\\out.txt");
+  EXPECT_EQ(Read("out.txt"), full + "\r\nnext\r\n") << "Load then Save keeps the bytes";
+  mle->Load(nullptr, "C:\\twice.txt");
+  EXPECT_EQ(Content(), full + "\r\n" + full + "\r\nnext\r\n");
+}
+
 TEST_F(Mle, SaveWritesEveryLineWithCrLfAndLoadThenSaveKeepsTheBytes) {
   const std::string crlf = "first line\r\n\r\n  indented\tand tabbed\r\nlast\r\n";
   Write("in.txt", crlf);
