@@ -170,6 +170,19 @@ TEST_F(Notepad, OpensTypesSearchesAndSavesAFileWithTheDebugLogWatching) {
   EXPECT_EQ(log.substr(log.size() - 14), "->Log Closed\r\n") << "the log ends with the program";
 }
 
+TEST_F(Notepad, TheBarIsFullOnceAFileOfTensOfMegabytesIsLoaded) {
+  {
+    // More characters than the bar can take times 100 in 32 bits.
+    std::ofstream big(drive / "big.txt", std::ios::binary);
+    const std::string line = std::string(99, 'b') + "\n";
+    for (int i = 0; i < 220000; ++i) big << line;
+  }
+  ChooseMenuItem(kOpen);
+  Answer("C:\\big.txt");
+  EXPECT_EQ(Status(), "Loading Complete...");
+  EXPECT_EQ(Content(Id(kProgressId), "position"), "99");
+}
+
 TEST_F(Notepad, ClosingWithUnsavedChangesAsksFirst) {
   Call("type", {"text=unsaved"});
   Idle();
