@@ -155,13 +155,17 @@ void C_NOTEPAD::Loaded(long characters) {
 }
 
 void C_NOTEPAD::SaveTo(const char* file) {
-  if (file != fileName) std::snprintf(fileName, sizeof fileName, "%s", file);
-  editor->Save(&*status, fileName);
+  editor->Save(&*status, file);
   char outcome[64] = "";
   status->GetText(outcome, sizeof outcome);
-  if (std::strcmp(outcome, "Save complete") == 0) modified = false;
+  bool saved = std::strcmp(outcome, "Save complete") == 0;
+  // The text stays with its file until another has taken it.
+  if (saved) {
+    if (file != fileName) std::snprintf(fileName, sizeof fileName, "%s", file);
+    modified = false;
+  }
   ShowTitle();
-  Log(modified ? "Could not save" : "Saved", fileName);
+  Log(saved ? "Saved" : "Could not save", file);
 }
 
 bool C_NOTEPAD::MayDiscard() {
