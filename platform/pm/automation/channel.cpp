@@ -42,6 +42,11 @@ struct Bound {
 };
 Bound* bound = nullptr;  // never destroyed: the listener runs until the process ends
 
+// Held while a request is answered and its reply sent. The process's exit
+// takes it and keeps it, so that a request that ends the program (a key
+// that closes its window) still gets its reply, and no other is begun.
+std::timed_mutex* answering = new std::timed_mutex;  // never destroyed either
+
 struct Client {
   int fd;
   std::string pending;  // the start of a request line
@@ -93,11 +98,14 @@ int Listen(const std::string& path) {
   return fd;
 }
 
-void RemoveSocket() {
+// At exit: waits for the reply in flight (as long as a client that does not
+// read it is given while the program runs), then removes the socket, and
+// only ours. A child forked from the program inherits neither.
+void EndChannel() {
+  if (!bound || getpid() != bound->owner) return;
+  static_cast<void>(answering->try_lock_for(std::chrono::milliseconds(kSendTimeoutMs)));
   struct stat st;
-  // A child that was forked from the program inherits this, not the socket.
-  if (bound && getpid() == bound->owner && lstat(bound->path.c_str(), &st) == 0 && st.st_dev == bound->device &&
-      st.st_ino == bound->inode)
+  if (lstat(bound->path.c_str(), &st) == 0 && st.st_dev == bound->device && st.st_ino == bound->inode)
     unlink(bound->path.c_str());
 }
 
@@ -146,6 +154,7 @@ bool Serve(HAB hab, Client& client) {
     std::string_view line(client.pending.data() + start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) continue;
+    std::lock_guard serving(*answering);
     if (!SendAll(client.fd, AnswerWithQueue(hab, line) + "\n")) return false;
   }
   client.pending.erase(0, start);
@@ -198,7 +207,7 @@ void StartChannel() {
     if (!path || !*path) return;
     int listening = Listen(path);
     if (listening < 0) return;
-    std::atexit(RemoveSocket);
+    std::atexit(EndChannel);
     std::thread(Listener, listening).detach();
   });
 }
