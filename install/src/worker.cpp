@@ -1,0 +1,180 @@
+#include "worker.h"
+
+#include "configsys.h"
+#include "desktopobjects.h"
+#include "dialogids.h"
+#include "installer.h"
+#include "productcontainer.h"
+#include "unpack.h"
+
+#include <platform/dos.h>
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kComplete = "***** Installation Complete *****\n";
+constexpr const char* kIncomplete = "***** Installation Incomplete *****\n";
+
+bool Exists(const std::string& path) {
+  FILESTATUS3 status;
+  return DosQueryPathInfo(path.c_str(), FIL_STANDARD, &status, sizeof status) == NO_ERROR;
+}
+
+void DropTrailingBackslash(char* text) {
+  size_t length = std::strlen(text);
+  if (length && text[length - 1] == '\\') text[length - 1] = '\0';
+}
+
+// A failed unpack in the status field ("base.zip:Installation failed: the
+// disk is full") and the log, with the unpacking program's exit code.
+bool Reported(const char* what, const UnpackResult& result) {
+  if (result.ok) return true;
+  Status(Format("%s:Installation failed: %s\n", what, result.reason.c_str()).c_str());
+  installer.log->Write("Install:UnzipFailed:%d:%s", result.code, result.reason.c_str());
+  return false;
+}
+
+bool StopAsked() { return installer.run.stop; }
+
+// Everything of a run once its thread has a queue.
+void Run(HWND dialog) {
+  C_LOG& log = *installer.log;
+  char source[256], target[256];
+  WinQueryDlgItemText(dialog, ID_SOURCE, sizeof source, source);
+  WinQueryDlgItemText(dialog, ID_TARGET, sizeof target, target);
+  DropTrailingBackslash(source);
+  DropTrailingBackslash(target);
+
+  APIRET rc = DosSetDefaultDisk(static_cast<ULONG>(std::toupper(static_cast<unsigned char>(target[0])) - 64));
+  log.Write("Install:DriveSet:%d:%s", static_cast<int>(rc), target);
+  // Only a full path (drive, colon, directory) names where to install; a
+  // drive alone is its root.
+  bool full = std::isalpha(static_cast<unsigned char>(target[0])) && target[1] == ':';
+  std::string directory = full && target[2] == '\0' ? std::string(target) + "\\" : std::string(target);
+  if (full) {
+    DosCreateDir(directory.c_str(), nullptr);
+    rc = DosSetCurrentDir(directory.c_str());
+  } else {
+    rc = ERROR_INVALID_DRIVE;
+  }
+  log.Write("Install:DirSet:%d", static_cast<int>(rc));
+  if (rc != NO_ERROR) {
+    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP,
+                  "Target directory was not created.  If you are installing to a subdirectory, make sure the parent "
+                  "directory exists",
+                  kTitle, 0, MB_OK | MB_ERROR);
+    return;
+  }
+
+  std::string unzip = Format("%s\\unzip.exe", source);
+  log.Write("Install:Source:%s", unzip.c_str());
+  rc = DosCopy(unzip.c_str(), "unzip.exe", DCPY_EXISTING);
+  log.Write("Install:UnzipCopy:%d", static_cast<int>(rc));
+  const std::string program = Format("%s\\unzip.exe", target);
+  bool complete = true;
+
+  if (!StopAsked()) {
+    Status("Unpacking base programs\n");
+    DosCopy(Format("%s\\base.zip", source).c_str(), Format("%s\\base.zip", target).c_str(), DCPY_EXISTING);
+    log.Write("Install:unzip:%s", Format("cmd.exe /c %s\\unzip.exe -o base.zip", target).c_str());
+    complete &= Reported("base.zip", Unpack(program.c_str(), "base.zip", directory.c_str()));
+    DosForceDelete("base.zip");
+  }
+
+  if (!StopAsked()) {
+    Status("Unpacking general tools\n");
+    std::string tools = Format("%s\\tools", target);
+    DosCreateDir(tools.c_str(), nullptr);
+    DosSetCurrentDir(tools.c_str());
+    log.Write("Install CD:%s", tools.c_str());
+    DosCopy(Format("%s\\tools.zip", source).c_str(), "tools.zip", DCPY_EXISTING);
+    log.Write("Install unzip tools:%s", Format("cmd.exe /c %s\\unzip -o tools.zip", target).c_str());
+    complete &= Reported("tools.zip", Unpack(Format("%s\\unzip", target).c_str(), "tools.zip", tools.c_str()));
+    DosForceDelete("tools.zip");
+  }
+
+  if (!StopAsked()) {
+    Status("Build WPS Objects\n");
+    CreateDesktopObjects(target);
+  }
+
+  C_CONTAINER_PROD* products = installer.products;
+  for (void* r = products ? products->FirstSelected() : nullptr; r && !StopAsked(); r = products->NextSelected(r)) {
+    const auto* record = static_cast<PRODUCT_RECORD*>(r);
+    int installed = InstallApplication(dialog, source, target, record->application, record->disk);
+    if (installed == 1) CreateApplicationObject(target, record->application);
+    if (installed < 0) complete = false;
+  }
+
+  if (StopAsked()) {
+    log.Write("Install:Stopped");
+    Status("Installation stopped\n");
+    Status(kIncomplete);
+    return;
+  }
+  UpdateConfigSys(dialog, target);
+  Status(complete ? kComplete : kIncomplete);
+}
+
+}  // namespace
+
+void InstallThread(HWND dialog) {
+  HAB hab = WinInitialize(0);
+  HMQ hmq = WinCreateMsgQueue(hab, 0);
+  Run(dialog);
+  WinPostMsg(dialog, WM_RUNENDED, nullptr, nullptr);
+  WinDestroyMsgQueue(hmq);
+  WinTerminate(hab);
+}
+
+int InstallApplication(HWND dialog, const char* source, const char* target, const char* application,
+                       const char* disk) {
+  Status(Format("Installing %s\n", application).c_str());
+  if (PromptForDisk(dialog, source, disk) != NO_ERROR) {
+    Status(Format("%s:Installation aborted by user\n", application).c_str());
+    return 0;
+  }
+  std::string directory = Format("%s\\%s", target, application);
+  DosCreateDir(directory.c_str(), nullptr);
+  APIRET rc = DosSetCurrentDir(directory.c_str());
+  installer.log->Write("CD:%d:%s", static_cast<int>(rc), directory.c_str());
+  if (rc != NO_ERROR) {
+    // Its files would land in whatever directory is current.
+    Status(Format("%s:Installation failed: %s cannot be entered\n", application, directory.c_str()).c_str());
+    return -1;
+  }
+  Status(application);
+  Status(":");
+  Status("Application directory created\n");
+
+  std::string svr = Format("%s.svr", application), bak = Format("%s.bak", application);
+  std::string zip = Format("%s.zip", application);
+  // A backup that an interrupted run left behind holds the user's settings
+  // (the archive's may stand in <name>.svr by now): it is kept.
+  if (!Exists(bak)) DosCopy(svr.c_str(), bak.c_str(), DCPY_EXISTING);
+  DosCopy(Format("%s\\%s.zip", source, application).c_str(), zip.c_str(), DCPY_EXISTING);
+  UnpackResult unpacked = Unpack(Format("%s\\unzip.exe", target).c_str(), zip.c_str(), directory.c_str());
+  installer.log->Write("unzip:%s", Format("cmd.exe /c %s\\unzip.exe -o %s.zip", target, application).c_str());
+  bool ok = Reported(application, unpacked);
+  if (Exists(bak)) DosCopy(bak.c_str(), svr.c_str(), DCPY_EXISTING);
+  DosForceDelete(bak.c_str());
+  DosForceDelete(zip.c_str());
+  DosSetCurrentDir(target);
+  if (!ok) return -1;
+  Status(Format("%s:Installation completed\n", application).c_str());
+  return 1;
+}
+
+APIRET PromptForDisk(HWND dialog, const char* source, const char* disk) {
+  std::string marker = Format("%s\\%s.dsk", source, disk);
+  std::string prompt = Format("Please insert Installation disk #%s into %s", disk, source);
+  for (;;) {
+    FILESTATUS3 status;
+    APIRET rc = DosQueryPathInfo(marker.c_str(), FIL_STANDARD, &status, sizeof status);
+    if (rc == NO_ERROR) return rc;
+    // Cancel, Esc or a box that cannot be shown all end the asking.
+    if (WinMessageBox(HWND_DESKTOP, dialog, prompt.c_str(), kTitle, 0, MB_OKCANCEL | MB_WARNING) != MBID_OK) return rc;
+  }
+}

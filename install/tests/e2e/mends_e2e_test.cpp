@@ -1,0 +1,198 @@
+// What the installer does where an archive or the catalogue is bad, and
+// while a run is under way.
+#include "session.h"
+
+#include <testing/process.h>
+
+#include <sys/wait.h>
+
+#include <fstream>
+
+namespace e2e {
+namespace {
+
+using Faults = InstallerSession;
+
+constexpr const char* kIncomplete = "***** Installation Incomplete *****\r\n";
+
+// Rewrites an archive of the medium with the members given as "name=text";
+// a name ending in "@" is a symbolic link to the text.
+void MakeArchive(const fs::path& zip, const std::vector<std::string>& members) {
+  std::vector<std::string> args{"-c", R"(
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w') as z:
+    for member in sys.argv[2:]:
+        name, text = member.split('=', 1)
+        info = zipfile.ZipInfo(name.rstrip('@'))
+        if name.endswith('@'):
+            info.create_system = 3
+            info.external_attr = 0o120777 << 16
+        z.writestr(info, text)
+)", zip.string()};
+  args.insert(args.end(), members.begin(), members.end());
+  ASSERT_EQ(testing_support::RunProgram("/usr/bin/python3", args).exitCode, 0);
+}
+
+// Damages the archive's data so that unpacking it fails its check sum.
+void Damage(const fs::path& zip) {
+  std::string bytes = testing_support::FileBytes(zip);
+  for (size_t at = 40; at < 60; ++at) bytes[at] = static_cast<char>(bytes[at] ^ 0x5A);
+  std::ofstream(zip, std::ios::binary) << bytes;
+}
+
+TEST_F(Faults, ADamagedArchiveFailsItsApplicationAndRestoresTheSettings) {
+  StartOnMedium();
+  Select({"Orbinews", "Orbiftp"});
+  Install();
+  const fs::path app = c / "Quorvane/Orbinews";
+  std::ofstream(app / "Orbinews.svr", std::ios::binary) << "mine";
+  fs::remove(desktop / "OR_Orbinews.object");
+  Damage(medium / "Orbinews.zip");
+  Install();
+  std::string status = Status();
+  EXPECT_NE(status.find("Installing Orbinews\r\nOrbinews:Application directory created\r\n"
+                        "Orbinews:Installation failed: the archive is damaged\r\n"
+                        "Installing Orbiftp\r\nOrbiftp:Application directory created\r\nOrbiftp:Installation completed\r\n"),
+            std::string::npos)
+      << status;
+  EXPECT_TRUE(status.ends_with(kIncomplete)) << status;
+  EXPECT_EQ(Bytes(app / "Orbinews.svr"), "mine") << "the backup is restored";
+  EXPECT_FALSE(fs::exists(app / "Orbinews.bak"));
+  EXPECT_FALSE(fs::exists(desktop / "OR_Orbinews.object")) << "no desktop object for a failed application";
+  EXPECT_TRUE(fs::exists(desktop / "OR_Orbiftp.object"));
+  EXPECT_EQ(Close(), 0);
+  EXPECT_NE(Log().find(std::string(kPrefix) + "unzip:cmd.exe /c C:\\Quorvane\\unzip.exe -o Orbinews.zip\r\n" + kPrefix +
+                       "Install:UnzipFailed:2:the archive is damaged\r\n"),
+            std::string::npos)
+      << Log();
+}
+
+TEST_F(Faults, FailedBaseAndToolsArchivesAreReported) {
+  MakeMedium();
+  Damage(medium / "base.zip");
+  fs::remove(medium / "tools.zip");
+  Start();
+  Install();
+  EXPECT_EQ(Status(), "Unpacking base programs\r\nbase.zip:Installation failed: the archive is damaged\r\n"
+                      "Unpacking general tools\r\ntools.zip:Installation failed: the archive is missing\r\n"
+                      "Build WPS Objects\r\n***** Installation Incomplete *****\r\n");
+}
+
+// An archive with a link, an absolute name or a member that climbs out is
+// refused whole before any of it is unpacked: a link left by one archive
+// would let the next write through it.
+TEST_F(Faults, ArchivesThatReachOutsideTheTargetAreRefused) {
+  MakeMedium();
+  MakeArchive(medium / "Orbinews.zip", {"Orbinews.exe=program", "data@=" + (dir.path() / "outside").string()});
+  MakeArchive(medium / "Orbimail.zip", {"Orbimail.exe=program", "../../../escaped.txt=out"});
+  MakeArchive(medium / "Orbiftp.zip", {"Orbiftp.exe=program", (dir.path() / "absolute.txt").string() + "=out"});
+  Start();
+  Select({"Orbinews", "Orbimail", "Orbiftp"});
+  Install();
+  std::string status = Status();
+  for (const char* line : {"Orbinews:Installation failed: the archive holds a symbolic link: data\r\n",
+                           "Orbimail:Installation failed: the archive holds a member name that climbs out with "
+                           "\"..\": ../../../escaped.txt\r\n",
+                           "Orbiftp:Installation failed: the archive holds an absolute member name: "})
+    EXPECT_NE(status.find(line), std::string::npos) << line << " in\n" << status;
+  EXPECT_TRUE(status.ends_with(kIncomplete)) << status;
+  for (const char* app : {"Orbinews", "Orbimail", "Orbiftp"})
+    EXPECT_EQ(Tree(c / "Quorvane" / app), std::vector<std::string>{}) << app << ": nothing of it unpacked";
+  EXPECT_FALSE(fs::exists(dir.path() / "outside"));
+  EXPECT_FALSE(fs::exists(dir.path() / "escaped.txt"));
+  EXPECT_FALSE(fs::exists(dir.path() / "absolute.txt"));
+  for (const char* object : {"OR_Orbinews.object", "OR_Orbimail.object", "OR_Orbiftp.object"})
+    EXPECT_FALSE(fs::exists(desktop / object)) << object;
+  EXPECT_EQ(Close(), 0);
+  EXPECT_NE(Log().find("Install:UnzipFailed:-1:the archive holds a symbolic link: data\r\n"), std::string::npos);
+}
+
+TEST_F(Faults, CatalogueLinesThatCannotNameADirectoryAreSkipped) {
+  MakeMedium();
+  std::ofstream(medium / "install.app", std::ios::binary)
+      << "Orbinews\tUsenet news reader\t1.2 MB\t1\r\n"
+         "..\\..\\OS2\tReplaces the system\t1 KB\t1\r\n"
+         "C:evil\tA drive\t1 KB\t1\r\n"
+         "x;EXENAME=evil.exe\tSetup keys\t1 KB\t1\r\n"
+         "Three\tfields only\t1 KB\r\n"
+         "Orbiftp\tFTP client\t800 KB\t2\r\n";
+  Start();
+  std::vector<std::string> names;
+  for (const Json& record : Records()) names.push_back(record["texts"][0]);
+  EXPECT_EQ(names, (std::vector<std::string>{"Orbinews", "Orbiftp"}));
+  EXPECT_EQ(Close(), 0);
+  std::string log = Log();
+  for (const char* line : {"Catalogue:Skipped:2:the application name holds a path separator\r\n",
+                           "Catalogue:Skipped:3:the application name holds a drive colon\r\n",
+                           "Catalogue:Skipped:4:the application name holds a ';', which would split its desktop "
+                           "object's settings\r\n",
+                           "Catalogue:Skipped:5:fewer than four fields\r\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+}
+
+// The unpacking program held until the test lets it go, so that a run is
+// under way for as long as the test needs.
+class HeldRun : public InstallerSession {
+ protected:
+  void SetUp() override {
+    std::ofstream(held, std::ios::binary) << "#!/bin/sh\nwhile [ ! -e \"$RELEASE\" ]; do sleep 0.02; done\n"
+                                             "exec unzip \"$@\"\n";
+    fs::permissions(held, fs::perms::owner_all);
+    MakeMedium();
+    Start({"OS2_EXEMAP=unzip.exe=" + held.string(), "RELEASE=" + release.string()});
+  }
+  void Release() { std::ofstream(release).close(); }
+  bool Running() { return waitpid(installer, nullptr, WNOHANG) == 0; }
+
+  fs::path held = dir.path() / "held-unzip";
+  fs::path release = dir.path() / "release";
+};
+
+TEST_F(HeldRun, InstallIsDisabledWhileARunIsUnderWay) {
+  Select({"Orbinews"});
+  Press(Hwnd(114));
+  ASSERT_TRUE(Eventually([&] { return Status() == "Unpacking base programs\r\n"; }));
+  EXPECT_EQ(Window(114)["enabled"], false);
+  Press(Hwnd(114));  // a second press does nothing
+  Release();
+  ASSERT_TRUE(Eventually([&] { return !MessageBoxes().empty(); }));
+  Json box = MessageBoxes()[0];
+  EXPECT_EQ(box["text"], "Would you like your CONFIG.SYS File modified automatically?");
+  Call("answer", {"hwnd=" + std::to_string(box["hwnd"].get<unsigned long>()), "button=No"});
+  ASSERT_TRUE(Eventually([&] { return !MessageBoxes().empty(); }));
+  Call("answer", {"hwnd=" + std::to_string(MessageBoxes()[0]["hwnd"].get<unsigned long>()), "button=OK"});
+  ASSERT_TRUE(Eventually([&] { return Window(114)["enabled"] == true; }));
+  EXPECT_TRUE(MessageBoxes().empty()) << "no second run";
+  EXPECT_EQ(Close(), 0);
+  std::string log = Log();
+  EXPECT_EQ(log.find("Install:DriveSet"), log.rfind("Install:DriveSet")) << "one run:\n" << log;
+}
+
+TEST_F(HeldRun, CloseDuringARunAsksAndStopsItBetweenSteps) {
+  Select({"Orbinews"});
+  Press(Hwnd(114));
+  ASSERT_TRUE(Eventually([&] { return Status() == "Unpacking base programs\r\n"; }));
+  const std::string question = "An installation is under way. Do you want to stop it?";
+  for (const char* answer : {"No", "Yes"}) {
+    Press(Hwnd(1));
+    Json boxes;
+    ASSERT_TRUE(Eventually([&] { return !(boxes = MessageBoxes()).empty(); }));
+    EXPECT_EQ(boxes[0]["text"], question);
+    EXPECT_EQ(boxes[0]["title"], "Orbitane Install");
+    Call("answer", {"hwnd=" + std::to_string(boxes[0]["hwnd"].get<unsigned long>()), std::string("button=") + answer});
+    ASSERT_TRUE(Eventually([&] { return MessageBoxes().empty(); }));
+    EXPECT_TRUE(Running()) << answer;
+    EXPECT_EQ(Status(), "Unpacking base programs\r\n") << "the run waits for its step";
+  }
+  Release();
+  ASSERT_TRUE(Eventually([&] { return Window(114)["enabled"] == true; }));
+  EXPECT_EQ(Status(), "Unpacking base programs\r\nInstallation stopped\r\n***** Installation Incomplete *****\r\n");
+  EXPECT_TRUE(fs::exists(c / "Quorvane/read.me")) << "the step under way was finished";
+  EXPECT_FALSE(fs::exists(c / "Quorvane/tools")) << "no step after it";
+  EXPECT_TRUE(MessageBoxes().empty()) << "no CONFIG.SYS question";
+  EXPECT_EQ(Close(), 0) << "with the run ended, Close closes";
+  EXPECT_NE(Log().find("Install:Stopped\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace e2e
