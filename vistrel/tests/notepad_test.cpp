@@ -29,7 +29,7 @@ struct MenuItem {
   long barX;
   long fromTop;
 };
-constexpr MenuItem kOpen{18, 12}, kDebugLog{18, 84}, kExit{18, 112}, kAbout{97, 12};
+constexpr MenuItem kOpen{18, 12}, kSaveAs{18, 56}, kDebugLog{18, 84}, kExit{18, 112}, kAbout{97, 12};
 
 class Notepad : public ::testing::Test {
  protected:
@@ -168,6 +168,35 @@ TEST_F(Notepad, OpensTypesSearchesAndSavesAFileWithTheDebugLogWatching) {
   EXPECT_NE(log.find("->Saved C:\\notes.txt\r\n"), std::string::npos) << log;
   ASSERT_GT(log.size(), 14u);
   EXPECT_EQ(log.substr(log.size() - 14), "->Log Closed\r\n") << "the log ends with the program";
+}
+
+TEST_F(Notepad, TheBarIsFullOnceAFileOfTensOfMegabytesIsLoaded) {
+  {
+    // More characters than the bar can take times 100 in 32 bits.
+    std::ofstream big(drive / "big.txt", std::ios::binary);
+    const std::string line = std::string(99, 'b') + "\n";
+    for (int i = 0; i < 220000; ++i) big << line;
+  }
+  ChooseMenuItem(kOpen);
+  Answer("C:\\big.txt");
+  EXPECT_EQ(Status(), "Loading Complete...");
+  EXPECT_EQ(Content(Id(kProgressId), "position"), "99");
+}
+
+TEST_F(Notepad, ASaveAsThatFailsLeavesTheTextWithItsFile) {
+  fs::create_directory(drive / "folder");
+  ChooseMenuItem(kOpen);
+  Answer("C:\\notes.txt");
+  Call("type", {"text=new "});
+  Idle();
+  ChooseMenuItem(kSaveAs);
+  Answer("C:\\folder");
+  EXPECT_EQ(Status(), "Cannot save C:\\folder");
+  EXPECT_NE(Find("text=Notepad - C:\\notes.txt"), "0") << "the title still names the file";
+  Click(Id(kSaveButton));
+  EXPECT_EQ(Status(), "Save complete");
+  EXPECT_EQ(Bytes("notes.txt"), "new first line\r\nsecond line\r\n");
+  EXPECT_TRUE(fs::is_directory(drive / "folder"));
 }
 
 TEST_F(Notepad, ClosingWithUnsavedChangesAsksFirst) {

@@ -61,6 +61,14 @@ MRESULT WatchConsole(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return nullptr;
 }
 
+// The bar reckons done × 100 in 32 bits: a large file is counted in units
+// of several characters.
+void ShowProgress(C_PERCENT& bar, long done, long total) {
+  constexpr long kMostCounted = 20000000;
+  long unit = total / kMostCounted + 1;
+  bar.Value(done / unit, total / unit);
+}
+
 long FileSize(const char* file) {
   FILESTATUS3 info{};
   return DosQueryPathInfo(file, FIL_STANDARD, &info, sizeof info) == NO_ERROR ? long(info.cbFile) : 0;
@@ -126,13 +134,13 @@ void C_NOTEPAD::Open(const char* file) {
   std::snprintf(fileName, sizeof fileName, "%s", file);
   loading = 0;
   loadTotal = FileSize(file);
-  progress->Value(0, loadTotal);
+  ShowProgress(*progress, 0, loadTotal);
   loadingNotepad = this;
   editorProcedure = WinSubclassWindow(editor->Window(), WatchLoading);
   editor->Load(&*status, fileName);
   WinSubclassWindow(editor->Window(), editorProcedure);
   loadingNotepad = nullptr;
-  progress->Value(loadTotal, loadTotal);
+  ShowProgress(*progress, loadTotal, loadTotal);
   loading = -1;
   modified = false;
   ShowTitle();
@@ -142,18 +150,22 @@ void C_NOTEPAD::Open(const char* file) {
 void C_NOTEPAD::Loaded(long characters) {
   loading += characters;
   // Line ends may grow from LF to CR LF on the way in.
-  progress->Value(std::min(loading, loadTotal), loadTotal);
+  ShowProgress(*progress, std::min(loading, loadTotal), loadTotal);
   WinUpdateWindow(progress->Window());
 }
 
 void C_NOTEPAD::SaveTo(const char* file) {
-  if (file != fileName) std::snprintf(fileName, sizeof fileName, "%s", file);
-  editor->Save(&*status, fileName);
+  editor->Save(&*status, file);
   char outcome[64] = "";
   status->GetText(outcome, sizeof outcome);
-  if (std::strcmp(outcome, "Save complete") == 0) modified = false;
+  bool saved = std::strcmp(outcome, "Save complete") == 0;
+  // The text stays with its file until another has taken it.
+  if (saved) {
+    if (file != fileName) std::snprintf(fileName, sizeof fileName, "%s", file);
+    modified = false;
+  }
   ShowTitle();
-  Log(modified ? "Could not save" : "Saved", fileName);
+  Log(saved ? "Saved" : "Could not save", file);
 }
 
 bool C_NOTEPAD::MayDiscard() {
