@@ -34,6 +34,17 @@ using namespace pm;
 extern "C" {
 
 BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl) {
+  if ((fl & (SWP_MOVE | SWP_SIZE)) && !(fl & SWP_NOADJUST)) {
+    // The window may change where it goes, as an entry field with a margin
+    // puts its border around the rectangle asked for.
+    SWP proposed{fl, x, y, cx, cy, hwndInsertBehind, hwnd};
+    WinSendMsg(hwnd, WM_ADJUSTWINDOWPOS, &proposed, nullptr);
+    x = proposed.x;
+    y = proposed.y;
+    cx = proposed.cx;
+    cy = proposed.cy;
+    hwndInsertBehind = proposed.hwndInsertBehind;
+  }
   WindowManager& wm = Wm();
   LONG oldCx, oldCy, newCx, newCy;
   bool sized = false, moved = false, shownChanged = false, notifyMove = false;
@@ -52,15 +63,8 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
       moved = true;
     }
     if ((fl & SWP_SIZE) && (std::max<LONG>(cx, 0) != w->cx || std::max<LONG>(cy, 0) != w->cy)) {
-      w->cx = std::max<LONG>(cx, 0);
-      w->cy = std::max<LONG>(cy, 0);
+      wm.ResizeLocked(w, cx, cy);
       sized = true;
-      // What was invalid beyond the new size is gone with it; left there, no
-      // painting could ever validate it.
-      if (!w->invalid.Empty()) {
-        w->invalid.Intersect(w->Bounds());
-        if (w->invalid.Empty() && w->queue) --w->queue->invalidWindows;
-      }
     }
     bool reordered = (fl & SWP_ZORDER) && ReorderLocked(w, hwndInsertBehind);
     if ((fl & SWP_SHOW) && !w->Visible()) {

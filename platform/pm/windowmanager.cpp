@@ -165,6 +165,14 @@ void WindowManager::ValidateLocked(Window* w, const Rect& area) {
   if (w->invalid.Empty() && w->queue) --w->queue->invalidWindows;
 }
 
+void WindowManager::ResizeLocked(Window* w, LONG cx, LONG cy) {
+  w->cx = std::max<LONG>(cx, 0);
+  w->cy = std::max<LONG>(cy, 0);
+  if (w->invalid.Empty()) return;
+  w->invalid.Intersect(w->Bounds());
+  if (w->invalid.Empty() && w->queue) --w->queue->invalidWindows;
+}
+
 void ClearInvalidLocked(Window* w) {
   Wm().ValidateLocked(w, w->Bounds());
   w->invalid.Clear();

@@ -220,6 +220,9 @@ class WindowManager {
   // painted at once with the background colour.
   void InvalidateLocked(Window* w, const Rect& area, bool includeChildren);
   void ValidateLocked(Window* w, const Rect& area);
+  // A new size (negative counts as 0). What was invalid beyond it is gone
+  // with it: left there, no painting could ever validate it.
+  void ResizeLocked(Window* w, LONG cx, LONG cy);
 
   void PresentLocked(const Region& screenArea);
   // The display's window changed size: the desktop follows and everything

@@ -270,9 +270,17 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
     WinDestroyWindow(hwnd);
     return NULLHANDLE;
   }
+  SWP proposed{};
+  WinQueryWindowPos(hwnd, &proposed);  // where WM_CREATE left it
+  proposed.fl = SWP_MOVE | SWP_SIZE;
+  WinSendMsg(hwnd, WM_ADJUSTWINDOWPOS, &proposed, nullptr);
   std::lock_guard<std::mutex> guard(wm.lock);
   Window* w = wm.windows.Find(hwnd);
   if (!w) return NULLHANDLE;
+  // Creation sends no WM_SIZE: the window takes the adjusted place as its first.
+  w->x = proposed.x;
+  w->y = proposed.y;
+  wm.ResizeLocked(w, proposed.cx, proposed.cy);
   wm.InvalidateLocked(w, w->Bounds(), true);
   return hwnd;
 }

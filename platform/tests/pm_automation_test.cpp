@@ -147,7 +147,8 @@ TEST_F(Automation, TheTreeShowsTheControlsWithTheirIdsTextsAndPlaces) {
     const char* text;
     long x, y;
   };
-  for (const Expected& e : {Expected{kEntryId, "WC_ENTRYFIELD", "", 20, 400}, Expected{kCountButtonId, "WC_BUTTON", "~Count", 280, 398},
+  // The entry field's border lies round the rectangle it was made with.
+  for (const Expected& e : {Expected{kEntryId, "WC_ENTRYFIELD", "", 16, 397}, Expected{kCountButtonId, "WC_BUTTON", "~Count", 280, 398},
                             Expected{kCountTextId, "WC_STATIC", "Clicks: 0", 400, 398},
                             Expected{kListId, "WC_LISTBOX", "", 20, 250}, Expected{kContainerId, "WC_CONTAINER", "", 280, 60},
                             Expected{kAnswerTextId, "WC_STATIC", "Answer: none", 20, 200}}) {

@@ -69,7 +69,11 @@ TEST_F(Dialog, ControlsSitWhereTheTemplateSaysInUnitsOfTheDialogFont) {
   struct Case {
     ULONG id;
     LONG x, y, cx, cy;
-  } cases[] = {{kCloseId, 20, 26, 51, 14}, {kSourceId, 99, 153, 293, 9}, {kRuleId, 4, 171, 412, 1}, {kProductsId, 98, 57, 293, 61}};
+    SIZEL outside;  // how far the window lies outside the template's rectangle
+  } cases[] = {{kCloseId, 20, 26, 51, 14, {0, 0}},
+               {kSourceId, 99, 153, 293, 9, {4, 3}},  // the text where the template says, the border round it
+               {kRuleId, 4, 171, 412, 1, {0, 0}},
+               {kProductsId, 98, 57, 293, 61, {0, 0}}};
   // Positions count from the inner corner of the dialog border.
   const LONG border = WinQuerySysValue(HWND_DESKTOP, SV_CXDLGFRAME);
   for (const Case& c : cases) {
@@ -77,10 +81,10 @@ TEST_F(Dialog, ControlsSitWhereTheTemplateSaysInUnitsOfTheDialogFont) {
     ASSERT_TRUE(WinMapDlgPoints(dlg, units, 2, TRUE));
     SWP swp;
     ASSERT_TRUE(WinQueryWindowPos(Item(dlg, c.id), &swp));
-    EXPECT_EQ(swp.x, border + units[0].x) << c.id;
-    EXPECT_EQ(swp.y, border + units[0].y) << c.id;
-    EXPECT_EQ(swp.cx, units[1].x) << c.id;
-    EXPECT_EQ(swp.cy, units[1].y) << c.id;
+    EXPECT_EQ(swp.x, border + units[0].x - c.outside.cx) << c.id;
+    EXPECT_EQ(swp.y, border + units[0].y - c.outside.cy) << c.id;
+    EXPECT_EQ(swp.cx, units[1].x + 2 * c.outside.cx) << c.id;
+    EXPECT_EQ(swp.cy, units[1].y + 2 * c.outside.cy) << c.id;
   }
   // A unit is a quarter of an average character across and an eighth of a
   // line up: the 17 characters of the label fit its 88 units, with room.

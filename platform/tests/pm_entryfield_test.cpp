@@ -90,9 +90,75 @@ TEST_F(EntryFieldTest, DisabledControlsGreyTheirTextAndFieldsAreSunken) {
   }
   HWND field = Field(31, 100, "x");
   ASSERT_TRUE(pmtest::WaitIdle());
-  EXPECT_EQ(pmtest::WindowPixel(field, 0, 23), kGrey) << "dark at the top left";
-  EXPECT_EQ(pmtest::WindowPixel(field, 299, 0), 0xFFFFFFu) << "light at the bottom right";
-  EXPECT_EQ(pmtest::WindowPixel(field, 1, 22), 0x404040u) << "and darker inside";
+  RECTL r;
+  WinQueryWindowRect(field, &r);
+  EXPECT_EQ(pmtest::WindowPixel(field, 0, r.yTop - 1), kGrey) << "dark at the top left";
+  EXPECT_EQ(pmtest::WindowPixel(field, r.xRight - 1, 0), 0xFFFFFFu) << "light at the bottom right";
+  EXPECT_EQ(pmtest::WindowPixel(field, 1, r.yTop - 2), 0x404040u) << "and darker inside";
+}
+
+// With ES_MARGIN the rectangle a program gives is where the text goes: the
+// window, border and margin, lies round it, at creation and whenever the
+// field is moved or sized, and that window is what the queries tell.
+TEST_F(EntryFieldTest, AMarginPutsTheBorderRoundTheRectangleTheProgramGives) {
+  struct Case {
+    const char* what;
+    ULONG style;
+    LONG x, y, cx, cy;  // given to WinSetWindowPos
+    ULONG fl;
+    std::vector<LONG> window;  // x, y, cx, cy: from WinQueryWindowPos
+  } cases[] = {
+      {"made", ES_MARGIN, 0, 0, 0, 0, 0, {16, 37, 208, 22}},
+      {"moved and sized", ES_MARGIN, 40, 60, 150, 18, SWP_MOVE | SWP_SIZE, {36, 57, 158, 24}},
+      {"moved", ES_MARGIN, 40, 60, 0, 0, SWP_MOVE, {36, 57, 208, 22}},
+      {"sized", ES_MARGIN, 0, 0, 150, 18, SWP_SIZE, {16, 37, 158, 24}},
+      {"placed as it is", ES_MARGIN, 40, 60, 150, 18, SWP_MOVE | SWP_SIZE | SWP_NOADJUST, {40, 60, 150, 18}},
+      {"made without margin", 0, 0, 0, 0, 0, 0, {20, 40, 200, 16}},
+      {"moved and sized without margin", 0, 40, 60, 150, 18, SWP_MOVE | SWP_SIZE, {40, 60, 150, 18}},
+  };
+  for (const Case& c : cases) {
+    HWND field = WinCreateWindow(owner, WC_ENTRYFIELD, "Q", WS_VISIBLE | c.style, 20, 40, 200, 16, owner, HWND_TOP, 40,
+                                 nullptr, nullptr);
+    if (c.fl) WinSetWindowPos(field, NULLHANDLE, c.x, c.y, c.cx, c.cy, c.fl);
+    SWP swp{};
+    WinQueryWindowPos(field, &swp);
+    EXPECT_EQ((std::vector<LONG>{swp.x, swp.y, swp.cx, swp.cy}), c.window) << c.what;
+    RECTL r;
+    WinQueryWindowRect(field, &r);
+    EXPECT_EQ((std::vector<LONG>{r.xRight, r.yTop}), (std::vector<LONG>{c.window[2], c.window[3]})) << c.what;
+    WinDestroyWindow(field);
+  }
+}
+
+// A field one line high, as dialogs make them, shows the whole line: the
+// rows of ink of "Qgjpy" in it are those of the same text in a field three
+// lines high, descenders and all.
+TEST_F(EntryFieldTest, AFieldOneLineHighShowsTheWholeLine) {
+  ASSERT_TRUE(pmtest::UseTestFonts());
+  HPS hps = WinGetPS(owner);
+  const LONG line = GpiQueryFontHeight(hps, nullptr, nullptr);
+  const LONG width = GpiQueryTextWidth(hps, -1, "Qgjpy");
+  WinReleasePS(hps);
+  auto inkRows = [&](LONG cy) {
+    HWND field = WinCreateWindow(owner, WC_ENTRYFIELD, "Qgjpy", WS_VISIBLE | ES_MARGIN, 20, 60, 120, cy, owner,
+                                 HWND_TOP, 41, nullptr, nullptr);
+    EXPECT_TRUE(pmtest::WaitIdle());
+    RECTL r;
+    WinQueryWindowRect(field, &r);
+    // Inside the border's two rings, over the text; top row first.
+    std::vector<int> rows;
+    for (LONG y = r.yTop - 3; y >= 2; --y) {
+      int ink = 0;
+      for (LONG x = 2; x < 4 + width; ++x) ink += pmtest::WindowPixel(field, x, y) != 0xFFFFFFu;
+      if (ink || !rows.empty()) rows.push_back(ink);
+    }
+    while (!rows.empty() && rows.back() == 0) rows.pop_back();
+    WinDestroyWindow(field);
+    return rows;
+  };
+  std::vector<int> tall = inkRows(3 * line);
+  ASSERT_GT(tall.size(), size_t(line) * 3 / 4);
+  EXPECT_EQ(inkRows(line), tall);
 }
 
 TEST_F(EntryFieldTest, TypingStopsAtTheLimitOf32UntilTheProgramRaisesIt) {

@@ -133,12 +133,14 @@ TEST_F(Timers, TheTextCursorBlinksWhileTheControlHasTheFocus) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cls == WC_MLE ? "MLE" : "entry field");
     HWND other = Create(HWND_DESKTOP, 300, 0, 10, 10);
-    HWND control = WinCreateWindow(HWND_DESKTOP, c.cls, "", WS_VISIBLE | c.style, 0, 0, 120, 60, NULLHANDLE, HWND_TOP,
+    HWND control = WinCreateWindow(HWND_DESKTOP, c.cls, "", WS_VISIBLE | c.style, 20, 20, 120, 60, NULLHANDLE, HWND_TOP,
                                    1, nullptr, nullptr);
+    RECTL r;
+    WinQueryWindowRect(control, &r);  // the entry field's margin lies round the rectangle asked for
     auto cursorShown = [&] {
       EXPECT_TRUE(pmtest::WaitIdle());
-      for (LONG y = 0; y < 60; ++y)
-        for (LONG x = 0; x < 120; ++x)
+      for (LONG y = 0; y < r.yTop; ++y)
+        for (LONG x = 0; x < r.xRight; ++x)
           if (pmtest::WindowPixel(control, x, y) == 0) return true;
       return false;
     };

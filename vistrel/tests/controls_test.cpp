@@ -22,13 +22,18 @@ TEST_F(Controls, EachConstructorMakesItsControlWithItsStyleAndText) {
     PCSZ pmClass;
     ULONG style;
     std::string text;
+    std::vector<LONG> place{0, 0, 90, 30};  // x, y, cx, cy
   } cases[] = {
       // A list box keeps its text as the window's, never as an item.
       {"list box with style", [&] { return std::make_shared<C_LISTBOX>(&parent, 11, int(WS_VISIBLE)); }, WC_LISTBOX, WS_VISIBLE, " "},
       {"list box", [&] { return std::make_shared<C_LISTBOX>(&parent, 12); }, WC_LISTBOX, WS_VISIBLE | LS_NOADJUSTPOS, " "},
+      // With a margin an entry field's border lies round the rectangle asked for.
       {"entry field with style", [&] { return std::make_shared<C_EDIT>(&parent, 13, int(WS_VISIBLE | ES_MARGIN)); }, WC_ENTRYFIELD,
-       WS_VISIBLE | ES_MARGIN, ""},
-      {"entry field", [&] { return std::make_shared<C_EDIT>(&parent, 14); }, WC_ENTRYFIELD, WS_VISIBLE | ES_MARGIN | ES_AUTOSCROLL, " "},
+       WS_VISIBLE | ES_MARGIN, "", {-4, -3, 98, 36}},
+      {"entry field", [&] { return std::make_shared<C_EDIT>(&parent, 14); }, WC_ENTRYFIELD, WS_VISIBLE | ES_MARGIN | ES_AUTOSCROLL, " ",
+       {-4, -3, 98, 36}},
+      {"entry field without margin", [&] { return std::make_shared<C_EDIT>(&parent, 17, int(WS_VISIBLE)); }, WC_ENTRYFIELD,
+       WS_VISIBLE, ""},
       {"MLE with style", [&] { return std::make_shared<C_MLE>(&parent, 15, 0); }, WC_MLE, 0, " "},
       {"MLE", [&] { return std::make_shared<C_MLE>(&parent, 16); }, WC_MLE, WS_VISIBLE | MLS_BORDER | MLS_VSCROLL | MLS_HSCROLL, ""},
   };
@@ -45,7 +50,7 @@ TEST_F(Controls, EachConstructorMakesItsControlWithItsStyleAndText) {
     EXPECT_EQ(Text(*control), c.text) << c.what;
     SWP swp{};
     WinQueryWindowPos(hwnd, &swp);
-    EXPECT_EQ((std::vector<LONG>{swp.x, swp.y, swp.cx, swp.cy}), (std::vector<LONG>{0, 0, 90, 30})) << c.what;
+    EXPECT_EQ((std::vector<LONG>{swp.x, swp.y, swp.cx, swp.cy}), c.place) << c.what;
     EXPECT_EQ(WinQueryWindowULong(hwnd, QWL_USER), 0u) << c.what << ": never bound";
     if (c.pmClass == WC_LISTBOX) {
       EXPECT_EQ(LONGFROMMR(control->SendMsg(LM_QUERYITEMCOUNT, nullptr, nullptr)), 0u) << c.what;

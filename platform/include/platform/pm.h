@@ -115,6 +115,10 @@ constexpr ULONG WM_HSCROLL = 0x0032;
 constexpr ULONG WM_SETWINDOWPARAMS = 0x0033;
 constexpr ULONG WM_QUERYWINDOWPARAMS = 0x0034;
 constexpr ULONG WM_INITDLG = 0x003B;
+// Sent by WinCreateWindow after WM_CREATE and by WinSetWindowPos before a
+// move or a change of size (mp1: the proposed SWP, which the window may
+// change); the result is 0.
+constexpr ULONG WM_ADJUSTWINDOWPOS = 0x0046;
 constexpr ULONG WM_MOUSEMOVE = 0x0070;
 constexpr ULONG WM_BUTTON1DOWN = 0x0071;
 constexpr ULONG WM_BUTTON1UP = 0x0072;
@@ -313,6 +317,7 @@ constexpr ULONG SWP_MOVE = 0x0002;
 constexpr ULONG SWP_ZORDER = 0x0004;
 constexpr ULONG SWP_SHOW = 0x0008;
 constexpr ULONG SWP_HIDE = 0x0010;
+constexpr ULONG SWP_NOADJUST = 0x0040;  // the window is not asked to adjust the position
 constexpr ULONG SWP_ACTIVATE = 0x0080;
 constexpr ULONG SWP_DEACTIVATE = 0x0100;
 

@@ -33,10 +33,31 @@ struct EntryField {
   size_t SelectionEnd() const { return std::max(anchor, cursor); }
 };
 
+// With ES_MARGIN, from the window's edges to the text: the border's two
+// rings and a margin, wider at the sides than above and below, so that
+// fields a line apart in a dialog do not cover each other's border.
+constexpr SIZEL kMargin{4, 3};
+
+SIZEL MarginOf(const EntryField& f) { return f.style & ES_MARGIN ? kMargin : SIZEL{1, 1}; }
+
 RECTL TextArea(HWND hwnd, const EntryField& f) {
   RECTL r;
   WinQueryWindowRect(hwnd, &r);
-  return Inset(r, f.style & ES_MARGIN ? 4 : 1);
+  SIZEL m = MarginOf(f);
+  return {r.xLeft + m.cx, r.yBottom + m.cy, r.xRight - m.cx, r.yTop - m.cy};
+}
+
+// The window goes round the rectangle asked for, so that the text lies
+// where the rectangle is.
+void OutsetMargin(SWP& swp) {
+  if (swp.fl & SWP_MOVE) {
+    swp.x -= kMargin.cx;
+    swp.y -= kMargin.cy;
+  }
+  if (swp.fl & SWP_SIZE) {
+    swp.cx += 2 * kMargin.cx;
+    swp.cy += 2 * kMargin.cy;
+  }
 }
 
 // Widths of parts of the text in the field's font, outside painting.
@@ -316,6 +337,9 @@ MRESULT Message(HWND hwnd, EntryField& f, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (Char(hwnd, f, USHORT(SHORT1FROMMP(mp1)), USHORT(SHORT1FROMMP(mp2)), USHORT(SHORT2FROMMP(mp2))))
         return MRFROMLONG(TRUE);
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_ADJUSTWINDOWPOS:
+      if (mp1 && (f.style & ES_MARGIN)) OutsetMargin(*static_cast<SWP*>(mp1));
+      return nullptr;
     case WM_SIZE:
     case WM_PRESPARAMCHANGED:
       KeepCursorVisible(hwnd, f);
