@@ -65,9 +65,10 @@ function(orb_install_script file)
     message(FATAL_ERROR "${file} no longer holds ${arg_REPLACE}")
   endif()
   get_filename_component(name ${file} NAME)
-  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name} "${installed}")
+  set(copy ${CMAKE_CURRENT_BINARY_DIR}/installed-scripts/${name})
+  file(WRITE ${copy} "${installed}")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
-  install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/${name} DESTINATION ${arg_DESTINATION} COMPONENT runtime)
+  install(PROGRAMS ${copy} DESTINATION ${arg_DESTINATION} COMPONENT runtime)
 endfunction()
 
 # orb_install_manpage(FILE [USAGE COMMAND ARGS...]): a man page written in
