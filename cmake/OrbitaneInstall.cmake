@@ -54,6 +54,23 @@ function(orb_install_program target)
   install(TARGETS ${target} RUNTIME DESTINATION ${destination} COMPONENT runtime)
 endfunction()
 
+# orb_install_script(FILE DESTINATION DIR REPLACE TEXT WITH TEXT): a script
+# installed into DIR, whose installed copy has TEXT (which must be in it)
+# replaced, so that it names installed files instead of the build tree's.
+function(orb_install_script file)
+  cmake_parse_arguments(arg "" "DESTINATION;REPLACE;WITH" "" ${ARGN})
+  file(READ ${file} script)
+  string(REPLACE "${arg_REPLACE}" "${arg_WITH}" installed "${script}")
+  if(installed STREQUAL script)
+    message(FATAL_ERROR "${file} no longer holds ${arg_REPLACE}")
+  endif()
+  get_filename_component(name ${file} NAME)
+  set(copy ${CMAKE_CURRENT_BINARY_DIR}/installed-scripts/${name})
+  file(WRITE ${copy} "${installed}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  install(PROGRAMS ${copy} DESTINATION ${arg_DESTINATION} COMPONENT runtime)
+endfunction()
+
 # orb_install_manpage(FILE [USAGE COMMAND ARGS...]): a man page written in
 # man(7) markup, installed compressed into its section's directory (the
 # section is the file's extension), and rendered by a test that fails on any

@@ -48,9 +48,10 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION net)
 # The shared libraries' own dependencies are read from them (dpkg-shlibdeps);
 # these are what they start or load by name: unzip for the installer's
 # archives, the faces the window system asks fontconfig for (Arial, Times New
-# Roman and Courier New have their widths in Liberation; DejaVu for the rest).
+# Roman and Courier New have their widths in Liberation; DejaVu for the rest),
+# python3 for mkmedium.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "unzip, fonts-liberation2, fonts-dejavu-core")
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "unzip, fonts-liberation2, fonts-dejavu-core, python3")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SUGGESTS "pure-ftpd")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "FTP user administration and PM libraries of the Orbitane suite

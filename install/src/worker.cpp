@@ -161,7 +161,8 @@ int InstallApplication(HWND dialog, const char* source, const char* target, cons
   if (Exists(bak)) DosCopy(bak.c_str(), svr.c_str(), DCPY_EXISTING);
   DosForceDelete(bak.c_str());
   DosForceDelete(zip.c_str());
-  DosSetCurrentDir(target);
+  // Back to the target; a drive alone stands for its root.
+  DosSetCurrentDir(std::strlen(target) == 2 && target[1] == ':' ? Format("%s\\", target).c_str() : target);
   if (!ok) return -1;
   Status(Format("%s:Installation completed\n", application).c_str());
   return 1;

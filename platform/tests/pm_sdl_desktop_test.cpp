@@ -269,6 +269,10 @@ TEST_F(DesktopWindow, TheClipboardIsSharedWithTheDesktop) {
 }
 
 TEST_F(DesktopWindow, TheDesktopFollowsTheWindowsSize) {
+  // While the window system keeps presenting, as a program that draws
+  // makes it do: the window it presents to must not take its old size back.
+  probe_->Type("repaint\n");
+  ASSERT_TRUE(probe_->WaitFor("repainting\r\n")) << probe_->Screen();
   Xdotool({"windowsize", window_, "800", "600"});
   EXPECT_TRUE(AskUntil("size", "size 800 600\r\n")) << probe_->Screen();
   // Windows keep their place from the bottom left: the button is now lower

@@ -5,6 +5,9 @@
 //   copy TEXT    TEXT onto the clipboard               -> "copied"
 //   paste        the clipboard's text, in hex bytes    -> "pasted HEX"
 //   size         the screen's size                     -> "size W H"
+//   repaint      the main window paints again and again -> "repainting"
+//                (the window system keeps presenting, as while a program
+//                draws)
 // It reports "ready" once its windows are up, "click" for the button,
 // "entry HEX" for each change of the entry field, "button2 X Y" and
 // "scroll up|down" for the other mouse buttons and the wheel, "close" when
@@ -43,6 +46,7 @@ std::string Hex(const std::string& bytes) {
 }
 
 HAB hab;
+bool repainting = false;
 
 void Fill(HWND hwnd, LONG color) {
   RECTL r;
@@ -69,6 +73,10 @@ void RunCommand(const std::string& command) {
       WinCloseClipbrd(hab);
     }
     Report("pasted " + Hex(text));
+  } else if (verb == "repaint") {
+    repainting = true;
+    WinInvalidateRect(WinWindowFromID(HWND_DESKTOP, 1), nullptr, FALSE);
+    Report("repainting");
   } else if (verb == "size") {
     Report("size " + std::to_string(WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN)) + " " +
            std::to_string(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN)));
@@ -77,7 +85,10 @@ void RunCommand(const std::string& command) {
 
 MRESULT MainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
-    case WM_PAINT: Fill(hwnd, 0xE0E4E8); return nullptr;
+    case WM_PAINT:
+      Fill(hwnd, 0xE0E4E8);
+      if (repainting) WinInvalidateRect(hwnd, nullptr, FALSE);
+      return nullptr;
     case WM_CONTROL:
       if (SHORT1FROMMP(mp1) == kEntryId && SHORT2FROMMP(mp1) == EN_SETFOCUS) Report("entry focused");
       if (SHORT1FROMMP(mp1) == kEntryId && SHORT2FROMMP(mp1) == EN_CHANGE) {

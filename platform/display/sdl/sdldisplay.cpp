@@ -16,12 +16,14 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <cstdlib>
 #include <future>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace display {
@@ -84,6 +86,11 @@ class SdlDisplay final : public Display {
       frameHeight_ = screen.Height();
       frame_.assign(size_t(frameWidth_) * frameHeight_, 0);
       dirty_ = {0, 0, frameWidth_, frameHeight_};
+      // The window system following the person's resize, or resizing the
+      // screen by itself, which the window then follows.
+      auto echo = std::find(resizes_.begin(), resizes_.end(), std::pair{frameWidth_, frameHeight_});
+      resizeWindow_ = echo == resizes_.end();
+      if (!resizeWindow_) resizes_.erase(resizes_.begin(), echo + 1);
     }
     Area a{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, frameWidth_),
            std::min(area.bottom, frameHeight_)};
@@ -235,6 +242,13 @@ class SdlDisplay final : public Display {
           surface_ = nullptr;
           InputEvent resized{InputEvent::ScreenResized};
           SDL_GetWindowSize(window_, &resized.column, &resized.row);
+          {
+            std::lock_guard<std::mutex> guard(mutex_);
+            if (resized.column != frameWidth_ || resized.row != frameHeight_) {
+              resizes_.emplace_back(resized.column, resized.row);
+              if (resizes_.size() > kPendingResizes) resizes_.pop_front();
+            }
+          }
           Deliver(resized);
         } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
           std::lock_guard<std::mutex> guard(mutex_);
@@ -310,10 +324,14 @@ class SdlDisplay final : public Display {
     int width = 0, height = 0;
     SDL_GetWindowSize(window_, &width, &height);
     if (width != frameWidth_ || height != frameHeight_) {
+      // A person's resize that the window system has yet to follow: it
+      // presents the whole screen in the new size when it has.
+      if (!resizeWindow_) return;
       // The screen changed size from the window system's side.
       SDL_SetWindowSize(window_, frameWidth_, frameHeight_);
       surface_ = nullptr;
     }
+    resizeWindow_ = false;
     if (!surface_) {
       surface_ = SDL_GetWindowSurface(window_);
       if (!surface_) return;
@@ -360,6 +378,12 @@ class SdlDisplay final : public Display {
   std::vector<uint32_t> frame_;  // the framebuffer as last presented
   int frameWidth_ = 0, frameHeight_ = 0;
   Area dirty_{};  // changed since the window was last updated
+  // Sizes the person gave the window that the window system has not
+  // followed yet, oldest first; a frame of another size is the window
+  // system's own, and the window takes it.
+  static constexpr size_t kPendingResizes = 16;
+  std::deque<std::pair<int, int>> resizes_;
+  bool resizeWindow_ = false;
 
   PointerImage pointer_;
   std::string title_ = "Desktop";
