@@ -184,6 +184,9 @@ TEST_F(Profiles, WhatCannotBeAProfileIsRefusedAndLeftAlone) {
   EXPECT_EQ(PrfOpenProfile(NULLHANDLE, nullptr), NULLHANDLE);
   std::filesystem::create_directory(Host("dir.ini"));
   EXPECT_EQ(PrfOpenProfile(NULLHANDLE, "C:\\dir.ini"), NULLHANDLE);
+  // Nobody writes into the FIFO: opening it must not wait for a writer.
+  ASSERT_EQ(mkfifo(Host("fifo.ini").c_str(), 0600), 0);
+  EXPECT_EQ(PrfOpenProfile(NULLHANDLE, "C:\\fifo.ini"), NULLHANDLE);
   for (const char* text : {"key=before any section\n", "[App]\nno equals sign\n", "[App]\nk=bad \\q escape\n",
                            "[App]\nk=\\x4\n", "[unclosed\n"}) {
     WriteHostFile(Host("bad.ini"), text);
