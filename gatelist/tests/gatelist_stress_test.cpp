@@ -56,7 +56,11 @@ bool WellFormed(const std::string& file) {
 }  // namespace
 
 TEST(GatelistStress, ConcurrentWritersKilledAtRandomNeverLoseARecord) {
-  fs::path root = fs::temp_directory_path() / ("gatelist-stress-" + std::to_string(getpid()));
+  // In memory where the system has a file system there: this is about
+  // processes killed half-way, not about the disk, whose syncs of every
+  // rewritten file would take most of the test's time.
+  fs::path base = access("/dev/shm", W_OK | X_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path();
+  fs::path root = base / ("gatelist-stress-" + std::to_string(getpid()));
   fs::remove_all(root);
   fs::create_directories(root / "c" / "ftpd");
   fs::create_directories(root / "sem");

@@ -109,6 +109,10 @@ FileReplacement::FileReplacement(const std::string& path, ReplaceOptions options
       return;
     }
     existed_ = S_ISREG(st.st_mode);
+    if (existed_ && options_.writableOnly && faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+      Fail(errno);
+      return;
+    }
     existingMode_ = st.st_mode & 07777;
     existingOwner_ = st.st_uid;
     existingGroup_ = st.st_gid;

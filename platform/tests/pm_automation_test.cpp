@@ -480,4 +480,54 @@ TEST_F(Automation, AClientOfAnotherUserIsRefused) {
   EXPECT_EQ(st.st_uid, nobody->pw_uid);
 }
 
+// As root: a socket that another user serves, say where the program was
+// to listen, is not the program's: pmctl tells it nothing.
+TEST_F(Automation, PmctlTalksOnlyToAProgramOfItsOwnUser) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to serve a socket as nobody";
+  const passwd* nobody = getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  fs::permissions(dir.path(), fs::perms::all);
+  const std::string theirs = (dir.path() / "impostor.socket").string();
+  const std::string heard = (dir.path() / "heard").string();
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    alarm(20);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, theirs.c_str(), sizeof address.sun_path - 1);
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0 ||
+        bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0)
+      _exit(1);
+    if (write(ready[1], "!", 1) != 1) _exit(1);
+    for (;;) {
+      int client = accept(fd, nullptr, nullptr);
+      if (client < 0) _exit(2);
+      char buffer[4096];
+      ssize_t got = recv(client, buffer, sizeof buffer, 0);
+      if (got > 0) {  // what it was told, for the test to see
+        int out = open(heard.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
+        if (out < 0 || write(out, buffer, size_t(got)) != got) _exit(3);
+        close(out);
+      }
+      send(client, "{\"ok\":true}\n", 12, MSG_NOSIGNAL);
+      close(client);
+    }
+  }
+  close(ready[1]);
+  char started;
+  bool serving = read(ready[0], &started, 1) == 1;
+  close(ready[0]);
+  testing_support::ProgramResult told =
+      serving ? RunProgram(PMCTL, {"--socket", theirs, "--wait", "1", "type", "text=secret"}) : testing_support::ProgramResult{};
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  ASSERT_TRUE(serving) << "the other user's server did not start";
+  EXPECT_EQ(told.exitCode, 2) << told.output;
+  EXPECT_NE(told.output.find("served by another user"), std::string::npos) << told.output;
+  EXPECT_FALSE(fs::exists(heard)) << "nothing was said to it";
+}
+
 }  // namespace

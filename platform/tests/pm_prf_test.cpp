@@ -13,10 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
@@ -186,6 +184,9 @@ TEST_F(Profiles, WhatCannotBeAProfileIsRefusedAndLeftAlone) {
   EXPECT_EQ(PrfOpenProfile(NULLHANDLE, nullptr), NULLHANDLE);
   std::filesystem::create_directory(Host("dir.ini"));
   EXPECT_EQ(PrfOpenProfile(NULLHANDLE, "C:\\dir.ini"), NULLHANDLE);
+  // Nobody writes into the FIFO: opening it must not wait for a writer.
+  ASSERT_EQ(mkfifo(Host("fifo.ini").c_str(), 0600), 0);
+  EXPECT_EQ(PrfOpenProfile(NULLHANDLE, "C:\\fifo.ini"), NULLHANDLE);
   for (const char* text : {"key=before any section\n", "[App]\nno equals sign\n", "[App]\nk=bad \\q escape\n",
                            "[App]\nk=\\x4\n", "[unclosed\n"}) {
     WriteHostFile(Host("bad.ini"), text);
@@ -194,46 +195,32 @@ TEST_F(Profiles, WhatCannotBeAProfileIsRefusedAndLeftAlone) {
   }
 }
 
-// A child writes a large value while the test kills it: the profile keeps
-// its old value, and the next write goes through.
+// A child writing a large value is killed half-way through the new file
+// (the file size limit's signal ends it as it writes past the limit): the
+// profile keeps its old value, and the next write goes through.
 TEST_F(Profiles, WriteKilledHalfWayLeavesTheOldProfile) {
   HINI hini = PrfOpenProfile(NULLHANDLE, "C:\\test.ini");
   ASSERT_TRUE(PrfWriteProfileString(hini, "App", "Key", "old"));
   ASSERT_TRUE(PrfWriteProfileString(hini, "App", "Other", "kept"));
-  const std::string big(64 << 20, 'n');
+  const std::string big(1 << 20, 'n');
+  constexpr rlim_t kLimit = 64 << 10;
   const std::string temporary = Host(".test.ini.new");
-  bool killedMidWrite = false;
-  for (int attempt = 0; attempt < 5 && !killedMidWrite; ++attempt) {
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      PrfWriteProfileString(hini, "App", "Key", big.c_str());
-      _exit(0);
-    }
-    // Kill it once the new file has been begun but is not complete.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-      struct stat st;
-      if (stat(temporary.c_str(), &st) == 0 && st.st_size > 0 &&
-          static_cast<size_t>(st.st_size) < big.size()) {
-        kill(child, SIGKILL);
-        killedMidWrite = true;
-        break;
-      }
-      if (waitpid(child, nullptr, WNOHANG) == child) {
-        child = 0;
-        break;
-      }
-    }
-    if (child > 0) {
-      kill(child, SIGKILL);
-      waitpid(child, nullptr, 0);
-    }
-    if (!killedMidWrite) {
-      ASSERT_TRUE(PrfWriteProfileString(hini, "App", "Key", "old"));
-    }
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    struct rlimit noCore = {0, 0}, limit = {kLimit, kLimit};
+    setrlimit(RLIMIT_CORE, &noCore);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    PrfWriteProfileString(hini, "App", "Key", big.c_str());
+    _exit(0);
   }
-  ASSERT_TRUE(killedMidWrite) << "the child's write was never caught half-way";
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the child was not killed as it wrote";
+  struct stat st;
+  ASSERT_EQ(stat(temporary.c_str(), &st), 0) << "the child never began the new file";
+  EXPECT_GT(st.st_size, 0);
+  EXPECT_LE(static_cast<rlim_t>(st.st_size), kLimit);
   EXPECT_EQ(Reread("App", "Key"), "old");
   EXPECT_EQ(Reread("App", "Other"), "kept");
   EXPECT_TRUE(PrfWriteProfileString(hini, "App", "Key", "new"));

@@ -1,7 +1,7 @@
 // A small PM program for the desktop window's tests: a button, an entry
 // field and a plain window that report on standard output what reached
 // them, driven further by commands on standard input (one per line):
-//   save PATH    the screen as PNG                     -> "saved"
+//   save PATH    the screen as PNG, once painted       -> "saved"
 //   copy TEXT    TEXT onto the clipboard               -> "copied"
 //   paste        the clipboard's text, in hex bytes    -> "pasted HEX"
 //   size         the screen's size                     -> "size W H"
@@ -60,6 +60,8 @@ void RunCommand(const std::string& command) {
   std::string verb = command.substr(0, command.find(' '));
   std::string rest = command.size() > verb.size() ? command.substr(verb.size() + 1) : "";
   if (verb == "save") {
+    // The screen as it settles: what was typed last may not be painted yet.
+    pmtest::WaitIdle();
     Report(pmtest::SaveScreenPng(rest) ? "saved" : "not saved");
   } else if (verb == "copy") {
     bool done = WinOpenClipbrd(hab) && WinEmptyClipbrd(hab) &&

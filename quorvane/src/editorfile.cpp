@@ -89,7 +89,10 @@ long C_EDITOR::Save(const char* file) {
   // until then, and after a failure, it keeps its old text.
   char host[PATH_MAX];
   if (PlatHostPath(file, host, sizeof host) != NO_ERROR) return SaveFailed;
-  platform::FileReplacement replacement(host);
+  // A file its owner protected from writing stays as it is.
+  platform::ReplaceOptions options;
+  options.writableOnly = true;
+  platform::FileReplacement replacement(host, options);
   if (!replacement.IsOpen()) return SaveFailed;
 
   long lines = NumberOfLines();

@@ -3,6 +3,7 @@
 
 #include "windowfixture.h"
 
+#include <testing/ordinaryuser.h>
 #include <testing/tempdir.h>
 #include <testing/tempdrives.h>
 
@@ -291,6 +292,17 @@ TEST_F(EditorTest, SaveThatCannotWriteKeepsTheOldFile) {
   int files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(drives.Root('C'))) ++files;
   EXPECT_EQ(files, 2);  // kept.txt and folder: no temporary file left
+
+  // A file its owner protected from writing, in a directory that would let
+  // it be replaced.
+  Plant("protected.txt", "protected\r\n");
+  chmod(drives.Host('C', "protected.txt").c_str(), 0444);
+  ASSERT_TRUE(testing_support::OrdinaryUser::Own(std::filesystem::path(drives.Root('C')).parent_path()));
+  {
+    testing_support::OrdinaryUser user;
+    EXPECT_EQ(e.Save("C:\\protected.txt"), EOF);
+  }
+  EXPECT_EQ(FileBytes(drives.Host('C', "protected.txt")), "protected\r\n");
 }
 
 }  // namespace

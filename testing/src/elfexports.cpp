@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace testing_support {
@@ -31,8 +30,13 @@ bool ReadAt(const std::vector<char>& image, size_t offset, T& out) {
 }  // namespace
 
 std::set<std::string> ExportedFunctions(const std::string& libraryPath) {
-  std::ifstream file(libraryPath, std::ios::binary);
-  std::vector<char> image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // Read in one piece: a library with debug information is tens of
+  // megabytes, too many to take character by character.
+  std::ifstream file(libraryPath, std::ios::binary | std::ios::ate);
+  std::streamoff size = file ? std::streamoff(file.tellg()) : 0;
+  std::vector<char> image(size > 0 ? size_t(size) : 0);
+  file.seekg(0);
+  if (!file.read(image.data(), std::streamsize(image.size()))) image.clear();
   std::set<std::string> names;
 
   Elf64_Ehdr header;

@@ -31,7 +31,8 @@ int Usage(const std::string& problem) {
 }
 
 // A connection to the socket, trying again until the deadline while it does
-// not exist yet or nobody listens; -1 (and why in error) when there is none.
+// not exist yet or nobody listens; -1 (and why in error) when there is none
+// or another user serves it.
 int Connect(const std::string& path, std::chrono::steady_clock::time_point deadline, std::string& error) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
@@ -46,7 +47,16 @@ int Connect(const std::string& path, std::chrono::steady_clock::time_point deadl
       error = std::strerror(errno);
       return -1;
     }
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return fd;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+      // A socket that another user serves is no program of ours, whatever
+      // its name: nothing is said to it.
+      ucred peer{};
+      socklen_t size = sizeof peer;
+      if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid()) return fd;
+      close(fd);
+      error = path + ": served by another user";
+      return -1;
+    }
     int failure = errno;
     close(fd);
     if ((failure != ENOENT && failure != ECONNREFUSED) || std::chrono::steady_clock::now() >= deadline) {

@@ -162,7 +162,11 @@ void C_MLE::Save(C_STATUS* status, const char* file) {
   // The file is replaced only once all of it is written: a failure on the
   // way leaves the old one as it was.
   std::unique_ptr<platform::FileReplacement> out;
-  if (std::optional<std::string> host = HostPath(file)) out = std::make_unique<platform::FileReplacement>(*host);
+  // A file its owner protected from writing stays as it is.
+  platform::ReplaceOptions options;
+  options.writableOnly = true;
+  if (std::optional<std::string> host = HostPath(file))
+    out = std::make_unique<platform::FileReplacement>(*host, options);
   long lines = NumberOfLines();
   SendMsg(MLM_FORMAT, MPFROMLONG(MLFIE_NOTRANS), nullptr);
   char buffer[kTransferPiece];

@@ -2,6 +2,7 @@
 // with their progress texts.
 #include "fixture.h"
 
+#include <testing/ordinaryuser.h>
 #include <testing/tempdir.h>
 #include <testing/tempdrives.h>
 
@@ -161,6 +162,19 @@ TEST_F(Mle, ASaveThatFailsLeavesTheOldFileAndSaysSo) {
   spy.texts.clear();
   mle->Save(&*status, "C:\\no such directory\\new.txt");
   EXPECT_EQ(spy.texts, (std::vector<std::string>{"Saving file...", "Cannot save C:\\no such directory\\new.txt"}));
+
+  // A file its owner protected from writing, in a directory that would let
+  // it be replaced.
+  Write("protected.txt", "protected\r\n");
+  chmod(drives.Host('C', "protected.txt").c_str(), 0444);
+  ASSERT_TRUE(testing_support::OrdinaryUser::Own(std::filesystem::path(drives.Root('C')).parent_path()));
+  spy.texts.clear();
+  {
+    testing_support::OrdinaryUser user;
+    mle->Save(&*status, "C:\\protected.txt");
+  }
+  EXPECT_EQ(Read("protected.txt"), "protected\r\n");
+  EXPECT_EQ(spy.texts, (std::vector<std::string>{"Saving file...", "Cannot save C:\\protected.txt"}));
 }
 
 TEST_F(Mle, FindFirstAndFindNextSelectMatchesAndBeepWhenThereIsNone) {

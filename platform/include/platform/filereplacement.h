@@ -32,6 +32,10 @@ struct ReplaceOptions {
   bool throughLinks = false;
   // Off: Commit fails with EEXIST rather than replace a file that exists.
   bool replaceExisting = true;
+  // On: a file that exists and that the caller may not write is left as it
+  // is (EACCES), as opening it for writing would refuse; its directory alone
+  // would let it be replaced.
+  bool writableOnly = false;
   // Off: a file that did not exist is put in place without waiting for the
   // disk. For copies, whose content is still at its source; a file that is
   // replaced is always flushed, since its old content is gone after.

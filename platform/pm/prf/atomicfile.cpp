@@ -68,7 +68,9 @@ FileStamp StampOf(const std::string& path) {
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path, FileStamp* stamp) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK a FIFO at the name would wait for a writer before
+  // it could be refused; a regular file reads the same either way.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

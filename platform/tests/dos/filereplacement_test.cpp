@@ -3,6 +3,7 @@
 #include "hostfiles.h"
 
 #include <platform/filereplacement.h>
+#include <testing/ordinaryuser.h>
 #include <testing/tempdir.h>
 
 #include <sys/stat.h>
@@ -177,6 +178,23 @@ TEST_F(Replacement, AFailedRenameLeavesTheFileAndNoTemporary) {
   EXPECT_FALSE(replacement.Commit());
   EXPECT_EQ(replacement.Error(), EISDIR);
   EXPECT_EQ(Listing(), std::set<std::string>{"late"});
+}
+
+TEST_F(Replacement, CanLeaveAFileThatIsProtectedFromWriting) {
+  WriteHostFile(At("protected"), "old");
+  chmod(At("protected").c_str(), 0444);
+  ASSERT_TRUE(testing_support::OrdinaryUser::Own(directory.path()));
+  testing_support::OrdinaryUser user;
+  ReplaceOptions writable;
+  writable.writableOnly = true;
+  EXPECT_FALSE(ReplaceFile(At("protected"), "new", writable));
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_EQ(ReadHostFile(At("protected")), "old");
+  EXPECT_EQ(Listing(), std::set<std::string>{"protected"});
+  // Otherwise whoever may write in the directory may replace the file.
+  EXPECT_TRUE(ReplaceFile(At("protected"), "new"));
+  EXPECT_EQ(ReadHostFile(At("protected")), "new");
+  EXPECT_TRUE(ReplaceFile(At("new file"), "made", writable)) << "a file that is not there yet is made";
 }
 
 TEST_F(Replacement, KeepsTheOwnerUnlessToldNot) {
