@@ -164,6 +164,42 @@ TEST_F(ContainerView, ColumnWidthsFollowTheDataAndNumbersAlignRight) {
   EXPECT_LT(narrow[0], wide[0] / 2);
 }
 
+// A column's data keeps as clear of the separators as its title does: the
+// same text as the widest title of one column and as the widest data of the
+// next lies as far from each side of its column.
+TEST_F(ContainerView, DataKeepsTheTitlesDistanceFromTheSeparators) {
+  MakeContainer(CCS_SINGLESEL, CV_DETAIL | CA_DETAILSVIEWTITLES);
+  auto* f = static_cast<PFIELDINFO>(Send(CM_ALLOCDETAILFIELDINFO, MPFROMLONG(2)));
+  f->flData = f->pNextFieldInfo->flData = CFA_STRING | CFA_LEFT | CFA_SEPARATOR;
+  f->offStruct = offsetof(Product, application);
+  f->pTitleData = const_cast<char*>("about news reader");
+  f->pNextFieldInfo->offStruct = offsetof(Product, description);  // "about news reader"
+  f->pNextFieldInfo->pTitleData = const_cast<char*>("Info");
+  FIELDINFOINSERT fi{sizeof(FIELDINFOINSERT), reinterpret_cast<PFIELDINFO>(uintptr_t{CMA_END}), TRUE, 2};
+  Send(CM_INSERTDETAILFIELDINFO, f, &fi);
+  auto r = Allocate({"news reader"});
+  Insert(r[0], 1);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  std::vector<LONG> separators = LinesAt(RowMiddle(3));
+  ASSERT_EQ(separators.size(), 2u);
+  // From the column's left edge to the first ink, and from the last ink to
+  // the separator, in a band of rows.
+  auto gaps = [&](LONG left, LONG separator, LONG y0, LONG y1) {
+    LONG first = separator, last = left - 1;
+    for (LONG x = left; x < separator; ++x)
+      if (InkIn(x, y0, x + 1, y1)) {
+        first = std::min(first, x);
+        last = x;
+      }
+    return std::vector<LONG>{first - left, separator - 1 - last};
+  };
+  const LONG titleBottom = 200 - TitleHeight(true);
+  std::vector<LONG> title = gaps(0, separators[0], titleBottom + 1, 200);
+  std::vector<LONG> data = gaps(separators[0] + 1, separators[1], RowMiddle(0) - RowHeight() / 2, RowMiddle(0) + RowHeight() / 2);
+  EXPECT_GE(title[1], 6);
+  EXPECT_EQ(data, title);
+}
+
 TEST_F(ContainerView, ColumnsWidenForRecordsInsertedAfterTheyWereDrawn) {
   MakeContainer(CCS_SINGLESEL, CV_DETAIL);
   AddColumns();

@@ -9,8 +9,8 @@ namespace pm::container {
 
 namespace {
 
-constexpr LONG kCellPad = 4;   // each side of a cell's text
-constexpr LONG kTitlePad = 8;  // each side of a column's title, clear of the separators
+constexpr LONG kCellPad = 4;    // each side of a label's text in the tree, icon and name views
+constexpr LONG kColumnPad = 8;  // each side of a column's title and data, clear of the separators
 constexpr LONG kTitleRoom = 7; // above and below the titles together
 constexpr LONG kIndent = 18;   // one tree level
 constexpr LONG kBox = 9;       // an expander's square
@@ -65,11 +65,9 @@ void Container::LayoutColumns(HPS hps) {
     if (width == 0) {
       for (Record* r = top_.first; r; r = r->next)
         width = std::max(width, GpiQueryTextWidth(hps, -1, FieldText(f, *r, buffer)));
-      width = std::max(width + 2 * kCellPad, GpiQueryTextWidth(hps, -1, TitleOf(f)) + 2 * kTitlePad);
-    } else {
-      width += 2 * kCellPad;
+      width = std::max(width, GpiQueryTextWidth(hps, -1, TitleOf(f)));
     }
-    field->width = width;
+    field->width = width + 2 * kColumnPad;
   }
   widthsDirty_ = false;
 }
@@ -128,7 +126,7 @@ void Container::DrawTitles(HPS hps, const Metrics& m) {
   LONG x = -xScroll_;
   for (const Field* field : columns_) {
     const FIELDINFO& f = *field->info;
-    RECTL text{x + kTitlePad, m.rowsTop + 1, x + field->width - kTitlePad, m.client.yTop};
+    RECTL text{x + kColumnPad, m.rowsTop + 1, x + field->width - kColumnPad, m.client.yTop};
     WinDrawText(hps, -1, TitleOf(f), &text, SYSCLR_WINDOWTEXT, SYSCLR_WINDOW, Alignment(f.flTitle) | DT_VCENTER);
     if (f.flData & CFA_HORZSEPARATOR) Line(hps, x, m.rowsTop, x + field->width - 1, m.rowsTop);
     x += field->width;
@@ -147,7 +145,7 @@ void Container::DrawDetailRow(HPS hps, const Metrics& m, const Record& r) {
   LONG x = -xScroll_;
   for (const Field* field : columns_) {
     const FIELDINFO& f = *field->info;
-    RECTL cell{x + kCellPad, row.yBottom, x + field->width - kCellPad, top};
+    RECTL cell{x + kColumnPad, row.yBottom, x + field->width - kColumnPad, top};
     WinDrawText(hps, -1, FieldText(f, r, buffer), &cell, fore, back, Alignment(f.flData) | DT_VCENTER);
     x += field->width;
   }
