@@ -143,12 +143,37 @@ class HeldRun : public InstallerSession {
   }
   void Release() { std::ofstream(release).close(); }
   bool Running() { return waitpid(installer, nullptr, WNOHANG) == 0; }
+  // Clicks a record of the product container, whether or not the program
+  // is idle.
+  void PressRecord(const std::string& application) {
+    for (const Json& record : Records())
+      if (record["texts"][0] == application)
+        Call("click", {"hwnd=" + Hwnd(113), "x=40", "y=" + std::to_string(record["y"].get<long>() + record["cy"].get<long>() / 2)});
+  }
+  // Answers the next message box not answered yet with the button; its text.
+  std::string AnswerNextBox(const std::string& button) {
+    Json box;
+    EXPECT_TRUE(Eventually([&] {
+      for (const Json& b : MessageBoxes())
+        if (std::find(answered.begin(), answered.end(), b["hwnd"].get<unsigned long>()) == answered.end()) box = b;
+      return !box.is_null();
+    }));
+    if (box.is_null()) return "";
+    answered.push_back(box["hwnd"].get<unsigned long>());
+    Call("answer", {"hwnd=" + std::to_string(answered.back()), "button=" + button});
+    return box["text"];
+  }
 
   fs::path held = dir.path() / "held-unzip";
   fs::path release = dir.path() / "release";
+  std::vector<unsigned long> answered;
 };
 
-TEST_F(HeldRun, InstallIsDisabledWhileARunIsUnderWay) {
+// The run's thread and the dialog's at work together: these run under
+// ThreadSanitizer too.
+using CrossThreadRun = HeldRun;
+
+TEST_F(CrossThreadRun, InstallIsDisabledWhileARunIsUnderWay) {
   Select({"Orbinews"});
   Press(Hwnd(114));
   ASSERT_TRUE(Eventually([&] { return Status() == "Unpacking base programs\r\n"; }));
@@ -168,7 +193,7 @@ TEST_F(HeldRun, InstallIsDisabledWhileARunIsUnderWay) {
   EXPECT_EQ(log.find("Install:DriveSet"), log.rfind("Install:DriveSet")) << "one run:\n" << log;
 }
 
-TEST_F(HeldRun, CloseDuringARunAsksAndStopsItBetweenSteps) {
+TEST_F(CrossThreadRun, CloseDuringARunAsksAndStopsItBetweenSteps) {
   Select({"Orbinews"});
   Press(Hwnd(114));
   ASSERT_TRUE(Eventually([&] { return Status() == "Unpacking base programs\r\n"; }));
@@ -192,6 +217,34 @@ TEST_F(HeldRun, CloseDuringARunAsksAndStopsItBetweenSteps) {
   EXPECT_TRUE(MessageBoxes().empty()) << "no CONFIG.SYS question";
   EXPECT_EQ(Close(), 0) << "with the run ended, Close closes";
   EXPECT_NE(Log().find("Install:Stopped\r\n"), std::string::npos);
+}
+
+// While a run waits for its step the person may go on using the dialog:
+// help comes up, the fields take typing, and the selection the run
+// installs is the one it finds when it gets to the applications.
+TEST_F(CrossThreadRun, TheDialogServesThePersonWhileARunIsUnderWay) {
+  Select({"Orbinews"});
+  Press(Hwnd(114));
+  ASSERT_TRUE(Eventually([&] { return Status() == "Unpacking base programs\r\n"; }));
+  Press(Hwnd(110));
+  Call("key", {"key=end"});
+  Call("type", {"text=Later"});
+  EXPECT_TRUE(Eventually([&] { return Text(110) == "C:\\Quorvane\\Later"; }));
+  PressRecord("Orbiftp");
+  Press(Hwnd(998));  // last: the help window may cover the dialog
+  EXPECT_TRUE(Eventually([&] { return Call("find", {"text=Installing the Orbitane Suite"})["hwnd"] != 0; }));
+  Release();
+  EXPECT_EQ(AnswerNextBox("No"), "Would you like your CONFIG.SYS File modified automatically?");
+  AnswerNextBox("OK");
+  ASSERT_TRUE(Eventually([&] { return Window(114)["enabled"] == true; }));
+  std::string status = Status();
+  for (const char* line : {"Orbinews:Installation completed\r\n", "Orbiftp:Installation completed\r\n",
+                           "***** Installation Complete *****\r\n"})
+    EXPECT_NE(status.find(line), std::string::npos) << line << " in\n" << status;
+  EXPECT_TRUE(fs::exists(c / "Quorvane/Orbiftp/Orbiftp.exe"));
+  EXPECT_FALSE(fs::exists(c / "Quorvane/Later")) << "the run took the target it started with";
+  // Under ThreadSanitizer a race makes the program end with 66.
+  EXPECT_EQ(Close(), 0);
 }
 
 }  // namespace
