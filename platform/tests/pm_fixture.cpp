@@ -27,6 +27,12 @@ void PmTest::SetUp() {
   hmq = WinCreateMsgQueue(hab, 0);
   ASSERT_NE(hmq, NULLHANDLE);
   RegisterTestClass(hab);
+  // The pointer back in the middle of the screen, where a process starts
+  // with it: a test's first move or click makes the same messages whatever
+  // an earlier test did last.
+  pmtest::MoveMouse(HWND_DESKTOP, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) / 2,
+                    WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) / 2);
+  ASSERT_TRUE(pmtest::WaitIdle());
 }
 
 void PmTest::TearDown() {
