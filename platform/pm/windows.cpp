@@ -249,7 +249,7 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
     raw->classStyle = cls->style;
     raw->proc = cls->proc;
     raw->style = flStyle;
-    raw->id = id;
+    raw->id = USHORT(id);  // ids are 16 bits, whatever the caller passed
     raw->x = x;
     raw->y = y;
     raw->cx = std::max<LONG>(cx, 0);
@@ -442,7 +442,7 @@ HWND WinWindowFromID(HWND hwndParent, ULONG id) {
   Window* parent = wm.FindLocked(hwndParent);
   if (!parent) return NULLHANDLE;
   for (Window* c : parent->children)
-    if (c->id == id) return c->handle;
+    if (c->id == USHORT(id)) return c->handle;  // as the id was kept: 16 bits
   return NULLHANDLE;
 }
 

@@ -934,8 +934,8 @@ PM_EXPORT BOOL WinOpenClipbrd(HAB hab);
 PM_EXPORT BOOL WinCloseClipbrd(HAB hab);
 PM_EXPORT BOOL WinEmptyClipbrd(HAB hab);
 // ulData 0 removes the format.
-PM_EXPORT BOOL WinSetClipbrdData(HAB hab, ULONG ulData, ULONG fmt, ULONG rgfFmtInfo);
-PM_EXPORT ULONG WinQueryClipbrdData(HAB hab, ULONG fmt);
+PM_EXPORT BOOL WinSetClipbrdData(HAB hab, ULONGPTR ulData, ULONG fmt, ULONG rgfFmtInfo);
+PM_EXPORT ULONGPTR WinQueryClipbrdData(HAB hab, ULONG fmt);
 // ------------------------------------------------------ frame windows
 // Creates a frame with the controls pflCreateFlags names and a client of
 // pszClientClass (none when it is null or empty). Controls whose resource
@@ -1214,7 +1214,7 @@ typedef struct RECORDCORE {
   PSZ pszIcon;
   HPOINTER hptrIcon;
   PSZ pszTree;
-  ULONG ulReserved;  // keeps the header at the 56 bytes programs count with
+  BYTE abReserved[16];  // keeps the header at the 56 bytes programs count with
 } RECORDCORE;
 PLATFORM_STATIC_ASSERT(sizeof(RECORDCORE) == 56);
 typedef RECORDCORE* PRECORDCORE;

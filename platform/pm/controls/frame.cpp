@@ -154,7 +154,7 @@ LONG FrameBorderWidth(ULONG flags) {
 
 FrameData* FrameDataOf(HWND hwnd) {
   if (!IsFrame(hwnd)) return nullptr;
-  return reinterpret_cast<FrameData*>(WinQueryWindowULong(hwnd, kFrameDataWord));
+  return static_cast<FrameData*>(WinQueryWindowPtr(hwnd, kFrameDataWord));
 }
 
 void FormatFrame(HWND frame) {
@@ -195,7 +195,7 @@ MRESULT FrameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         d->hmod = data->hmodResources;
         d->idResources = data->idResources;
       }
-      WinSetWindowULong(hwnd, kFrameDataWord, reinterpret_cast<ULONG>(d));
+      WinSetWindowPtr(hwnd, kFrameDataWord, d);
       CreateControls(hwnd, *d);
       if (d->flags & FCF_TASKLIST) {
         std::lock_guard<std::mutex> guard(taskListLock);
@@ -209,7 +209,7 @@ MRESULT FrameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         std::lock_guard<std::mutex> guard(taskListLock);
         std::erase(taskList, hwnd);
       }
-      WinSetWindowULong(hwnd, kFrameDataWord, 0);
+      WinSetWindowPtr(hwnd, kFrameDataWord, nullptr);
       delete d;
       return nullptr;
     }
