@@ -536,7 +536,8 @@ MRESULT MenuWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return nullptr;
   }
   if (msg == WM_DESTROY) {
-    // The pull-downs, owned by the bar, went just before it.
+    // A pull-down that goes while open closes on its bar; with the bar,
+    // the bar has gone first and the pull-downs it owns follow.
     if (s) {
       if (MenuState* bar = BarOf(*s); bar && bar != s && bar->pulldown == hwnd) ClosePullDown(*bar);
       WinSetWindowPtr(hwnd, kStateWord, nullptr);
