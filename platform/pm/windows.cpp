@@ -344,7 +344,7 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return nullptr;
     }
     case WM_CLOSE:
-      WinPostMsg(NULLHANDLE, WM_QUIT, nullptr, nullptr);
+      WinPostMsg(hwnd, WM_QUIT, nullptr, nullptr);
       return nullptr;
     case WM_CHAR: {
       // Keys nobody took go up to the parent.

@@ -213,6 +213,44 @@ TEST_F(FrameTest, SystemMenuCloseAndAltF4SendWmCloseWhoseDefaultPostsWmQuit) {
   }
 }
 
+// WM_CLOSE sent to a frame is its client's to answer: the client's default
+// posts WM_QUIT to its queue, a client that answers it itself keeps the
+// program running, and a frame without a client posts WM_QUIT itself.
+TEST_F(FrameTest, WmCloseToTheFrameIsTheClientsToAnswer) {
+  struct Case {
+    const char* name;
+    bool client;
+    bool clientAnswers;
+  };
+  for (const Case& c : {Case{"client with the default", true, false}, Case{"client answering itself", true, true},
+                        Case{"no client", false, false}}) {
+    ULONG flags = FCF_TITLEBAR | FCF_SYSMENU;
+    HWND ownClient = NULLHANDLE;
+    HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, c.client ? kTestClass : nullptr, "Close", 0, NULLHANDLE,
+                                    1, &ownClient);
+    ASSERT_NE(frame, NULLHANDLE) << c.name;
+    if (ownClient)
+      Handle(ownClient, [answers = c.clientAnswers](HWND h, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+        if (msg == WM_CLOSE && answers) return nullptr;
+        return WinDefWindowProc(h, msg, mp1, mp2);
+      });
+    std::vector<pmtest::ExpectedMessage> expected{{WM_CLOSE, pmtest::MF_HWND, frame}};
+    if (ownClient) expected.push_back({WM_CLOSE, pmtest::MF_HWND, ownClient});
+
+    pmtest::StartRecording();
+    WinSendMsg(frame, WM_CLOSE, nullptr, nullptr);
+    EXPECT_EQ(pmtest::CompareMessages(pmtest::StopRecording(), expected), "") << c.name;
+    QMSG m{};
+    bool quit = WinPeekMsg(hab, &m, NULLHANDLE, WM_QUIT, WM_QUIT, PM_REMOVE);
+    EXPECT_EQ(quit, !c.clientAnswers) << c.name;
+    if (quit) {
+      EXPECT_EQ(m.hwnd, ownClient ? ownClient : frame) << c.name << ": posted to the window's queue";
+    }
+    EXPECT_TRUE(WinIsWindow(hab, frame)) << c.name << ": closing is not destroying";
+    WinDestroyWindow(frame);
+  }
+}
+
 TEST_F(FrameTest, SystemMenuMoveAndSizeFollowTheArrowKeys) {
   HWND frame = MakeFrame(FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER);
   HWND sysmenu = WinWindowFromID(frame, FID_SYSMENU);
