@@ -235,7 +235,6 @@ MRESULT FrameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return MRFROMLONG(TRUE);
     case WM_BUTTON1DBLCLK:  // a second press, as the first
     case WM_BUTTON1DOWN: {
-      WinSetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_ACTIVATE);
       FrameData* d = FrameDataOf(hwnd);
       if (d && (d->flags & FCF_SIZEBORDER))
         if (unsigned edges = BorderEdgesAt(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)))
