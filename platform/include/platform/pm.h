@@ -284,6 +284,9 @@ constexpr USHORT SLN_CHANGE = 1;
 // --------------------------------------------------------- handles etc.
 
 constexpr HWND HWND_DESKTOP = 1;
+// The parent of object windows: never shown, they take no input and only
+// receive the messages sent and posted to them, on their thread.
+#define HWND_OBJECT 2
 constexpr HWND HWND_TOP = 3;
 constexpr HWND HWND_BOTTOM = 4;
 
@@ -793,6 +796,8 @@ PM_EXPORT HWND WinQueryWindow(HWND hwnd, LONG cmd);
 PM_EXPORT HWND WinWindowFromID(HWND hwndParent, ULONG id);
 PM_EXPORT BOOL WinSetOwner(HWND hwnd, HWND hwndNewOwner);
 PM_EXPORT BOOL WinIsChild(HWND hwnd, HWND hwndParent);
+// HWND_OBJECT, the parent of the object windows.
+PM_EXPORT HWND WinQueryObjectWindow(HWND hwndDeskTop);
 PM_EXPORT BOOL WinSetWindowText(HWND hwnd, PCSZ pszText);
 PM_EXPORT LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCH pchBuffer);
 PM_EXPORT LONG WinQueryWindowTextLength(HWND hwnd);
