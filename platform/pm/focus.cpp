@@ -85,7 +85,8 @@ BOOL WinSetFocus(HWND, HWND hwndNewFocus) {
   {
     std::lock_guard<std::mutex> guard(wm.lock);
     Window* to = wm.windows.Find(focus);
-    if (focus && !to) return FALSE;
+    // Object windows take no input.
+    if (focus && (!to || !wm.OnDesktopLocked(to))) return FALSE;
     change = MoveFocusLocked(to);
   }
   // The frame activated comes to the top, as a person clicking into it
@@ -108,7 +109,7 @@ BOOL WinSetCapture(HWND, HWND hwnd) {
     wm.capture = NULLHANDLE;
     return TRUE;
   }
-  if (!wm.windows.Find(hwnd)) return FALSE;
+  if (!wm.OnDesktopLocked(wm.windows.Find(hwnd))) return FALSE;
   wm.capture = hwnd;
   return TRUE;
 }

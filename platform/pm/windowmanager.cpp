@@ -64,6 +64,8 @@ WindowManager::WindowManager(std::pair<int, int> size)
   desktop.style = WS_VISIBLE;
   desktop.cx = screen.Width();
   desktop.cy = screen.Height();
+  objectRoot.handle = HWND_OBJECT;
+  objectRoot.className = "#object";
   pointerPosition = {desktop.cx / 2, desktop.cy / 2};
   backend->SetInputSink([](const display::InputEvent& event) { DeliverInput(event); });
   AddSystemClasses(classes);
@@ -78,6 +80,7 @@ WindowManager& Wm() {
 
 Window* WindowManager::FindLocked(HWND hwnd) {
   if (hwnd == HWND_DESKTOP) return &desktop;
+  if (hwnd == HWND_OBJECT) return &objectRoot;
   return windows.Find(hwnd);
 }
 
@@ -94,6 +97,11 @@ bool WindowManager::ShowingLocked(const Window* w) const {
   for (; w; w = w->parent)
     if (!w->Visible()) return false;
   return true;
+}
+
+bool WindowManager::OnDesktopLocked(const Window* w) const {
+  while (w && w->parent) w = w->parent;
+  return w == &desktop;
 }
 
 Region WindowManager::VisibleRegionLocked(const Window* w) const {

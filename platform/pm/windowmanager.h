@@ -175,6 +175,7 @@ class WindowManager {
   unsigned long idleMoments = 0;
 
   Window desktop;
+  Window objectRoot;  // HWND_OBJECT: never visible, so nothing under it shows
   HandleTable<Window> windows;
   HandleTable<Queue> queues;
   HandleTable<PresentationSpace> spaces;
@@ -211,6 +212,7 @@ class WindowManager {
   // Window tree helpers, all in the mutex.
   POINTL ScreenOriginLocked(const Window* w) const;
   bool ShowingLocked(const Window* w) const;  // visible along with every ancestor
+  bool OnDesktopLocked(const Window* w) const;  // not an object window nor inside one
   Region VisibleRegionLocked(const Window* w) const;
   // The deepest window under a point, passing over those named in skip
   // (and what is inside them).

@@ -465,6 +465,8 @@ BOOL WinIsChild(HWND hwnd, HWND hwndParent) {
   return FALSE;
 }
 
+HWND WinQueryObjectWindow(HWND) { return HWND_OBJECT; }
+
 BOOL WinSetWindowText(HWND hwnd, PCSZ pszText) {
   WNDPARAMS params{WPM_TEXT, static_cast<ULONG>(pszText ? std::strlen(pszText) : 0), const_cast<PSZ>(pszText)};
   return WinSendMsg(hwnd, WM_SETWINDOWPARAMS, &params, nullptr) ? TRUE : FALSE;
