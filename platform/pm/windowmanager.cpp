@@ -1,5 +1,9 @@
 #include "windowmanager.h"
 
+#include "codepage.h"
+
+#include <errno.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -58,7 +62,9 @@ constexpr SystemColor kSystemColors[] = {
 WindowManager::WindowManager() : WindowManager(ScreenSize()) {}
 
 WindowManager::WindowManager(std::pair<int, int> size)
-    : screen(size.first, size.second), backend(display::CreateDisplay(std::getenv("OS2_DISPLAY"))) {
+    : screen(size.first, size.second),
+      backend(display::CreateDisplay(std::getenv("OS2_DISPLAY"))),
+      programName(dos::SystemCodePage().FromHost(program_invocation_short_name)) {
   desktop.handle = HWND_DESKTOP;
   desktop.className = "#desktop";
   desktop.style = WS_VISIBLE;
@@ -70,6 +76,7 @@ WindowManager::WindowManager(std::pair<int, int> size)
   backend->SetInputSink([](const display::InputEvent& event) { DeliverInput(event); });
   AddSystemClasses(classes);
   InvalidateLocked(&desktop, desktop.Bounds(), true);
+  RefreshTitleLocked();
 }
 
 WindowManager& Wm() {
@@ -193,8 +200,6 @@ void WindowManager::PresentLocked(const Region& screenArea) {
   if (b.Empty()) return;
   int height = screen.Height();
   backend->Present(screen, {int(b.x0), height - int(b.y1), int(b.x1), height - int(b.y0)});
-  // Windows that come, go or change their titles repaint.
-  RefreshTaskListLocked();
 }
 
 void WindowManager::ResizeScreenLocked(int width, int height) {
@@ -207,13 +212,17 @@ void WindowManager::ResizeScreenLocked(int width, int height) {
   InvalidateLocked(&desktop, desktop.Bounds(), true);
 }
 
-void WindowManager::RefreshTaskListLocked() {
-  std::vector<std::string> titles;
-  for (const Window* w : desktop.children)
-    if (w->Visible() && !w->destroying && !w->text.empty()) titles.push_back(w->text);
-  if (titles == taskList) return;
-  taskList = std::move(titles);
-  backend->ShowTaskList(taskList);
+void WindowManager::SetActiveLocked(HWND hwnd) {
+  active = hwnd;
+  RefreshTitleLocked();
+}
+
+void WindowManager::RefreshTitleLocked() {
+  const Window* w = windows.Find(active);
+  const std::string& title = w && !w->text.empty() ? w->text : programName;
+  if (title == shownTitle) return;
+  shownTitle = title;
+  backend->ShowTitle(shownTitle);
 }
 
 void WindowManager::ShowPointerLocked() {

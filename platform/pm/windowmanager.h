@@ -196,7 +196,8 @@ class WindowManager {
   POINTL pointerPosition{0, 0};
   HPOINTER pointer = NULLHANDLE;
   HPOINTER shownPointer = NULLHANDLE;   // what the backend was last given
-  std::vector<std::string> taskList;  // what the backend was last given
+  std::string shownTitle;  // what the backend was last given
+  const std::string programName;  // in the system code page
   HPOINTER systemPointers[4] = {};
   ULONG nextAnchor = 1;
   ButtonPress lastPress;
@@ -233,9 +234,12 @@ class WindowManager {
   // The display's window changed size: the desktop follows and everything
   // on it repaints.
   void ResizeScreenLocked(int width, int height);
-  // Tells the backend the titles of the visible top-level windows when
-  // they changed.
-  void RefreshTaskListLocked();
+  // The active window changes here only, so that the display's window
+  // follows it.
+  void SetActiveLocked(HWND hwnd);
+  // Titles the display's window after the active window, or after the
+  // program when none is active (or it has no title), when that changed.
+  void RefreshTitleLocked();
   // The pointer shape the backend shows, when it changed.
   void ShowPointerLocked();
   // Colours: RGB when not negative, else one of the CLR_/SYSCLR_ values.

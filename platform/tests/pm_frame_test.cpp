@@ -64,6 +64,68 @@ TEST_F(FrameTest, ClientFillsWhatTheBorderTitleBarAndMenuLeave) {
   WinDestroyWindow(frame);
 }
 
+TEST_F(FrameTest, ScrollBarsTakeTheClientsRightAndBottomEdgesAndTheClientHearsThem) {
+  constexpr LONG kBar = 16;
+  HWND frame = MakeFrame(FCF_TITLEBAR | FCF_SIZEBORDER | FCF_VERTSCROLL | FCF_HORZSCROLL);
+  HWND vertical = WinWindowFromID(frame, FID_VERTSCROLL), horizontal = WinWindowFromID(frame, FID_HORZSCROLL);
+  ASSERT_NE(vertical, NULLHANDLE);
+  ASSERT_NE(horizontal, NULLHANDLE);
+  EXPECT_EQ(WinQueryWindow(vertical, QW_OWNER), frame);
+  EXPECT_EQ(WinQueryWindow(horizontal, QW_OWNER), frame);
+  auto place = [&](HWND h) {
+    SWP s = Pos(h);
+    return std::vector<LONG>{s.x, s.y, s.cx, s.cy};
+  };
+  for (auto [cx, cy] : {std::pair<LONG, LONG>{400, 300}, {500, 250}}) {
+    WinSetWindowPos(frame, NULLHANDLE, 0, 0, cx, cy, SWP_SIZE);
+    const LONG below = kBorder + kBar, height = cy - kBorder - kTitle - below;
+    EXPECT_EQ(place(horizontal), (std::vector<LONG>{kBorder, kBorder, cx - 2 * kBorder - kBar, kBar})) << cx;
+    EXPECT_EQ(place(vertical), (std::vector<LONG>{cx - kBorder - kBar, below, kBar, height})) << cx;
+    EXPECT_EQ(place(client), (std::vector<LONG>{kBorder, below, cx - 2 * kBorder - kBar, height})) << cx;
+  }
+
+  // The client sets them up as PM programs do, then a person clicks the
+  // arrows and the shafts on either side of the sliders.
+  for (HWND bar : {vertical, horizontal}) {
+    WinSendMsg(bar, SBM_SETSCROLLBAR, MPFROMLONG(5), MPFROM2SHORT(0, 10));
+    WinSendMsg(bar, SBM_SETTHUMBSIZE, MPFROM2SHORT(3, 15), nullptr);
+  }
+  ASSERT_TRUE(pmtest::WaitIdle());
+  const LONG vcy = Pos(vertical).cy, hcx = Pos(horizontal).cx;
+  struct Case {
+    HWND bar;
+    LONG x, y;
+    ULONG msg;
+    USHORT id, command;
+  } cases[] = {
+      {vertical, 8, vcy - 5, WM_VSCROLL, FID_VERTSCROLL, SB_LINEUP},
+      {vertical, 8, 5, WM_VSCROLL, FID_VERTSCROLL, SB_LINEDOWN},
+      {vertical, 8, vcy - 20, WM_VSCROLL, FID_VERTSCROLL, SB_PAGEUP},
+      {vertical, 8, 20, WM_VSCROLL, FID_VERTSCROLL, SB_PAGEDOWN},
+      {horizontal, 5, 8, WM_HSCROLL, FID_HORZSCROLL, SB_LINELEFT},
+      {horizontal, hcx - 5, 8, WM_HSCROLL, FID_HORZSCROLL, SB_LINERIGHT},
+      {horizontal, 20, 8, WM_HSCROLL, FID_HORZSCROLL, SB_PAGELEFT},
+      {horizontal, hcx - 20, 8, WM_HSCROLL, FID_HORZSCROLL, SB_PAGERIGHT},
+  };
+  constexpr unsigned kAll = pmtest::MF_HWND | pmtest::MF_MP1 | pmtest::MF_MP2;
+  for (const Case& c : cases) {
+    pmtest::StartRecording();
+    pmtest::Click(c.bar, c.x, c.y);
+    ASSERT_TRUE(pmtest::WaitIdle());
+    std::vector<pmtest::RecordedMessage> record = pmtest::StopRecording();
+    std::erase_if(record, [](const pmtest::RecordedMessage& r) { return r.msg != WM_VSCROLL && r.msg != WM_HSCROLL; });
+    MPARAM id = MPFROM2SHORT(c.id, 0), step = MPFROM2SHORT(5, c.command), end = MPFROM2SHORT(5, SB_ENDSCROLL);
+    // The bar reports to its owner, the frame, which passes it on.
+    EXPECT_EQ(pmtest::CompareMessages(record, {{c.msg, kAll, frame, id, step},
+                                               {c.msg, kAll, client, id, step},
+                                               {c.msg, kAll, frame, id, end},
+                                               {c.msg, kAll, client, id, end}}),
+              "")
+        << c.command << " on " << c.id;
+  }
+  WinDestroyWindow(frame);
+}
+
 TEST_F(FrameTest, TitleBarShowsTheTitleAndDragsTheFrame) {
   HWND frame = MakeFrame(FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER, 1, "");
   HWND title = WinWindowFromID(frame, FID_TITLEBAR);

@@ -1,6 +1,7 @@
 // WC_FRAME: the frame window, its controls as children (system menu, title
-// bar, minimise and maximise buttons, menu, client), its borders, the
-// shell's cascade of positions and the task list; WinCreateStdWindow.
+// bar, minimise and maximise buttons, menu, scroll bars, client), its
+// borders, the shell's cascade of positions and the task list;
+// WinCreateStdWindow.
 #include "controls.h"
 
 #include <platform/pmtest.h>
@@ -13,6 +14,8 @@
 namespace pm {
 
 namespace {
+
+constexpr LONG kScrollBarThickness = 16;
 
 std::mutex taskListLock;
 std::vector<HWND> taskList;  // in the order the frames were made
@@ -58,6 +61,8 @@ void CreateControls(HWND frame, FrameData& d) {
     else
       d.flags &= ~FCF_MENU;
   }
+  if (d.flags & FCF_VERTSCROLL) child(WC_SCROLLBAR, FID_VERTSCROLL, SBS_VERT, nullptr);
+  if (d.flags & FCF_HORZSCROLL) child(WC_SCROLLBAR, FID_HORZSCROLL, SBS_HORZ, nullptr);
 }
 
 void Place(HWND frame, ULONG id, LONG x, LONG y, LONG cx, LONG cy) {
@@ -179,7 +184,19 @@ void FormatFrame(HWND frame) {
     Place(frame, FID_MENU, b, top - mh, r.xRight - 2 * b, mh);
     top -= mh;
   }
-  Place(frame, FID_CLIENT, b, b, r.xRight - 2 * b, top - b);
+  // The scroll bars take the client's right and bottom edges; the corner
+  // between them stays the frame's.
+  LONG bottom = b, clientRight = r.xRight - b;
+  LONG vertical = (d->flags & FCF_VERTSCROLL) ? kScrollBarThickness : 0;
+  if (d->flags & FCF_HORZSCROLL) {
+    Place(frame, FID_HORZSCROLL, b, b, r.xRight - 2 * b - vertical, kScrollBarThickness);
+    bottom += kScrollBarThickness;
+  }
+  if (d->flags & FCF_VERTSCROLL) {
+    clientRight -= vertical;
+    Place(frame, FID_VERTSCROLL, clientRight, bottom, vertical, top - bottom);
+  }
+  Place(frame, FID_CLIENT, b, bottom, clientRight - b, top - bottom);
 }
 
 MRESULT FrameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -221,7 +238,10 @@ MRESULT FrameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_COMMAND:
     case WM_HELP:
     case WM_INITMENU:
-      // Menus and accelerators talk to the frame; the client acts.
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+      // Menus, accelerators and the frame's scroll bars talk to the frame;
+      // the client acts.
       if (HWND client = CommandTarget(hwnd)) return WinSendMsg(client, msg, mp1, mp2);
       return nullptr;
     case WM_MENUSELECT:
