@@ -319,6 +319,9 @@ typedef struct SLDCDATA {
 // --------------------------------------------------------- handles etc.
 
 #define HWND_DESKTOP 1
+// The parent of object windows: never shown, they take no input and only
+// receive the messages sent and posted to them, on their thread.
+#define HWND_OBJECT 2
 #define HWND_TOP 3
 #define HWND_BOTTOM 4
 
@@ -491,6 +494,8 @@ typedef struct POINTERDATA {
 #define FCF_MINBUTTON 0x00000010UL
 #define FCF_MAXBUTTON 0x00000020UL
 #define FCF_MINMAX (FCF_MINBUTTON | FCF_MAXBUTTON)
+#define FCF_VERTSCROLL 0x00000040UL  // a scroll bar at the right, FID_VERTSCROLL
+#define FCF_HORZSCROLL 0x00000080UL  // a scroll bar at the bottom, FID_HORZSCROLL
 #define FCF_DLGBORDER 0x00000100UL
 #define FCF_BORDER 0x00000200UL
 #define FCF_SHELLPOSITION 0x00000400UL
@@ -514,6 +519,8 @@ typedef struct FRAMECDATA {
 #define FID_TITLEBAR 0x8003
 #define FID_MINMAX 0x8004
 #define FID_MENU 0x8005
+#define FID_VERTSCROLL 0x8006
+#define FID_HORZSCROLL 0x8007
 #define FID_CLIENT 0x8008
 
 // WM_SYSCOMMAND commands.
@@ -841,6 +848,8 @@ PM_EXPORT HWND WinQueryWindow(HWND hwnd, LONG cmd);
 PM_EXPORT HWND WinWindowFromID(HWND hwndParent, ULONG id);
 PM_EXPORT BOOL WinSetOwner(HWND hwnd, HWND hwndNewOwner);
 PM_EXPORT BOOL WinIsChild(HWND hwnd, HWND hwndParent);
+// HWND_OBJECT, the parent of the object windows.
+PM_EXPORT HWND WinQueryObjectWindow(HWND hwndDeskTop);
 PM_EXPORT BOOL WinSetWindowText(HWND hwnd, PCSZ pszText);
 PM_EXPORT LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCH pchBuffer);
 PM_EXPORT LONG WinQueryWindowTextLength(HWND hwnd);
