@@ -110,6 +110,9 @@ struct Queue {
   // The automation channel's, made for one request: it has no windows, so
   // nothing waits for it to be idle (it may itself be waiting for idle).
   bool automation = false;
+  // The inactive frame a press just taken out landed in: it comes to the
+  // front, active, before the press is handed on.
+  HWND pressedFrame = NULLHANDLE;
 };
 
 // An event from the display, routed to a window when a queue takes it out.

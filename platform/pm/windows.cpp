@@ -145,50 +145,59 @@ void UnlinkLocked(Window* w) {
   StopWindowTimersLocked(w->handle);
 }
 
-// Owned windows and children go first, each getting WM_DESTROY before it
-// disappears; the window itself gets its WM_DESTROY last.
-void DestroyTree(HWND hwnd) {
+// A window hears WM_DESTROY before its children and the windows it owns, and
+// each of them before its own: while a window answers it, everything below
+// it still exists. Collects the windows in the order they heard it.
+void SendDestroy(HWND hwnd, std::vector<HWND>& doomed) {
   WindowManager& wm = Wm();
-  std::vector<HWND> first;
   {
     std::lock_guard<std::mutex> guard(wm.lock);
     Window* w = wm.windows.Find(hwnd);
     if (!w || w->destroying) return;
     w->destroying = true;
-    for (HWND h : w->owned)
-      if (Window* o = wm.windows.Find(h); o && o->owner == hwnd && !o->destroying) first.push_back(h);
-    for (Window* c : w->children) first.push_back(c->handle);
   }
-  for (HWND h : first) DestroyTree(h);
+  doomed.push_back(hwnd);
   WinSendMsg(hwnd, WM_DESTROY, nullptr, nullptr);
   for (;;) {
-    // Children made during WM_DESTROY go the same way.
-    HWND late = NULLHANDLE;
+    HWND next = NULLHANDLE;
     {
       std::lock_guard<std::mutex> guard(wm.lock);
       Window* w = wm.windows.Find(hwnd);
       if (!w) return;
       for (Window* c : w->children)
         if (!c->destroying) {
-          late = c->handle;
+          next = c->handle;
           break;
         }
-      if (!late) {
-        // What is left is being destroyed further out, reached through an
-        // owner that leads back here: it waits on the desktop meanwhile.
-        for (Window* c : w->children) {
-          c->parent = &wm.desktop;
-          wm.desktop.children.insert(wm.desktop.children.begin(), c);
-        }
-        w->children.clear();
-        UnlinkLocked(w);
-        wm.windows.Remove(hwnd);
-        wordChanges.fetch_add(1, std::memory_order_release);
-        return;
-      }
+      for (HWND h : w->owned)
+        if (Window* o = wm.windows.Find(h); !next && o && o->owner == hwnd && !o->destroying) next = h;
     }
-    DestroyTree(late);
+    if (!next) return;
+    SendDestroy(next, doomed);
   }
+}
+
+// Everything that heard WM_DESTROY is freed once all of it has, the last to
+// hear it first, so children go before their parents.
+void DestroyTree(HWND hwnd) {
+  std::vector<HWND> doomed;
+  SendDestroy(hwnd, doomed);
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
+    Window* w = wm.windows.Find(*it);
+    if (!w) continue;
+    // What is left was reached through an owner that leads back here and
+    // is freed further on: it waits on the desktop meanwhile.
+    for (Window* c : w->children) {
+      c->parent = &wm.desktop;
+      wm.desktop.children.insert(wm.desktop.children.begin(), c);
+    }
+    w->children.clear();
+    UnlinkLocked(w);
+    wm.windows.Remove(*it);
+  }
+  wordChanges.fetch_add(1, std::memory_order_release);
 }
 
 }  // namespace
@@ -346,7 +355,7 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return nullptr;
     }
     case WM_CLOSE:
-      WinPostMsg(NULLHANDLE, WM_QUIT, nullptr, nullptr);
+      WinPostMsg(hwnd, WM_QUIT, nullptr, nullptr);
       return nullptr;
     case WM_CHAR: {
       // Keys nobody took go up to the parent.

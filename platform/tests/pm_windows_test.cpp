@@ -35,22 +35,43 @@ TEST_F(Windows, ProcedureRefusingWmCreateLeavesNoWindow) {
   EXPECT_EQ(WinQueryWindow(parent, QW_TOP), NULLHANDLE);
 }
 
-TEST_F(Windows, DestroyTakesOwnedWindowsAndChildrenFirst) {
+// A parent hears WM_DESTROY before its children (each before its own), and
+// an owner before the windows it owns; every one of them is still there, and
+// still in its place, until all have heard it.
+TEST_F(Windows, DestroyTellsTheParentFirstAndFreesTheWindowsAfter) {
   HWND parent = Create(HWND_DESKTOP, 0, 0, 100, 100);
-  HWND child = Create(parent, 0, 0, 50, 50);
+  HWND child = Create(parent, 0, 0, 50, 50, WS_VISIBLE, 1);
   HWND grandchild = Create(child, 0, 0, 10, 10);
+  HWND second = Create(parent, 60, 0, 10, 10, WS_VISIBLE, 2);  // above child
   HWND owned = Create(HWND_DESKTOP, 200, 0, 50, 50, WS_VISIBLE, 0, parent);
   HWND bystander = Create(HWND_DESKTOP, 300, 0, 50, 50);
-  std::vector<HWND> destroyed;
-  Handler record = [&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
-    if (msg == WM_DESTROY) destroyed.push_back(hwnd);
+  const std::vector<HWND> tree{parent, child, grandchild, second, owned};
+  std::vector<HWND> gone;  // windows of the tree missing while one of them heard WM_DESTROY
+  HWND reached = NULLHANDLE, grandparent = NULLHANDLE;
+  Handler check = [&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg == WM_DESTROY) {
+      for (HWND h : tree)
+        if (!WinIsWindow(hab, h)) gone.push_back(h);
+      if (hwnd == parent) reached = WinWindowFromID(WinWindowFromID(parent, 1), 0);
+      if (hwnd == grandchild) grandparent = WinQueryWindow(WinQueryWindow(hwnd, QW_PARENT), QW_PARENT);
+    }
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
   };
-  for (HWND h : {parent, child, grandchild, owned, bystander}) Handle(h, record);
+  for (HWND h : tree) Handle(h, check);
 
+  pmtest::StartRecording();
   ASSERT_TRUE(WinDestroyWindow(parent));
-  EXPECT_EQ(destroyed, (std::vector<HWND>{owned, grandchild, child, parent}));
-  for (HWND h : {parent, child, grandchild, owned}) EXPECT_FALSE(WinIsWindow(hab, h));
+  std::vector<pmtest::RecordedMessage> recorded = pmtest::StopRecording();
+  EXPECT_EQ(pmtest::CompareMessages(recorded, {{WM_DESTROY, pmtest::MF_HWND, parent},
+                                               {WM_DESTROY, pmtest::MF_HWND, second},
+                                               {WM_DESTROY, pmtest::MF_HWND, child},
+                                               {WM_DESTROY, pmtest::MF_HWND, grandchild},
+                                               {WM_DESTROY, pmtest::MF_HWND, owned}}),
+            "");
+  EXPECT_EQ(gone, std::vector<HWND>{});
+  EXPECT_EQ(reached, grandchild) << "the parent reaches its children in its WM_DESTROY";
+  EXPECT_EQ(grandparent, parent) << "and they reach up to it in theirs";
+  for (HWND h : tree) EXPECT_FALSE(WinIsWindow(hab, h));
   EXPECT_TRUE(WinIsWindow(hab, bystander));
 }
 

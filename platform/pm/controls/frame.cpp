@@ -93,11 +93,7 @@ void SystemCommand(HWND frame, USHORT command) {
   if (!d) return;
   LONG screenCx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), screenCy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
   switch (command) {
-    case SC_CLOSE: {
-      HWND client = CommandTarget(frame);
-      WinPostMsg(client ? client : frame, WM_CLOSE, nullptr, nullptr);
-      return;
-    }
+    case SC_CLOSE: WinPostMsg(frame, WM_CLOSE, nullptr, nullptr); return;
     case SC_MINIMIZE:
       if (!(d->flags & FCF_MINBUTTON) || d->minimized) return;
       // A minimised frame leaves the screen and waits in the task list.
@@ -263,6 +259,9 @@ MRESULT FrameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (HWND client = CommandTarget(hwnd)) return WinSendMsg(client, msg, mp1, mp2);
       return nullptr;
     case WM_MENUSELECT:
+    case WM_CLOSE:
+      // The client answers, or may refuse, closing: its default ends the
+      // program.
       if (HWND client = CommandTarget(hwnd)) return WinSendMsg(client, msg, mp1, mp2);
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_TRACKFRAME:
@@ -270,7 +269,6 @@ MRESULT FrameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return MRFROMLONG(TRUE);
     case WM_BUTTON1DBLCLK:  // a second press, as the first
     case WM_BUTTON1DOWN: {
-      WinSetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_ACTIVATE);
       FrameData* d = FrameDataOf(hwnd);
       if (d && (d->flags & FCF_SIZEBORDER))
         if (unsigned edges = BorderEdgesAt(hwnd, SHORT(SHORT1FROMMP(mp1)), SHORT(SHORT2FROMMP(mp1))))

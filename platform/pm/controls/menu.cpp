@@ -553,7 +553,8 @@ MRESULT MenuWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return nullptr;
   }
   if (msg == WM_DESTROY) {
-    // The pull-downs, owned by the bar, went just before it.
+    // A pull-down that goes while open closes on its bar; with the bar,
+    // the bar has gone first and the pull-downs it owns follow.
     if (s) {
       if (MenuState* bar = BarOf(*s); bar && bar != s && bar->pulldown == hwnd) ClosePullDown(*bar);
       WinSetWindowPtr(hwnd, kStateWord, nullptr);
@@ -572,11 +573,7 @@ MRESULT MenuWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_BUTTON1DBLCLK:  // a second press, as the first
     case WM_BUTTON1DOWN:
-      if (!s->active) {
-        HWND frame = WinQueryWindow(hwnd, QW_OWNER);
-        WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_ACTIVATE);
-        EnterMenu(*s);
-      }
+      if (!s->active) EnterMenu(*s);
       MouseInMenu(*s, WM_BUTTON1DOWN, mp1);
       return MRFROMLONG(TRUE);
     case WM_MOUSEMOVE:
