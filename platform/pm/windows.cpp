@@ -93,6 +93,17 @@ BOOL WriteWindowWord(HWND hwnd, LONG index, T value) {
   return TRUE;
 }
 
+// One of the window's own fields, which the negative window word indexes
+// reach.
+BOOL SetWindowField(HWND hwnd, ULONG Window::*field, ULONG value) {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  Window* w = wm.windows.Find(hwnd);
+  if (!w) return FALSE;
+  w->*field = value;
+  return TRUE;
+}
+
 // Moves w from the list of the windows its owner owns to newOwner's.
 void SetOwnerLocked(Window* w, HWND newOwner) {
   WindowManager& wm = Wm();
@@ -382,12 +393,7 @@ BOOL WinIsWindow(HAB, HWND hwnd) {
 
 BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul) {
   if (index != QWL_STYLE) return WriteWindowWord(hwnd, index, ul);
-  WindowManager& wm = Wm();
-  std::lock_guard<std::mutex> guard(wm.lock);
-  Window* w = wm.windows.Find(hwnd);
-  if (!w) return FALSE;
-  w->style = ul;
-  return TRUE;
+  return SetWindowField(hwnd, &Window::style, ul);
 }
 
 ULONG WinQueryWindowULong(HWND hwnd, LONG index) {
@@ -407,6 +413,11 @@ PVOID WinQueryWindowPtr(HWND hwnd, LONG index) { return ReadWindowWord<PVOID>(hw
 USHORT WinQueryWindowUShort(HWND hwnd, LONG index) {
   if (index == QWS_ID) return static_cast<USHORT>(WinQueryWindowULong(hwnd, QWS_ID));
   return ReadWindowWord<USHORT>(hwnd, index);
+}
+
+BOOL WinSetWindowUShort(HWND hwnd, LONG index, USHORT us) {
+  if (index != QWS_ID) return WriteWindowWord(hwnd, index, us);
+  return SetWindowField(hwnd, &Window::id, us);
 }
 
 LONG WinQueryClassName(HWND hwnd, LONG cchMax, PCH pch) {
@@ -461,6 +472,25 @@ BOOL WinSetOwner(HWND hwnd, HWND hwndNewOwner) {
   Window* w = wm.windows.Find(hwnd);
   if (!w || (hwndNewOwner && !wm.FindLocked(hwndNewOwner))) return FALSE;
   SetOwnerLocked(w, hwndNewOwner);
+  return TRUE;
+}
+
+BOOL WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL) {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  Window* w = wm.windows.Find(hwnd);
+  Window* parent = wm.FindLocked(hwndNewParent);
+  if (!w || w->destroying || !parent || parent->destroying) return FALSE;
+  for (const Window* p = parent; p; p = p->parent)
+    if (p == w) return FALSE;
+  if (parent == w->parent) return TRUE;
+  if (wm.ShowingLocked(w)) wm.InvalidateLocked(w->parent, Rect{w->x, w->y, w->x + w->cx, w->y + w->cy}, true);
+  auto& siblings = w->parent->children;
+  siblings.erase(std::find(siblings.begin(), siblings.end(), w));
+  w->parent = parent;
+  InsertChildLocked(parent, w, HWND_TOP);
+  if (wm.ShowingLocked(w)) wm.InvalidateLocked(w, w->Bounds(), true);
+  else ClearInvalidLocked(w);
   return TRUE;
 }
 

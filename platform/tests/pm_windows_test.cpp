@@ -133,6 +133,31 @@ TEST_F(Windows, TreeQueriesFollowParentOwnerAndZOrder) {
   EXPECT_FALSE(WinIsChild(parent, first));
 }
 
+TEST_F(Windows, ANewParentTakesTheWindowOnTopOfItsChildrenButNeverIntoItself) {
+  constexpr LONG kBlue = 0x0000FF, kGreen = 0x00FF00, kRed = 0xFF0000;
+  HWND left = Create(HWND_DESKTOP, 0, 0, 100, 100), right = Create(HWND_DESKTOP, 200, 0, 100, 100);
+  HWND sibling = Create(right, 0, 0, 50, 50);
+  HWND moving = Create(left, 10, 10, 20, 20);
+  HWND inner = Create(moving, 0, 0, 5, 5);
+  SetFill(left, kBlue);
+  SetFill(right, kGreen);
+  SetFill(sibling, kGreen);
+  SetFill(moving, kRed);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  ASSERT_EQ(pmtest::ScreenPixel(15, 15), uint32_t(kRed));
+  ASSERT_TRUE(WinSetParent(moving, right, FALSE));
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(WinQueryWindow(moving, QW_PARENT), right);
+  EXPECT_EQ(WinQueryWindow(right, QW_TOP), moving);
+  EXPECT_EQ(pmtest::ScreenPixel(15, 15), uint32_t(kBlue)) << "what it left repainted";
+  EXPECT_EQ(pmtest::ScreenPixel(215, 15), uint32_t(kRed)) << "at the same place in its new parent, over the sibling";
+  for (HWND into : {moving, inner}) EXPECT_FALSE(WinSetParent(moving, into, FALSE));
+  EXPECT_EQ(WinQueryWindow(moving, QW_PARENT), right);
+  // A new id, by which its parent finds it.
+  EXPECT_TRUE(WinSetWindowUShort(moving, QWS_ID, 7));
+  EXPECT_EQ(WinWindowFromID(right, 7), moving);
+}
+
 TEST_F(Windows, APointerFitsTheWindowWordsWhateverItsBits) {
   HWND w = Create(HWND_DESKTOP, 0, 0, 10, 10);  // 16 bytes of window words
   void* far = reinterpret_cast<void*>(~uintptr_t{0} - 0x1234);

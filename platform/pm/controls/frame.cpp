@@ -145,6 +145,19 @@ void Activated(HWND frame, bool active) {
   if (HWND client = CommandTarget(frame)) WinSetFocus(HWND_DESKTOP, client);
 }
 
+// The program made its menu itself and made it the frame's FID_MENU child,
+// or took it away.
+void UpdateFrame(HWND frame, ULONG changed) {
+  FrameData* d = FrameDataOf(frame);
+  if (!d) return;
+  if (changed & FCF_MENU) {
+    HWND menu = WinWindowFromID(frame, FID_MENU);
+    d->flags = menu ? d->flags | FCF_MENU : d->flags & ~FCF_MENU;
+    if (menu) WinShowWindow(menu, TRUE);
+  }
+  FormatFrame(frame);
+}
+
 }  // namespace
 
 LONG FrameBorderWidth(ULONG flags) {
@@ -227,6 +240,7 @@ MRESULT FrameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return nullptr;
     }
     case WM_SIZE: FormatFrame(hwnd); return nullptr;
+    case WM_UPDATEFRAME: UpdateFrame(hwnd, LONGFROMMP(mp1)); return nullptr;
     case WM_PAINT: PaintFrame(hwnd); return nullptr;
     case WM_ACTIVATE: Activated(hwnd, LONGFROMMP(mp1) != 0); return nullptr;
     case WM_SETWINDOWPARAMS: {
