@@ -95,7 +95,8 @@ BOOL WriteWindowWord(HWND hwnd, LONG index, T value) {
 
 // One of the window's own fields, which the negative window word indexes
 // reach.
-BOOL SetWindowField(HWND hwnd, ULONG Window::*field, ULONG value) {
+template <class Field>
+BOOL SetWindowField(HWND hwnd, Field Window::*field, Field value) {
   WindowManager& wm = Wm();
   std::lock_guard<std::mutex> guard(wm.lock);
   Window* w = wm.windows.Find(hwnd);
