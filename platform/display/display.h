@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace display {
 
@@ -58,8 +57,8 @@ class Display {
   // spot from the top left. An empty image shows the backend's own arrow.
   virtual void SetPointerShape(int /*width*/, int /*height*/, int /*xHotspot*/, int /*yHotspot*/,
                                const uint32_t* /*argb*/) {}
-  // Titles of the programs' top-level windows, in the system code page.
-  virtual void ShowTaskList(const std::vector<std::string>& /*titles*/) {}
+  // The title of the display's window, in the system code page.
+  virtual void ShowTitle(const std::string& /*title*/) {}
   // The window system's clipboard took this text (system code page); a
   // backend with a desktop clipboard hands it on.
   virtual void PublishClipboard(const std::string& /*text*/) {}

@@ -115,7 +115,7 @@ APIRET Deliver(Search& search, void* buf, ULONG cbBuf, ULONG* pcFound) {
   auto* out = static_cast<char*>(buf);
   // The record follows the next-entry offset, the name its length byte.
   size_t record = search.level == FIL_STANDARD ? sizeof(FILESTATUS3) : sizeof(FILESTATUS4);
-  size_t header = sizeof(FINDNEXTOFFSET) + record + 1;
+  size_t header = sizeof(uint32_t) + record + 1;
   size_t offset = 0, previous = 0;
   while (*pcFound < wanted && search.next < search.entries.size()) {
     const Entry& e = search.entries[search.next];
@@ -125,11 +125,12 @@ APIRET Deliver(Search& search, void* buf, ULONG cbBuf, ULONG* pcFound) {
       break;
     }
     FILESTATUS4 facts{};
-    static_cast<FILESTATUS3&>(facts) = DescribeFile(e.st);
+    FILESTATUS3 standard = DescribeFile(e.st);
+    std::memcpy(&facts, &standard, sizeof standard);  // FILESTATUS4 begins with FILESTATUS3's fields
     facts.cbList = 4;  // no attributes, unless the host can tell more
     if (search.level == FIL_QUERYEASIZE) EaListSize(e.host, facts.cbList);
     std::memset(out + offset, 0, size);
-    std::memcpy(out + offset + sizeof(FINDNEXTOFFSET), &facts, record);
+    std::memcpy(out + offset + sizeof(uint32_t), &facts, record);
     out[offset + header - 1] = static_cast<char>(e.name.size());
     std::memcpy(out + offset + header, e.name.data(), e.name.size());
     if (*pcFound > 0) {

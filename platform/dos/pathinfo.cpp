@@ -62,7 +62,8 @@ APIRET DosQueryPathInfo(PCSZ path, ULONG level, void* buf, ULONG cbBuf) {
   if (APIRET rc = Prepare(path, buf, cbBuf, needed, target, st)) return rc;
   if (level == FIL_QUERYEASFROMLIST) return QueryEas(target.Host(), *static_cast<EAOP2*>(buf));
   FILESTATUS4 status{};
-  static_cast<FILESTATUS3&>(status) = DescribeFile(st);
+  FILESTATUS3 standard = DescribeFile(st);
+  std::memcpy(&status, &standard, sizeof standard);  // FILESTATUS4 begins with FILESTATUS3's fields
   if (level == FIL_QUERYEASIZE)
     if (APIRET rc = EaListSize(target.Host(), status.cbList)) return rc;
   std::memcpy(buf, &status, needed);

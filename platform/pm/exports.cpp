@@ -29,6 +29,7 @@ const char* const pmExportedFunctions[] = {
     "WinWindowFromID",
     "WinSetOwner",
     "WinIsChild",
+    "WinQueryObjectWindow",
     "WinSetWindowText",
     "WinQueryWindowText",
     "WinQueryWindowTextLength",

@@ -30,7 +30,8 @@ FocusChange MoveFocusLocked(Window* to) {
   // program alike: its title shows it, and keys go where the caret is.
   if (top && top->handle != wm.active && wm.ShowingLocked(top)) {
     change.deactivated = wm.windows.Find(wm.active) ? wm.active : NULLHANDLE;
-    change.activated = wm.active = top->handle;
+    change.activated = top->handle;
+    wm.SetActiveLocked(top->handle);
   }
   return change;
 }
@@ -40,7 +41,8 @@ FocusChange ActivateLocked(Window* top) {
   if (wm.active == top->handle) return {};
   FocusChange change;
   change.deactivated = wm.windows.Find(wm.active) ? wm.active : NULLHANDLE;
-  change.activated = wm.active = top->handle;
+  change.activated = top->handle;
+  wm.SetActiveLocked(top->handle);
   Window* from = wm.windows.Find(wm.focus);
   if (TopLevelLocked(from) == top) return change;
   Window* back = wm.windows.Find(top->focusSave);
@@ -55,7 +57,7 @@ FocusChange DeactivateLocked(Window* top) {
   WindowManager& wm = Wm();
   if (wm.active != top->handle) return {};
   RememberFocusLocked(wm.windows.Find(wm.focus), nullptr);
-  wm.active = NULLHANDLE;
+  wm.SetActiveLocked(NULLHANDLE);
   FocusChange change;
   change.deactivated = top->handle;
   return change;
@@ -85,7 +87,8 @@ BOOL WinSetFocus(HWND, HWND hwndNewFocus) {
   {
     std::lock_guard<std::mutex> guard(wm.lock);
     Window* to = wm.windows.Find(focus);
-    if (focus && !to) return FALSE;
+    // Object windows take no input.
+    if (focus && (!to || !wm.OnDesktopLocked(to))) return FALSE;
     change = MoveFocusLocked(to);
   }
   // The frame activated comes to the top, as a person clicking into it
@@ -108,7 +111,7 @@ BOOL WinSetCapture(HWND, HWND hwnd) {
     wm.capture = NULLHANDLE;
     return TRUE;
   }
-  if (!wm.windows.Find(hwnd)) return FALSE;
+  if (!wm.OnDesktopLocked(wm.windows.Find(hwnd))) return FALSE;
   wm.capture = hwnd;
   return TRUE;
 }

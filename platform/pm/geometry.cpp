@@ -107,7 +107,7 @@ BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp) {
     auto it = std::find(s.begin(), s.end(), w);
     if (it != s.begin()) behind = (*(it - 1))->handle;
   }
-  *pswp = {w->Visible() ? SWP_SHOW : SWP_HIDE, w->x, w->y, w->cx, w->cy, behind, hwnd};
+  *pswp = {ULONG(w->Visible() ? SWP_SHOW : SWP_HIDE), w->x, w->y, w->cx, w->cy, behind, hwnd};
   return TRUE;
 }
 

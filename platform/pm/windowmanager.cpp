@@ -1,5 +1,9 @@
 #include "windowmanager.h"
 
+#include "codepage.h"
+
+#include <errno.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -58,16 +62,21 @@ constexpr SystemColor kSystemColors[] = {
 WindowManager::WindowManager() : WindowManager(ScreenSize()) {}
 
 WindowManager::WindowManager(std::pair<int, int> size)
-    : screen(size.first, size.second), backend(display::CreateDisplay(std::getenv("OS2_DISPLAY"))) {
+    : screen(size.first, size.second),
+      backend(display::CreateDisplay(std::getenv("OS2_DISPLAY"))),
+      programName(dos::SystemCodePage().FromHost(program_invocation_short_name)) {
   desktop.handle = HWND_DESKTOP;
   desktop.className = "#desktop";
   desktop.style = WS_VISIBLE;
   desktop.cx = screen.Width();
   desktop.cy = screen.Height();
+  objectRoot.handle = HWND_OBJECT;
+  objectRoot.className = "#object";
   pointerPosition = {desktop.cx / 2, desktop.cy / 2};
   backend->SetInputSink([](const display::InputEvent& event) { DeliverInput(event); });
   AddSystemClasses(classes);
   InvalidateLocked(&desktop, desktop.Bounds(), true);
+  RefreshTitleLocked();
 }
 
 WindowManager& Wm() {
@@ -78,6 +87,7 @@ WindowManager& Wm() {
 
 Window* WindowManager::FindLocked(HWND hwnd) {
   if (hwnd == HWND_DESKTOP) return &desktop;
+  if (hwnd == HWND_OBJECT) return &objectRoot;
   return windows.Find(hwnd);
 }
 
@@ -94,6 +104,11 @@ bool WindowManager::ShowingLocked(const Window* w) const {
   for (; w; w = w->parent)
     if (!w->Visible()) return false;
   return true;
+}
+
+bool WindowManager::OnDesktopLocked(const Window* w) const {
+  while (w && w->parent) w = w->parent;
+  return w == &desktop;
 }
 
 Region WindowManager::VisibleRegionLocked(const Window* w) const {
@@ -185,8 +200,6 @@ void WindowManager::PresentLocked(const Region& screenArea) {
   if (b.Empty()) return;
   int height = screen.Height();
   backend->Present(screen, {int(b.x0), height - int(b.y1), int(b.x1), height - int(b.y0)});
-  // Windows that come, go or change their titles repaint.
-  RefreshTaskListLocked();
 }
 
 void WindowManager::ResizeScreenLocked(int width, int height) {
@@ -199,13 +212,17 @@ void WindowManager::ResizeScreenLocked(int width, int height) {
   InvalidateLocked(&desktop, desktop.Bounds(), true);
 }
 
-void WindowManager::RefreshTaskListLocked() {
-  std::vector<std::string> titles;
-  for (const Window* w : desktop.children)
-    if (w->Visible() && !w->destroying && !w->text.empty()) titles.push_back(w->text);
-  if (titles == taskList) return;
-  taskList = std::move(titles);
-  backend->ShowTaskList(taskList);
+void WindowManager::SetActiveLocked(HWND hwnd) {
+  active = hwnd;
+  RefreshTitleLocked();
+}
+
+void WindowManager::RefreshTitleLocked() {
+  const Window* w = windows.Find(active);
+  const std::string& title = w && !w->text.empty() ? w->text : programName;
+  if (title == shownTitle) return;
+  shownTitle = title;
+  backend->ShowTitle(shownTitle);
 }
 
 void WindowManager::ShowPointerLocked() {

@@ -175,6 +175,7 @@ class WindowManager {
   unsigned long idleMoments = 0;
 
   Window desktop;
+  Window objectRoot;  // HWND_OBJECT: never visible, so nothing under it shows
   HandleTable<Window> windows;
   HandleTable<Queue> queues;
   HandleTable<PresentationSpace> spaces;
@@ -192,7 +193,8 @@ class WindowManager {
   POINTL pointerPosition{0, 0};
   HPOINTER pointer = NULLHANDLE;
   HPOINTER shownPointer = NULLHANDLE;   // what the backend was last given
-  std::vector<std::string> taskList;  // what the backend was last given
+  std::string shownTitle;  // what the backend was last given
+  const std::string programName;  // in the system code page
   HPOINTER systemPointers[4] = {};
   ULONG nextAnchor = 1;
   ButtonPress lastPress;
@@ -211,6 +213,7 @@ class WindowManager {
   // Window tree helpers, all in the mutex.
   POINTL ScreenOriginLocked(const Window* w) const;
   bool ShowingLocked(const Window* w) const;  // visible along with every ancestor
+  bool OnDesktopLocked(const Window* w) const;  // not an object window nor inside one
   Region VisibleRegionLocked(const Window* w) const;
   // The deepest window under a point, passing over those named in skip
   // (and what is inside them).
@@ -228,9 +231,12 @@ class WindowManager {
   // The display's window changed size: the desktop follows and everything
   // on it repaints.
   void ResizeScreenLocked(int width, int height);
-  // Tells the backend the titles of the visible top-level windows when
-  // they changed.
-  void RefreshTaskListLocked();
+  // The active window changes here only, so that the display's window
+  // follows it.
+  void SetActiveLocked(HWND hwnd);
+  // Titles the display's window after the active window, or after the
+  // program when none is active (or it has no title), when that changed.
+  void RefreshTitleLocked();
   // The pointer shape the backend shows, when it changed.
   void ShowPointerLocked();
   // Colours: RGB when not negative, else one of the CLR_/SYSCLR_ values.

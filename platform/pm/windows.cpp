@@ -123,7 +123,7 @@ void UnlinkLocked(Window* w) {
   w->spaces.clear();
   if (wm.focus == w->handle) wm.focus = NULLHANDLE;
   if (wm.capture == w->handle) wm.capture = NULLHANDLE;
-  if (wm.active == w->handle) wm.active = NULLHANDLE;
+  if (wm.active == w->handle) wm.SetActiveLocked(NULLHANDLE);
   if (w->queue) {
     AbandonMessagesLocked(w->queue, w->handle);
     // A modal loop of the window's thread may be waiting for this; the test
@@ -309,7 +309,7 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (!w) return MRFROMLONG(FALSE);
       w->text = params->pszText ? std::string(params->pszText, strnlen(params->pszText, params->cchText))
                                 : std::string();
-      wm.RefreshTaskListLocked();
+      if (hwnd == wm.active) wm.RefreshTitleLocked();
       return MRFROMLONG(TRUE);
     }
     case WM_QUERYWINDOWPARAMS: {
@@ -464,6 +464,8 @@ BOOL WinIsChild(HWND hwnd, HWND hwndParent) {
     if (p->handle == hwndParent) return TRUE;
   return FALSE;
 }
+
+HWND WinQueryObjectWindow(HWND) { return HWND_OBJECT; }
 
 BOOL WinSetWindowText(HWND hwnd, PCSZ pszText) {
   WNDPARAMS params{WPM_TEXT, static_cast<ULONG>(pszText ? std::strlen(pszText) : 0), const_cast<PSZ>(pszText)};

@@ -23,7 +23,7 @@ class InputRouting : public PmTest {
   // Mouse messages each window gets, with their points.
   void Watch(HWND hwnd) {
     Handle(hwnd, [this](HWND h, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
-      if (msg >= WM_MOUSEMOVE && msg <= WM_BUTTON1UP) seen.push_back({h, msg, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)});
+      if (msg >= WM_MOUSEMOVE && msg <= WM_BUTTON1UP) seen.push_back({h, msg, SHORT(SHORT1FROMMP(mp1)), SHORT(SHORT2FROMMP(mp1))});
       if (msg == WM_BUTTON1DOWN && h == grabber) WinSetCapture(HWND_DESKTOP, h);
       if (msg == WM_BUTTON1UP && h == grabber) WinSetCapture(HWND_DESKTOP, NULLHANDLE);
       return WinDefWindowProc(h, msg, mp1, mp2);
@@ -93,7 +93,7 @@ TEST_F(InputRouting, DisabledWindowsGetNoMouseInput) {
   std::vector<ULONG> enables;
   Handle(w, [&](HWND h, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
     if (msg == WM_ENABLE) enables.push_back(LONGFROMMP(mp1));
-    if (msg == WM_BUTTON1DOWN) seen.push_back({h, msg, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)});
+    if (msg == WM_BUTTON1DOWN) seen.push_back({h, msg, SHORT(SHORT1FROMMP(mp1)), SHORT(SHORT2FROMMP(mp1))});
     return WinDefWindowProc(h, msg, mp1, mp2);
   });
   WinEnableWindow(w, FALSE);

@@ -90,7 +90,7 @@ TEST_F(ListBoxTest, MessagesChangeAndReportTheItems) {
     HWND list = List(c.style, abc);
     for (SHORT i : c.selectFirst) WinSendMsg(list, LM_SELECTITEM, Index(i), MPFROMLONG(TRUE));
     MRESULT r = WinSendMsg(list, c.msg, c.mp1, c.mp2);
-    EXPECT_EQ(SHORT1FROMMR(r), c.result) << c.what;
+    EXPECT_EQ(SHORT(SHORT1FROMMR(r)), c.result) << c.what;
     EXPECT_EQ(Items(list), c.items) << c.what;
     EXPECT_EQ(Selected(list), c.selected) << c.what;
     WinDestroyWindow(list);

@@ -220,7 +220,7 @@ TEST_F(Menu, ProgramsInsertRenameAndDeleteItems) {
       {"a position before the start", bar, {-5, MIS_TEXT, 0, 14, NULLHANDLE, 0}},
   };
   for (const Refused& r : refused)
-    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(r.menu, MM_INSERTITEM, MPFROMP(&r.item), MPFROMP("x"))), MIT_ERROR) << r.what;
+    EXPECT_EQ(SHORT(SHORT1FROMMR(WinSendMsg(r.menu, MM_INSERTITEM, MPFROMP(&r.item), MPFROMP("x")))), MIT_ERROR) << r.what;
   EXPECT_FALSE(WinSendMsg(bar, MM_SETITEMTEXT, MPFROMLONG(4242), MPFROMP("x")));
 
   // What the person sees and chooses: the keyboard walks the new items.

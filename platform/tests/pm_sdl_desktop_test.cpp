@@ -1,6 +1,7 @@
 // The desktop window under a real X server (Xvfb): a PM program with the
 // sdl backend gets real X input from xdotool, shares the clipboard with X
-// clients, follows the window's size, and shows exactly its framebuffer.
+// clients, follows the window's size, shows exactly its framebuffer and
+// bears the title of the active window.
 #include "pngfile.h"
 
 #include <testing/process.h>
@@ -143,7 +144,7 @@ class DesktopWindow : public ::testing::Test {
         std::vector<std::string>{"DISPLAY=" + x_->Display(), "OS2_DISPLAY=sdl",
                                  "OS2_SCREEN=" + std::to_string(kWidth) + "x" + std::to_string(kHeight)});
     ASSERT_TRUE(probe_->WaitFor("ready\r\n")) << probe_->Screen();
-    // The window is found by its title, the task list: the probe's window.
+    // The window is found by its title, the active window's: the probe's.
     // A search fails when a window it walks goes away meanwhile, as SDL's
     // short-lived helper windows do; it is tried again.
     ProgramResult found;
@@ -174,6 +175,32 @@ class DesktopWindow : public ::testing::Test {
     for (auto until = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < until;) {
       ClickAt(100, kHeight - 1 - 294);
       if (probe_->WaitFor("entry focused\r\n", 1s)) return true;
+    }
+    return false;
+  }
+
+  // The window's title as the desktop's window manager reads it (UTF-8).
+  std::string Title() {
+    std::string title;
+    ::Display* x = XOpenDisplay(x_->Display().c_str());
+    if (!x) return title;
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* value = nullptr;
+    if (XGetWindowProperty(x, std::stoul(window_), XInternAtom(x, "_NET_WM_NAME", False), 0, 1024, False,
+                           XInternAtom(x, "UTF8_STRING", False), &type, &format, &count, &after, &value) == Success &&
+        value) {
+      title.assign(reinterpret_cast<char*>(value), count);
+      XFree(value);
+    }
+    XCloseDisplay(x);
+    return title;
+  }
+  bool TitleBecomes(const std::string& expected) {
+    for (auto until = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < until;) {
+      if (Title() == expected) return true;
+      std::this_thread::sleep_for(20ms);
     }
     return false;
   }
@@ -310,6 +337,22 @@ TEST_F(DesktopWindow, ThePointerTakesTheShapeTheWindowsSet) {
   EXPECT_TRUE(becomes({7, 15, 3, 7}));
   Xdotool({"mousemove", "--window", window_, "300", std::to_string(kHeight - 1 - 100)});
   EXPECT_TRUE(becomes({11, 17, 0, 0}));
+}
+
+TEST_F(DesktopWindow, TheTitleFollowsTheActiveWindowElseItIsTheProgramsName) {
+  EXPECT_EQ(Title(), "Sdl probe");
+  // The title in code page 850 shows in UTF-8.
+  probe_->Type("title Gr\x81\xe1" "e\n");
+  ASSERT_TRUE(probe_->WaitFor("titled\r\n")) << probe_->Screen();
+  EXPECT_TRUE(TitleBecomes("Grüße")) << Title();
+  probe_->Type("frame Second window\n");
+  ASSERT_TRUE(probe_->WaitFor("framed\r\n")) << probe_->Screen();
+  EXPECT_TRUE(TitleBecomes("Second window")) << Title();
+  probe_->Type("title Renamed while inactive\n");
+  ASSERT_TRUE(probe_->WaitFor("titled\r\n")) << probe_->Screen();
+  probe_->Type("unframe\n");
+  ASSERT_TRUE(probe_->WaitFor("unframed\r\n")) << probe_->Screen();
+  EXPECT_TRUE(TitleBecomes(fs::path(PM_SDL_PROBE).filename().string())) << Title();
 }
 
 TEST_F(DesktopWindow, ClosingTheWindowClosesTheProgram) {

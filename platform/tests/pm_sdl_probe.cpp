@@ -8,6 +8,9 @@
 //   repaint      the main window paints again and again -> "repainting"
 //                (the window system keeps presenting, as while a program
 //                draws)
+//   title TEXT   the main window's title becomes TEXT   -> "titled"
+//   frame TEXT   a frame titled TEXT opens and is active -> "framed"
+//   unframe      that frame closes, leaving none active  -> "unframed"
 // It reports "ready" once its windows are up, "click" for the button,
 // "entry HEX" for each change of the entry field, "button2 X Y" and
 // "scroll up|down" for the other mouse buttons and the wheel, "close" when
@@ -47,6 +50,7 @@ std::string Hex(const std::string& bytes) {
 
 HAB hab;
 bool repainting = false;
+HWND frame = NULLHANDLE;
 
 void Fill(HWND hwnd, LONG color) {
   RECTL r;
@@ -79,6 +83,17 @@ void RunCommand(const std::string& command) {
     repainting = true;
     WinInvalidateRect(WinWindowFromID(HWND_DESKTOP, 1), nullptr, FALSE);
     Report("repainting");
+  } else if (verb == "title") {
+    WinSetWindowText(WinWindowFromID(HWND_DESKTOP, 1), rest.c_str());
+    Report("titled");
+  } else if (verb == "frame") {
+    ULONG flags = FCF_TITLEBAR | FCF_BORDER;
+    frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, nullptr, rest.c_str(), 0, NULLHANDLE, 2, nullptr);
+    WinSetWindowPos(frame, HWND_TOP, 100, 100, 300, 200, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
+    Report("framed");
+  } else if (verb == "unframe") {
+    WinDestroyWindow(frame);
+    Report("unframed");
   } else if (verb == "size") {
     Report("size " + std::to_string(WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN)) + " " +
            std::to_string(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN)));
@@ -133,6 +148,9 @@ int main() {
                   nullptr, nullptr);
   WinCreateWindow(main, WC_ENTRYFIELD, "", WS_VISIBLE | ES_MARGIN | ES_AUTOSCROLL, 40, 260, 400, 28, main, HWND_TOP,
                   kEntryId, nullptr, nullptr);
+  // Made active, as a program's main frame is, so that the desktop window
+  // bears its title.
+  WinSetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_ACTIVATE);
   std::thread([main] {
     for (std::string line; std::getline(std::cin, line);) WinPostMsg(main, WM_PROBE_COMMAND, new std::string(line), nullptr);
     WinPostMsg(main, WM_CLOSE, nullptr, nullptr);

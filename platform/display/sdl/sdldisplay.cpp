@@ -113,11 +113,10 @@ class SdlDisplay final : public Display {
     WakeLocked(Pointer);
   }
 
-  void ShowTaskList(const std::vector<std::string>& titles) override {
-    std::string title;
-    for (const std::string& t : titles) title += (title.empty() ? "" : " | ") + codePage_.ToHost(t);
+  void ShowTitle(const std::string& title) override {
+    std::string host = codePage_.ToHost(title);
     std::lock_guard<std::mutex> guard(mutex_);
-    title_ = title.empty() ? "Desktop" : title;
+    title_ = std::move(host);
     WakeLocked(Title);
   }
 
@@ -386,7 +385,7 @@ class SdlDisplay final : public Display {
   bool resizeWindow_ = false;
 
   PointerImage pointer_;
-  std::string title_ = "Desktop";
+  std::string title_;  // UTF-8
   std::string published_;  // UTF-8
   std::optional<std::string> desktopText_;
   unsigned fetchAsked_ = 0, fetchAnswered_ = 0;

@@ -17,72 +17,72 @@
 // The environment is read on first use and again by PlatReloadEnvironment.
 #include <platform/types.h>
 
-#include <cstdint>
 
 // ---- Error codes --------------------------------------------------------
-constexpr APIRET NO_ERROR = 0;
-constexpr APIRET ERROR_FILE_NOT_FOUND = 1;
-constexpr APIRET ERROR_PATH_NOT_FOUND = 2;
-constexpr APIRET ERROR_ACCESS_DENIED = 3;
-constexpr APIRET ERROR_INVALID_HANDLE = 4;
-constexpr APIRET ERROR_NOT_ENOUGH_MEMORY = 5;
-constexpr APIRET ERROR_INVALID_DRIVE = 6;
-constexpr APIRET ERROR_NOT_SAME_DEVICE = 7;
-constexpr APIRET ERROR_NO_MORE_FILES = 8;
-constexpr APIRET ERROR_INVALID_PARAMETER = 9;
-constexpr APIRET ERROR_BUFFER_OVERFLOW = 10;
-constexpr APIRET ERROR_INVALID_NAME = 11;
-constexpr APIRET ERROR_INVALID_LEVEL = 12;
-constexpr APIRET ERROR_FILE_EXISTS = 13;
-constexpr APIRET ERROR_DIR_NOT_EMPTY = 14;
-constexpr APIRET ERROR_DISK_FULL = 15;
-constexpr APIRET ERROR_GEN_FAILURE = 16;
-constexpr APIRET ERROR_ENVVAR_NOT_FOUND = 17;
-constexpr APIRET ERROR_INVALID_FREQUENCY = 18;
-constexpr APIRET ERROR_TIMEOUT = 19;
-constexpr APIRET ERROR_SEM_OWNER_DIED = 20;
-constexpr APIRET ERROR_NOT_OWNER = 21;
-constexpr APIRET ERROR_SEM_BUSY = 22;
-constexpr APIRET ERROR_DUPLICATE_NAME = 23;
-constexpr APIRET ERROR_SEM_NOT_FOUND = 24;
-constexpr APIRET ERROR_ALREADY_POSTED = 25;
-constexpr APIRET ERROR_ALREADY_RESET = 26;
-constexpr APIRET ERROR_EAS_NOT_SUPPORTED = 27;
-constexpr APIRET ERROR_EA_LIST_INCONSISTENT = 28;
-constexpr APIRET ERROR_INVALID_EA_NAME = 29;
-constexpr APIRET ERROR_EA_VALUE_UNSUPPORTABLE = 30;
+#define NO_ERROR 0
+#define ERROR_FILE_NOT_FOUND 1
+#define ERROR_PATH_NOT_FOUND 2
+#define ERROR_ACCESS_DENIED 3
+#define ERROR_INVALID_HANDLE 4
+#define ERROR_NOT_ENOUGH_MEMORY 5
+#define ERROR_INVALID_DRIVE 6
+#define ERROR_NOT_SAME_DEVICE 7
+#define ERROR_NO_MORE_FILES 8
+#define ERROR_INVALID_PARAMETER 9
+#define ERROR_BUFFER_OVERFLOW 10
+#define ERROR_INVALID_NAME 11
+#define ERROR_INVALID_LEVEL 12
+#define ERROR_FILE_EXISTS 13
+#define ERROR_DIR_NOT_EMPTY 14
+#define ERROR_DISK_FULL 15
+#define ERROR_GEN_FAILURE 16
+#define ERROR_ENVVAR_NOT_FOUND 17
+#define ERROR_INVALID_FREQUENCY 18
+#define ERROR_TIMEOUT 19
+#define ERROR_SEM_OWNER_DIED 20
+#define ERROR_NOT_OWNER 21
+#define ERROR_SEM_BUSY 22
+#define ERROR_DUPLICATE_NAME 23
+#define ERROR_SEM_NOT_FOUND 24
+#define ERROR_ALREADY_POSTED 25
+#define ERROR_ALREADY_RESET 26
+#define ERROR_EAS_NOT_SUPPORTED 27
+#define ERROR_EA_LIST_INCONSISTENT 28
+#define ERROR_INVALID_EA_NAME 29
+#define ERROR_EA_VALUE_UNSUPPORTABLE 30
 
 // ---- File attributes, levels, options -----------------------------------
-constexpr ULONG FILE_NORMAL = 0x00;
-constexpr ULONG FILE_READONLY = 0x01;
-constexpr ULONG FILE_HIDDEN = 0x02;
-constexpr ULONG FILE_SYSTEM = 0x04;
-constexpr ULONG FILE_DIRECTORY = 0x10;
-constexpr ULONG FILE_ARCHIVED = 0x20;
+#define FILE_NORMAL 0x00
+#define FILE_READONLY 0x01
+#define FILE_HIDDEN 0x02
+#define FILE_SYSTEM 0x04
+#define FILE_DIRECTORY 0x10
+#define FILE_ARCHIVED 0x20
 
-constexpr ULONG FIL_STANDARD = 1;
+#define FIL_STANDARD 1
 // Queries report the size of the attributes; DosSetPathInfo sets attributes.
-constexpr ULONG FIL_QUERYEASIZE = 2;
-constexpr ULONG FIL_QUERYEASFROMLIST = 3;
+#define FIL_QUERYEASIZE 2
+#define FIL_QUERYEASFROMLIST 3
 
-constexpr HDIR HDIR_CREATE = static_cast<HDIR>(-1);
+#define HDIR_CREATE ((HDIR)(-1))
 
-constexpr ULONG DCPY_EXISTING = 0x01;
-constexpr ULONG DSPI_WRTTHRU = 0x10;
+#define DCPY_EXISTING 0x01
+#define DSPI_WRTTHRU 0x10
 
-constexpr ULONG QSV_BOOT_DRIVE = 5;
+#define QSV_BOOT_DRIVE 5
 
 // ---- Semaphores ---------------------------------------------------------
-constexpr ULONG DC_SEM_SHARED = 0x01;
-constexpr ULONG SEM_INDEFINITE_WAIT = static_cast<ULONG>(-1);
-constexpr ULONG SEM_IMMEDIATE_RETURN = 0;
+#define DC_SEM_SHARED 0x01
+#define SEM_INDEFINITE_WAIT ((ULONG)(-1))
+#define SEM_IMMEDIATE_RETURN 0
 
 // ---- Extended-attribute value types ------------------------------------
-constexpr uint16_t EAT_ASCII = 0xFFFD;
-constexpr uint16_t EAT_MVST = 0xFFDE;
+#define EAT_ASCII 0xFFFD
+#define EAT_MVST 0xFFDE
 
+#ifndef RC_INVOKED
 // ---- Structures ---------------------------------------------------------
-struct DATETIME {
+typedef struct DATETIME {
   UCHAR hours;
   UCHAR minutes;
   UCHAR seconds;
@@ -92,23 +92,23 @@ struct DATETIME {
   USHORT year;
   SHORT timezone;  // minutes west of UTC
   UCHAR weekday;   // 0 = Sunday
-};
+} DATETIME;
 
 // The file-system records have fixed byte layouts: packed, fixed-width,
 // little-endian.
 #pragma pack(push, 1)
-struct FDATE {
+typedef struct FDATE {
   uint16_t day : 5;
   uint16_t month : 4;
   uint16_t year : 7;  // years since 1980
-};
-struct FTIME {
+} FDATE;
+typedef struct FTIME {
   uint16_t twosecs : 5;
   uint16_t minutes : 6;
   uint16_t hours : 5;
-};
+} FTIME;
 
-struct FILESTATUS3 {
+typedef struct FILESTATUS3 {
   FDATE fdateCreation;
   FTIME ftimeCreation;
   FDATE fdateLastAccess;
@@ -118,64 +118,95 @@ struct FILESTATUS3 {
   uint32_t cbFile;
   uint32_t cbFileAlloc;
   uint32_t attrFile;
-};
+} FILESTATUS3;
 
-struct FILESTATUS4 : FILESTATUS3 {
+// FILESTATUS3 and the size of the attributes.
+typedef struct FILESTATUS4 {
+  FDATE fdateCreation;
+  FTIME ftimeCreation;
+  FDATE fdateLastAccess;
+  FTIME ftimeLastAccess;
+  FDATE fdateLastWrite;
+  FTIME ftimeLastWrite;
+  uint32_t cbFile;
+  uint32_t cbFileAlloc;
+  uint32_t attrFile;
   uint32_t cbList;  // size of the FEA2LIST that holds all the attributes
-};
+} FILESTATUS4;
 
 // A search result: the offset of the next one in the buffer (0 for the last),
-// the file's record, then its name with its length in front.
-struct FINDNEXTOFFSET {
+// the file's record (FILESTATUS3 or FILESTATUS4), then its name with its
+// length in front.
+typedef struct FILEFINDBUF3 {
   uint32_t oNextEntryOffset;
-};
-struct FILEFINDBUF3 : FINDNEXTOFFSET, FILESTATUS3 {
+  FDATE fdateCreation;
+  FTIME ftimeCreation;
+  FDATE fdateLastAccess;
+  FTIME ftimeLastAccess;
+  FDATE fdateLastWrite;
+  FTIME ftimeLastWrite;
+  uint32_t cbFile;
+  uint32_t cbFileAlloc;
+  uint32_t attrFile;
   uint8_t cchName;
   char achName[256];
-};
-struct FILEFINDBUF4 : FINDNEXTOFFSET, FILESTATUS4 {
+} FILEFINDBUF3;
+typedef struct FILEFINDBUF4 {
+  uint32_t oNextEntryOffset;
+  FDATE fdateCreation;
+  FTIME ftimeCreation;
+  FDATE fdateLastAccess;
+  FTIME ftimeLastAccess;
+  FDATE fdateLastWrite;
+  FTIME ftimeLastWrite;
+  uint32_t cbFile;
+  uint32_t cbFileAlloc;
+  uint32_t attrFile;
+  uint32_t cbList;
   uint8_t cchName;
   char achName[256];
-};
+} FILEFINDBUF4;
 
 // One attribute: the name (cbName bytes and a NUL), then cbValue value bytes.
-struct FEA2 {
+typedef struct FEA2 {
   uint32_t oNextEntryOffset;
   uint8_t fEA;
   uint8_t cbName;
   uint16_t cbValue;
   char szName[1];
-};
-struct FEA2LIST {
+} FEA2;
+typedef struct FEA2LIST {
   uint32_t cbList;  // on input the buffer's size, on output the size used
   FEA2 list[1];
-};
+} FEA2LIST;
 
-struct GEA2 {
+typedef struct GEA2 {
   uint32_t oNextEntryOffset;
   uint8_t cbName;
   char szName[1];
-};
-struct GEA2LIST {
+} GEA2;
+typedef struct GEA2LIST {
   uint32_t cbList;
   GEA2 list[1];
-};
+} GEA2LIST;
 #pragma pack(pop)
 
-struct EAOP2 {
+typedef struct EAOP2 {
   GEA2LIST* fpGEA2List;
   FEA2LIST* fpFEA2List;
   ULONG oError;  // offset of the entry a failure concerns
-};
+} EAOP2;
 
-static_assert(sizeof(FDATE) == 2 && sizeof(FTIME) == 2);
-static_assert(sizeof(FILESTATUS3) == 24);
-static_assert(sizeof(FILESTATUS4) == 28);
-static_assert(sizeof(FILEFINDBUF3) == 285);
-static_assert(sizeof(FILEFINDBUF4) == 289);
-static_assert(sizeof(FEA2) == 9 && sizeof(GEA2) == 6);
+PLATFORM_STATIC_ASSERT(sizeof(FDATE) == 2 && sizeof(FTIME) == 2);
+PLATFORM_STATIC_ASSERT(sizeof(FILESTATUS3) == 24);
+PLATFORM_STATIC_ASSERT(sizeof(FILESTATUS4) == 28);
+PLATFORM_STATIC_ASSERT(sizeof(FILEFINDBUF3) == 285);
+PLATFORM_STATIC_ASSERT(sizeof(FILEFINDBUF4) == 289);
+PLATFORM_STATIC_ASSERT(sizeof(FEA2) == 9 && sizeof(GEA2) == 6);
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 
 // ---- Drives and directories (drive numbers: 1 = A) ---------------------
 PLATFORM_EXPORT APIRET DosQueryCurrentDisk(ULONG* drive, ULONG* logicalMap);
@@ -272,4 +303,7 @@ PLATFORM_EXPORT APIRET PlatHostText(PCSZ text, char* hostText, ULONG cbHostText)
 // directory from the host working directory. For test fixtures.
 PLATFORM_EXPORT APIRET PlatReloadEnvironment(void);
 
+#ifdef __cplusplus
 }  // extern "C"
+#endif
+#endif  // RC_INVOKED

@@ -68,7 +68,7 @@ void Click(HWND hwnd) {
 bool Inside(HWND hwnd, MPARAM mp1) {
   RECTL r;
   WinQueryWindowRect(hwnd, &r);
-  LONG x = SHORT1FROMMP(mp1), y = SHORT2FROMMP(mp1);
+  LONG x = SHORT(SHORT1FROMMP(mp1)), y = SHORT(SHORT2FROMMP(mp1));
   return x >= r.xLeft && x < r.xRight && y >= r.yBottom && y < r.yTop;
 }
 

@@ -80,7 +80,7 @@ Record* Container::RowAt(LONG x, LONG y, bool* onExpander) {
 MRESULT Container::ButtonDown(MPARAM mp1, MPARAM mp2) {
   WinSetFocus(HWND_DESKTOP, hwnd_);
   bool onExpander;
-  Record* r = RowAt(SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), &onExpander);
+  Record* r = RowAt(SHORT(SHORT1FROMMP(mp1)), SHORT(SHORT2FROMMP(mp1)), &onExpander);
   if (!r) return MRFROMLONG(TRUE);
   if (onExpander) {
     ExpandTree(r->core, !(r->core->flRecordAttr & CRA_EXPANDED));
@@ -108,7 +108,7 @@ MRESULT Container::ButtonDown(MPARAM mp1, MPARAM mp2) {
 
 MRESULT Container::DoubleClick(MPARAM mp1, MPARAM mp2) {
   bool onExpander;
-  Record* r = RowAt(SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), &onExpander);
+  Record* r = RowAt(SHORT(SHORT1FROMMP(mp1)), SHORT(SHORT2FROMMP(mp1)), &onExpander);
   // The second press selects as the first did (on an expander it only opens
   // or closes the branch again); the record under the pointer, none on
   // empty space, is entered.

@@ -324,10 +324,10 @@ MRESULT Message(HWND hwnd, EntryField& f, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_BUTTON1DOWN:
       WinSetFocus(HWND_DESKTOP, hwnd);
       WinSetCapture(HWND_DESKTOP, hwnd);
-      MoveCursor(hwnd, f, IndexAt(hwnd, f, SHORT1FROMMP(mp1)), false);
+      MoveCursor(hwnd, f, IndexAt(hwnd, f, SHORT(SHORT1FROMMP(mp1))), false);
       return MRFROMLONG(TRUE);
     case WM_MOUSEMOVE:
-      if (WinQueryCapture(HWND_DESKTOP) == hwnd) MoveCursor(hwnd, f, IndexAt(hwnd, f, SHORT1FROMMP(mp1)), true);
+      if (WinQueryCapture(HWND_DESKTOP) == hwnd) MoveCursor(hwnd, f, IndexAt(hwnd, f, SHORT(SHORT1FROMMP(mp1))), true);
       WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_TEXT, FALSE));
       return MRFROMLONG(TRUE);
     case WM_BUTTON1UP:

@@ -239,7 +239,7 @@ MRESULT FrameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       WinSetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_ACTIVATE);
       FrameData* d = FrameDataOf(hwnd);
       if (d && (d->flags & FCF_SIZEBORDER))
-        if (unsigned edges = BorderEdgesAt(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)))
+        if (unsigned edges = BorderEdgesAt(hwnd, SHORT(SHORT1FROMMP(mp1)), SHORT(SHORT2FROMMP(mp1))))
           StartTrack(hwnd, edges, false, ScreenPoint(hwnd, mp1));
       return MRFROMLONG(TRUE);
     }

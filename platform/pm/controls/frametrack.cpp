@@ -51,7 +51,7 @@ void EndTrack(HWND frame, FrameData& d) {
 }  // namespace
 
 POINTL ScreenPoint(HWND hwnd, MPARAM mp1) {
-  POINTL p{SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)};
+  POINTL p{SHORT(SHORT1FROMMP(mp1)), SHORT(SHORT2FROMMP(mp1))};
   WinMapWindowPoints(hwnd, HWND_DESKTOP, &p, 1);
   return p;
 }

@@ -262,26 +262,26 @@ MRESULT Message(HWND hwnd, ListBox& l, ULONG msg, MPARAM mp1, MPARAM mp2) {
       NotifyOwner(hwnd, l.focused ? LN_SETFOCUS : LN_KILLFOCUS);
       return nullptr;
     case WM_BUTTON1DOWN:
-      Click(hwnd, l, SHORT2FROMMP(mp1));
+      Click(hwnd, l, SHORT(SHORT2FROMMP(mp1)));
       return MRFROMLONG(TRUE);
     case WM_BUTTON1DBLCLK:
       // The second press selects as the first did, then the item is entered.
-      Click(hwnd, l, SHORT2FROMMP(mp1));
+      Click(hwnd, l, SHORT(SHORT2FROMMP(mp1)));
       NotifyOwner(hwnd, LN_ENTER);
       return MRFROMLONG(TRUE);
     case WM_CHAR:
       if (Key(hwnd, l, USHORT(SHORT1FROMMP(mp1)), USHORT(SHORT2FROMMP(mp2)))) return MRFROMLONG(TRUE);
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_VSCROLL:
-      Scroll(hwnd, l, USHORT(SHORT2FROMMP(mp2)), SHORT1FROMMP(mp2));
+      Scroll(hwnd, l, USHORT(SHORT2FROMMP(mp2)), SHORT(SHORT1FROMMP(mp2)));
       return nullptr;
     case WM_ENABLE:
     case WM_PRESPARAMCHANGED:
       Relayout(hwnd, l);
       return nullptr;
     case LM_QUERYITEMCOUNT: return MRFROMLONG(l.Count());
-    case LM_INSERTITEM: return Insert(hwnd, l, SHORT1FROMMP(mp1), static_cast<PCSZ>(mp2));
-    case LM_DELETEITEM: return Delete(hwnd, l, SHORT1FROMMP(mp1));
+    case LM_INSERTITEM: return Insert(hwnd, l, SHORT(SHORT1FROMMP(mp1)), static_cast<PCSZ>(mp2));
+    case LM_DELETEITEM: return Delete(hwnd, l, SHORT(SHORT1FROMMP(mp1)));
     case LM_DELETEALL: {
       bool anySelected = std::any_of(l.items.begin(), l.items.end(), [](const Item& i) { return i.selected; });
       l.items.clear();
@@ -289,21 +289,21 @@ MRESULT Message(HWND hwnd, ListBox& l, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (anySelected) NotifyOwner(hwnd, LN_SELECT);
       return MRFROMLONG(TRUE);
     }
-    case LM_SELECTITEM: return MRFROMLONG(Select(hwnd, l, SHORT1FROMMP(mp1), LONGFROMMP(mp2)));
-    case LM_QUERYSELECTION: return MRFROMLONG(USHORT(QuerySelection(l, SHORT1FROMMP(mp1))));
+    case LM_SELECTITEM: return MRFROMLONG(Select(hwnd, l, SHORT(SHORT1FROMMP(mp1)), LONGFROMMP(mp2)));
+    case LM_QUERYSELECTION: return MRFROMLONG(USHORT(QuerySelection(l, SHORT(SHORT1FROMMP(mp1)))));
     case LM_SETITEMTEXT:
-      if (!l.Valid(SHORT1FROMMP(mp1)) || !mp2) return MRFROMLONG(FALSE);
-      l.items[SHORT1FROMMP(mp1)].text = static_cast<PCSZ>(mp2);
+      if (!l.Valid(SHORT(SHORT1FROMMP(mp1))) || !mp2) return MRFROMLONG(FALSE);
+      l.items[SHORT(SHORT1FROMMP(mp1))].text = static_cast<PCSZ>(mp2);
       WinInvalidateRect(hwnd, nullptr, FALSE);
       return MRFROMLONG(TRUE);
     case LM_QUERYITEMTEXTLENGTH:
-      if (!l.Valid(SHORT1FROMMP(mp1))) return MRFROMLONG(USHORT(LIT_ERROR));
-      return MRFROMLONG(l.items[SHORT1FROMMP(mp1)].text.size());
+      if (!l.Valid(SHORT(SHORT1FROMMP(mp1)))) return MRFROMLONG(USHORT(LIT_ERROR));
+      return MRFROMLONG(l.items[SHORT(SHORT1FROMMP(mp1))].text.size());
     case LM_QUERYITEMTEXT:
-      return QueryItemText(l, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), static_cast<char*>(mp2));
+      return QueryItemText(l, SHORT(SHORT1FROMMP(mp1)), SHORT(SHORT2FROMMP(mp1)), static_cast<char*>(mp2));
     case LM_SETTOPINDEX:
-      if (!l.Valid(SHORT1FROMMP(mp1))) return MRFROMLONG(FALSE);
-      SetTop(hwnd, l, SHORT1FROMMP(mp1));
+      if (!l.Valid(SHORT(SHORT1FROMMP(mp1)))) return MRFROMLONG(FALSE);
+      SetTop(hwnd, l, SHORT(SHORT1FROMMP(mp1)));
       return MRFROMLONG(TRUE);
     case LM_QUERYTOPINDEX: return MRFROMLONG(USHORT(l.items.empty() ? LIT_NONE : SHORT(l.top)));
     default:

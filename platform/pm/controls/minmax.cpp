@@ -58,7 +58,7 @@ MRESULT MinMaxWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       std::vector<USHORT> buttons = Buttons(frame);
       RECTL r;
       WinQueryWindowRect(hwnd, &r);
-      LONG index = r.yTop > 0 ? SHORT1FROMMP(mp1) / r.yTop : -1;
+      LONG index = r.yTop > 0 ? SHORT(SHORT1FROMMP(mp1)) / r.yTop : -1;
       if (index >= 0 && index < LONG(buttons.size()))
         WinPostMsg(frame, WM_SYSCOMMAND, MPFROMLONG(buttons[index]), MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE));
       return MRFROMLONG(TRUE);

@@ -358,13 +358,13 @@ MRESULT Mle::Message(ULONG msg, MPARAM mp1, MPARAM mp2) {
       WinSetFocus(HWND_DESKTOP, hwnd_);
       WinSetCapture(HWND_DESKTOP, hwnd_);
       dragging_ = true;
-      size_t point = PointFromPosition(SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
+      size_t point = PointFromPosition(SHORT(SHORT1FROMMP(mp1)), SHORT(SHORT2FROMMP(mp1)));
       Select(point, point);
       return MRFROMLONG(TRUE);
     }
     case WM_MOUSEMOVE:
       WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_TEXT, FALSE));
-      if (dragging_) Select(anchor_, PointFromPosition(SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)));
+      if (dragging_) Select(anchor_, PointFromPosition(SHORT(SHORT1FROMMP(mp1)), SHORT(SHORT2FROMMP(mp1))));
       return MRFROMLONG(TRUE);
     case WM_BUTTON1UP:
       if (dragging_) {
@@ -374,7 +374,7 @@ MRESULT Mle::Message(ULONG msg, MPARAM mp1, MPARAM mp2) {
       return MRFROMLONG(TRUE);
     case WM_VSCROLL:
     case WM_HSCROLL:
-      Scroll(msg == WM_VSCROLL, static_cast<USHORT>(SHORT2FROMMP(mp2)), SHORT1FROMMP(mp2));
+      Scroll(msg == WM_VSCROLL, static_cast<USHORT>(SHORT2FROMMP(mp2)), SHORT(SHORT1FROMMP(mp2)));
       return nullptr;
     case WM_SIZE:
       LayoutScrollBars();

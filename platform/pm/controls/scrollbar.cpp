@@ -238,10 +238,10 @@ MRESULT ScrollBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return nullptr;
     case WM_BUTTON1DBLCLK:  // a second press, as the first
     case WM_BUTTON1DOWN:
-      ButtonDown(hwnd, *s, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
+      ButtonDown(hwnd, *s, SHORT(SHORT1FROMMP(mp1)), SHORT(SHORT2FROMMP(mp1)));
       return MRFROMLONG(TRUE);
     case WM_MOUSEMOVE:
-      MouseMove(hwnd, *s, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
+      MouseMove(hwnd, *s, SHORT(SHORT1FROMMP(mp1)), SHORT(SHORT2FROMMP(mp1)));
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_BUTTON1UP:
       ButtonUp(hwnd, *s);
@@ -251,13 +251,13 @@ MRESULT ScrollBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       Repeat(hwnd, *s);
       return nullptr;
     case SBM_SETSCROLLBAR:
-      s->first = SHORT1FROMMP(mp2);
-      s->last = SHORT2FROMMP(mp2);
-      s->position = Clamp(*s, SHORT1FROMMP(mp1));
+      s->first = SHORT(SHORT1FROMMP(mp2));
+      s->last = SHORT(SHORT2FROMMP(mp2));
+      s->position = Clamp(*s, SHORT(SHORT1FROMMP(mp1)));
       WinInvalidateRect(hwnd, nullptr, FALSE);
       return MRFROMLONG(TRUE);
     case SBM_SETPOS:
-      s->position = Clamp(*s, SHORT1FROMMP(mp1));
+      s->position = Clamp(*s, SHORT(SHORT1FROMMP(mp1)));
       WinInvalidateRect(hwnd, nullptr, FALSE);
       return MRFROMLONG(TRUE);
     case SBM_QUERYPOS:

@@ -114,10 +114,10 @@ MRESULT Message(HWND hwnd, Slider& s, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (s.ReadOnly()) return MRFROMLONG(TRUE);
       WinSetFocus(HWND_DESKTOP, hwnd);
       WinSetCapture(HWND_DESKTOP, hwnd);
-      MoveArm(hwnd, s, IncrementAt(hwnd, s, SHORT1FROMMP(mp1)));
+      MoveArm(hwnd, s, IncrementAt(hwnd, s, SHORT(SHORT1FROMMP(mp1))));
       return MRFROMLONG(TRUE);
     case WM_MOUSEMOVE:
-      if (WinQueryCapture(HWND_DESKTOP) == hwnd) MoveArm(hwnd, s, IncrementAt(hwnd, s, SHORT1FROMMP(mp1)));
+      if (WinQueryCapture(HWND_DESKTOP) == hwnd) MoveArm(hwnd, s, IncrementAt(hwnd, s, SHORT(SHORT1FROMMP(mp1))));
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_BUTTON1UP:
       if (WinQueryCapture(HWND_DESKTOP) == hwnd) WinSetCapture(HWND_DESKTOP, NULLHANDLE);
@@ -132,7 +132,7 @@ MRESULT Message(HWND hwnd, Slider& s, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
     case SLM_SETSLIDERINFO:
-      return SetInfo(hwnd, s, USHORT(SHORT1FROMMP(mp1)), USHORT(SHORT2FROMMP(mp1)), SHORT1FROMMP(mp2));
+      return SetInfo(hwnd, s, USHORT(SHORT1FROMMP(mp1)), USHORT(SHORT2FROMMP(mp1)), SHORT(SHORT1FROMMP(mp2)));
     case SLM_QUERYSLIDERINFO:
       return QueryInfo(hwnd, s, USHORT(SHORT1FROMMP(mp1)), USHORT(SHORT2FROMMP(mp1)));
     default:
