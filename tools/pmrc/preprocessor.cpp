@@ -22,7 +22,7 @@ std::optional<std::string> Preprocess(const std::string& path, const Preprocesso
 
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) {
-    error = std::string("cannot run cpp: ") + std::strerror(errno);
+    error = std::string("pmrc: cannot run cpp: ") + std::strerror(errno);
     return std::nullopt;
   }
   posix_spawn_file_actions_t actions;
@@ -34,7 +34,7 @@ std::optional<std::string> Preprocess(const std::string& path, const Preprocesso
   close(out[1]);
   if (spawned != 0) {
     close(out[0]);
-    error = std::string("cannot run cpp: ") + std::strerror(spawned);
+    error = std::string("pmrc: cannot run cpp: ") + std::strerror(spawned);
     return std::nullopt;
   }
   std::string text;
@@ -48,7 +48,7 @@ std::optional<std::string> Preprocess(const std::string& path, const Preprocesso
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    error = "the preprocessor failed on " + path;
+    error = "pmrc: the preprocessor failed on " + path;
     return std::nullopt;
   }
   return text;
