@@ -71,8 +71,7 @@ HWND WinLoadMenu(HWND hwndFrame, HMODULE hmod, ULONG idMenu) {
   const auto* menu = pm::FindResource<MENUDATA>(hmod, RT_MENU, idMenu);
   if (!menu) return NULLHANDLE;
   // The menu window copies the items; the resource stays as it is.
-  return WinCreateWindow(hwndFrame, WC_MENU, "", MS_ACTIONBAR, 0, 0, 0, 0, hwndFrame, HWND_TOP, FID_MENU,
-                         const_cast<MENUDATA*>(menu), nullptr);
+  return WinCreateMenu(hwndFrame, const_cast<MENUDATA*>(menu));
 }
 
 }  // extern "C"
