@@ -19,6 +19,8 @@ const char* KindName(ResourceKind kind) {
     case ResourceKind::AccelTable: return "accelerator table";
     case ResourceKind::String: return "string";
     case ResourceKind::Message: return "message";
+    case ResourceKind::Pointer: return "pointer";
+    case ResourceKind::Icon: return "icon";
   }
   return "resource";
 }
@@ -74,6 +76,8 @@ bool Compiler::ReadStatement(Reader& reader, Script& script) {
     }
     return true;
   }
+  if (Reader::IsKeyword(next, "POINTER")) return ReadImage(reader, script, ResourceKind::Pointer);
+  if (Reader::IsKeyword(next, "ICON")) return ReadImage(reader, script, ResourceKind::Icon);
   if (Reader::IsKeyword(next, "RCINCLUDE")) return Include(reader, script);
   if (next.kind == TokenKind::Invalid) return reader.Fail(next, next.text);
   if (next.kind == TokenKind::Word)
@@ -95,6 +99,27 @@ bool Compiler::Include(Reader& reader, Script& script) {
     if (std::filesystem::weakly_canonical(open).string() == canonical)
       return reader.Fail(keyword, name + " includes itself");
   return Read(*path, script);
+}
+
+// POINTER id [options] FILE, ICON likewise: the image of an image file.
+bool Compiler::ReadImage(Reader& reader, Script& script, ResourceKind kind) {
+  Token keyword = reader.Tokens().Next();
+  std::string what = KindName(kind);
+  uint32_t id = 0;
+  if (!reader.Id(id, "the " + what + "'s id")) return false;
+  reader.SkipLoadOptions();
+  std::string name;
+  Position where;
+  if (!reader.Tokens().NextFileName(name, where, keyword.where))
+    return reader.Fail(keyword, "expected the file of the " + what + " after its id");
+  std::optional<std::string> path = Find(name, where);
+  if (!path) return reader.Fail(keyword, "cannot find " + name + " (beside " + where.file + " or in an -I directory)");
+  std::string error;
+  std::optional<ImageFile> image = ReadImageFile(*path, error);
+  if (!image) return reader.Fail(keyword, error);
+  sources_.insert(*path);
+  script.images.push_back(std::move(*image));
+  return Add(reader, script, kind, id, keyword.where, script.images.size() - 1);
 }
 
 bool Compiler::Add(Reader& reader, Script& script, ResourceKind kind, uint32_t id, const Position& where, size_t index) {

@@ -25,6 +25,7 @@ class Compiler {
   bool ReadStatements(Lexer& lexer, Script& script);
   bool ReadStatement(Reader& reader, Script& script);
   bool Include(Reader& reader, Script& script);
+  bool ReadImage(Reader& reader, Script& script, ResourceKind kind);
   // Adds the entry unless its kind and id are taken.
   bool Add(Reader& reader, Script& script, ResourceKind kind, uint32_t id, const Position& where, size_t index);
   // A file a statement names: as it is when absolute, else beside the file

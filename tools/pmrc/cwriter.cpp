@@ -41,6 +41,8 @@ const char* VariableName(ResourceKind kind) {
     case ResourceKind::AccelTable: return "accelerators";
     case ResourceKind::String: return "string";
     case ResourceKind::Message: return "message";
+    case ResourceKind::Pointer: return "pointer";
+    case ResourceKind::Icon: return "icon";
   }
   return "resource";
 }
@@ -84,6 +86,11 @@ class Writer {
         case ResourceKind::Message:
           type = entry.kind == ResourceKind::String ? "RT_STRING" : "RT_MESSAGE";
           out_ += "\nstatic const char " + name + "[] = " + Quoted(script_.texts[entry.index]) + ";\n";
+          break;
+        case ResourceKind::Pointer:
+        case ResourceKind::Icon:
+          type = entry.kind == ResourceKind::Pointer ? "RT_POINTER" : "RT_ICON";
+          WritePointer(name, script_.images[entry.index]);
           break;
       }
       // Texts are arrays: their name is the address already.
@@ -173,6 +180,18 @@ class Writer {
       out_ += "};\n";
     }
     out_ += "static const MENUDATA " + name + " = {" + std::to_string(items.size()) + ", " + itemArray + "};\n";
+  }
+
+  void WritePointer(const std::string& name, const ImageFile& image) {
+    out_ += "\nstatic const uint32_t " + name + "_pixels[] = {";
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+      char pixel[16];
+      std::snprintf(pixel, sizeof pixel, "0x%08X,", image.pixels[i]);
+      out_ += (i % 8 ? " " : "\n    ") + std::string(pixel);
+    }
+    out_ += "\n};\n";
+    out_ += "static const POINTERDATA " + name + " = {" + std::to_string(image.cx) + ", " + std::to_string(image.cy) +
+            ", " + std::to_string(image.xHotspot) + ", " + std::to_string(image.yHotspot) + ", " + name + "_pixels};\n";
   }
 
   void WriteAccelTable(const std::string& name, const std::vector<Accel>& keys) {

@@ -1,6 +1,7 @@
 #pragma once
 // What a script defines, in the order it defines it: the resources as the
 // window system's structures will hold them.
+#include "imagefile.h"
 #include "lexer.h"
 
 #include <cstdint>
@@ -65,7 +66,7 @@ struct Accel {
   uint32_t cmd = 0;
 };
 
-enum class ResourceKind { Dialog, Menu, AccelTable, String, Message };
+enum class ResourceKind { Dialog, Menu, AccelTable, String, Message, Pointer, Icon };
 
 // One resource: its kind, id, where it was defined, and its place in the
 // list of its kind.
@@ -82,4 +83,5 @@ struct Script {
   std::vector<std::vector<MenuItem>> menus;
   std::vector<std::vector<Accel>> accelTables;
   std::vector<std::string> texts;  // strings and messages
+  std::vector<ImageFile> images;   // pointers and icons
 };

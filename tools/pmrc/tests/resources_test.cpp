@@ -193,6 +193,35 @@ TEST_F(CompiledResources, ControlsGetTheirPresentationParametersAndControlData) 
   WinDestroyWindow(dlg);
 }
 
+// picture.png: red above, blue below, 16 by 16.
+TEST_F(CompiledResources, TheIconControlShowsTheScriptsIcon) {
+  HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, WinDefDlgProc, NULLHANDLE, DLG_CONTROLS, nullptr);
+  ASSERT_NE(dlg, NULLHANDLE);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  HWND icon = WinWindowFromID(dlg, ID_ICON);
+  SWP swp;
+  ASSERT_TRUE(WinQueryWindowPos(icon, &swp));
+  EXPECT_EQ(pmtest::WindowPixel(icon, swp.cx / 2, swp.cy / 2 + 4), 0xFF0000u);
+  EXPECT_EQ(pmtest::WindowPixel(icon, swp.cx / 2, swp.cy / 2 - 4), 0x0000FFu);
+  WinDestroyWindow(dlg);
+}
+
+// pointer.png: green on the left, transparent on the right, 32 by 32.
+TEST_F(CompiledResources, WinLoadPointerGivesTheScriptsPointer) {
+  HWND client = NULLHANDLE;
+  HWND frame = Frame(FCF_TITLEBAR, &client);
+  HPOINTER pointer = WinLoadPointer(HWND_DESKTOP, NULLHANDLE, PTR_HAND);
+  ASSERT_NE(pointer, NULLHANDLE);
+  uint32_t under = pmtest::WindowPixel(client, 24, 16);
+  HPS hps = WinGetPS(client);
+  EXPECT_TRUE(WinDrawPointer(hps, 0, 0, pointer, DP_NORMAL));
+  WinReleasePS(hps);
+  EXPECT_EQ(pmtest::WindowPixel(client, 8, 16), 0x00A000u);
+  EXPECT_EQ(pmtest::WindowPixel(client, 24, 16), under);
+  WinDestroyPointer(pointer);
+  WinDestroyWindow(frame);
+}
+
 struct Item {
   USHORT id;
   const char* text;

@@ -19,6 +19,7 @@
 #define ID_CUSTOM 116
 #define ID_BYCLASS 117
 #define ICO_PICTURE 7
+#define PTR_HAND 8
 
 #define DLG_BARE 11
 #define ID_BARE 120
