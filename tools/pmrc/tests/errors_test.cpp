@@ -79,7 +79,7 @@ const BadScript kBadScripts[] = {
     {"an icon without its file", "ICON 2\nPOINTER 3 pointer.png\n", 1, "expected the file of the icon after its id"},
     {"a missing image", "STRINGTABLE { 1, \"a\" }\nPOINTER 1 nothere.ptr\n", 2,
      "cannot find nothere.ptr (beside {} or in an -I directory)"},
-    {"a file that is no image", "ICON 1 app.rc\n", 1,
+    {"a file that is no image", "POINTER 1 app.rc\n", 1,
      "{}: not an image file: it starts with none of \"BM\", \"BA\", \"IC\", \"CI\", \"PT\", \"CP\" and PNG's signature"},
     {"a missing rcinclude", "rcinclude nothere.rc\n", 1, "cannot find nothere.rc (beside {} or in an -I directory)"},
     {"an rcinclude of itself", "rcinclude app.rc\n", 1, "app.rc includes itself"},
