@@ -67,7 +67,7 @@ void Paint(HWND hwnd) {
     case SS_ICON: {
       WinFillRect(hps, &update, background);
       std::string text = WindowText(hwnd);
-      LONG icon = text.size() > 1 && text[0] == '#' ? std::atol(text.c_str() + 1) : 0;
+      LONG icon = text.size() > 1 && text[0] == '#' ? LONG(std::atol(text.c_str() + 1)) : 0;
       if ((style & kKindMask) == SS_SYSICON) {
         DrawSystemIcon(hps, (r.xRight - kIconSize) / 2, (r.yTop - kIconSize) / 2, icon);
       } else if (const auto* data = FindResource<POINTERDATA>(NULLHANDLE, RT_ICON, static_cast<ULONG>(icon))) {
