@@ -24,7 +24,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <tuple>
 #include <vector>
 
 namespace pm {
@@ -54,7 +53,7 @@ struct Window {
   ULONG classStyle = 0;
   PFNWP proc = nullptr;
   ULONG style = 0;
-  ULONG id = 0;
+  USHORT id = 0;
   LONG x = 0, y = 0, cx = 0, cy = 0;  // in parent coordinates
   std::string text;
   std::vector<BYTE> words;
@@ -187,7 +186,6 @@ class WindowManager {
   HandleTable<Pointer> pointers;
   std::deque<WindowClass> classes;
   std::deque<InputEvent> input;
-  std::map<std::tuple<HMODULE, ULONG, ULONG>, const void*> resources;  // by module, type, id
 
   display::Framebuffer screen;
   std::unique_ptr<display::Display> backend;

@@ -95,7 +95,8 @@ BOOL WriteWindowWord(HWND hwnd, LONG index, T value) {
 
 // One of the window's own fields, which the negative window word indexes
 // reach.
-BOOL SetWindowField(HWND hwnd, ULONG Window::*field, ULONG value) {
+template <class Field>
+BOOL SetWindowField(HWND hwnd, Field Window::*field, Field value) {
   WindowManager& wm = Wm();
   std::lock_guard<std::mutex> guard(wm.lock);
   Window* w = wm.windows.Find(hwnd);
@@ -269,7 +270,7 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
     raw->classStyle = cls->style;
     raw->proc = cls->proc;
     raw->style = flStyle;
-    raw->id = id;
+    raw->id = USHORT(id);  // ids are 16 bits, whatever the caller passed
     raw->x = x;
     raw->y = y;
     raw->cx = std::max<LONG>(cx, 0);
@@ -343,9 +344,9 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         size_t n = std::min<size_t>(w->text.size(), params->cchText - 1);
         std::memcpy(params->pszText, w->text.data(), n);
         params->pszText[n] = '\0';
-        params->cchText = n;
+        params->cchText = ULONG(n);  // below the ULONG it was
       } else if (params->fsStatus & WPM_CCHTEXT) {
-        params->cchText = w->text.size();
+        params->cchText = ULONG(std::min<size_t>(w->text.size(), ~ULONG{0}));
       }
       return MRFROMLONG(TRUE);
     }
@@ -462,7 +463,7 @@ HWND WinWindowFromID(HWND hwndParent, ULONG id) {
   Window* parent = wm.FindLocked(hwndParent);
   if (!parent) return NULLHANDLE;
   for (Window* c : parent->children)
-    if (c->id == id) return c->handle;
+    if (c->id == USHORT(id)) return c->handle;  // as the id was kept: 16 bits
   return NULLHANDLE;
 }
 
