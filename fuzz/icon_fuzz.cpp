@@ -5,20 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include <testing/littleendian.h>
+
 #include "fuzzcheck.h"
 #include "wps/objecticon.h"
 
 namespace {
 
-void Put16(std::string& out, uint32_t value) {
-  out += static_cast<char>(value & 0xFF);
-  out += static_cast<char>(value >> 8 & 0xFF);
-}
-
-void Put32(std::string& out, uint32_t value) {
-  Put16(out, value & 0xFFFF);
-  Put16(out, value >> 16);
-}
+using testing_support::Put16;
+using testing_support::Put32;
 
 // A file header and a version 1 bitmap header.
 void PutHeaders(std::string& out, uint32_t offBits, int width, int height, int bits) {

@@ -11,14 +11,8 @@
 
 namespace {
 
-// Ends the dialog, and with it the program, with no run under way. The
-// records' texts are released first, while the control still holds the
-// records: it frees the records themselves as the dialog goes.
-void Quit() {
-  delete installer.products;
-  installer.products = nullptr;
-  WinPostMsg(NULLHANDLE, WM_QUIT, nullptr, nullptr);
-}
+// Ends the dialog, and with it the program, with no run under way.
+void Quit() { WinPostMsg(NULLHANDLE, WM_QUIT, nullptr, nullptr); }
 
 // A run under way is not left behind: Close asks to stop it instead, and
 // the run stops between two steps, reporting the installation incomplete;
@@ -78,7 +72,7 @@ MRESULT InstallDlgProc(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2) {
       WinSendDlgItemMsg(dialog, ID_TARGET, EM_SETTEXTLIMIT, MPFROMLONG(256), nullptr);
       WinSetDlgItemText(dialog, ID_SOURCE, installer.defaultSource);
       WinSetDlgItemText(dialog, ID_TARGET, installer.defaultTarget);
-      installer.statusEditor = new C_EDITOR(dialog, WinWindowFromID(dialog, ID_STATUS));
+      installer.statusEditor = new C_EDITOR(dialog, static_cast<unsigned long>(WinWindowFromID(dialog, ID_STATUS)));
       WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, ID_SOURCE));
       return MRFROMLONG(TRUE);
     case WM_COMMAND:
@@ -96,7 +90,15 @@ MRESULT InstallDlgProc(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_RUNENDED:
       RunEnded(dialog);
       return nullptr;
-
+    case WM_DESTROY:
+      // The container still holds its records: their texts are released
+      // while they can be found. A run still under way (the dialog ended by
+      // a WM_QUIT from outside) may be reading them; they stay then.
+      if (!installer.run.underWay) {
+        delete installer.products;
+        installer.products = nullptr;
+      }
+      [[fallthrough]];
     default:
       return WinDefDlgProc(dialog, msg, mp1, mp2);
   }

@@ -41,6 +41,17 @@ Window* RouteLocked(const InputEvent& e) {
   return w == &wm.desktop ? nullptr : w;
 }
 
+bool IsPress(InputEvent::Kind kind) {
+  return kind == InputEvent::Button1Down || kind == InputEvent::Button2Down || kind == InputEvent::Button3Down;
+}
+
+// The top-level frame a press lands in, when it is not the active window.
+HWND InactiveFrameLocked(Window* target) {
+  Window* top = TopLevelLocked(target);
+  if (!top || top->handle == Wm().active || top->className != ClassKey(WC_FRAME)) return NULLHANDLE;
+  return top->handle;
+}
+
 // A press on the same window as the one before, soon enough and near
 // enough, makes a double-click.
 bool IsDoubleClickLocked(HWND target, const InputEvent& press) {
@@ -172,6 +183,7 @@ bool TakeInputLocked(Queue* q, std::unique_lock<std::mutex>& guard, QMSG& out, c
     if (!filter.MatchesLocked(out)) return false;
     if (remove) {
       wm.input.pop_front();
+      if (IsPress(e.kind)) q->pressedFrame = InactiveFrameLocked(target);
       // A third press in a row starts a new pair.
       if (e.kind == InputEvent::Button1Down) wm.lastPress = doubleClick ? ButtonPress{} : ButtonPress{target->handle, e.time, e.position};
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace pm {
 
@@ -135,6 +136,17 @@ BOOL PostLocked(Queue* q, const QMSG& m) {
   return TRUE;
 }
 
+// Releases the lock and does what the system does with a message taken out
+// of the queue before the program sees it: a press in an inactive frame
+// brings the frame to the front and activates it, wherever in the frame it
+// landed; a key may stand for an accelerator.
+void FinishTaking(Queue* q, std::unique_lock<std::mutex>& guard, QMSG& m) {
+  HWND pressed = std::exchange(q->pressedFrame, NULLHANDLE);
+  guard.unlock();
+  if (pressed) WinSetWindowPos(pressed, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_ACTIVATE);
+  if (m.msg == WM_CHAR) TranslateAccelerator(m);
+}
+
 Queue* QueueOfAnchorLocked(HAB hab) {
   Queue* q = currentQueue;
   return q && q->hab == hab ? q : nullptr;
@@ -219,8 +231,7 @@ ModalMessage GetModalMessage(HAB hab, QMSG& m, HWND window) {
   std::unique_lock<std::mutex> guard(wm.lock);
   Queue* q = QueueOfAnchorLocked(hab);
   if (!q || !NextMessageLocked(q, guard, m, {NULLHANDLE, 0, 0}, true, true, window)) return ModalMessage::WindowGone;
-  guard.unlock();
-  if (m.msg == WM_CHAR) TranslateAccelerator(m);
+  FinishTaking(q, guard, m);
   return m.msg == WM_QUIT ? ModalMessage::Quit : ModalMessage::Message;
 }
 
@@ -296,8 +307,7 @@ BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgL
     return FALSE;
   }
   NextMessageLocked(q, guard, *pqmsg, {hwndFilter, msgFirst, msgLast}, true, true);
-  guard.unlock();
-  if (pqmsg->msg == WM_CHAR) TranslateAccelerator(*pqmsg);
+  FinishTaking(q, guard, *pqmsg);
   return pqmsg->msg != WM_QUIT;
 }
 
@@ -308,8 +318,7 @@ BOOL WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msg
   Queue* q = QueueOfAnchorLocked(hab);
   if (!q) return FALSE;
   if (!NextMessageLocked(q, guard, *pqmsg, {hwndFilter, msgFirst, msgLast}, fl & PM_REMOVE, false)) return FALSE;
-  guard.unlock();
-  if (pqmsg->msg == WM_CHAR && (fl & PM_REMOVE)) TranslateAccelerator(*pqmsg);
+  if (fl & PM_REMOVE) FinishTaking(q, guard, *pqmsg);
   return TRUE;
 }
 

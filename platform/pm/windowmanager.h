@@ -53,7 +53,7 @@ struct Window {
   ULONG classStyle = 0;
   PFNWP proc = nullptr;
   ULONG style = 0;
-  ULONG id = 0;
+  USHORT id = 0;
   LONG x = 0, y = 0, cx = 0, cy = 0;  // in parent coordinates
   std::string text;
   std::vector<BYTE> words;
@@ -115,6 +115,9 @@ struct Queue {
   // The automation channel's, made for one request: it has no windows, so
   // nothing waits for it to be idle (it may itself be waiting for idle).
   bool automation = false;
+  // The inactive frame a press just taken out landed in: it comes to the
+  // front, active, before the press is handed on.
+  HWND pressedFrame = NULLHANDLE;
 };
 
 // An event from the display, routed to a window when a queue takes it out.

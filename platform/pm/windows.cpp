@@ -93,6 +93,18 @@ BOOL WriteWindowWord(HWND hwnd, LONG index, T value) {
   return TRUE;
 }
 
+// One of the window's own fields, which the negative window word indexes
+// reach.
+template <class Field>
+BOOL SetWindowField(HWND hwnd, Field Window::*field, Field value) {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  Window* w = wm.windows.Find(hwnd);
+  if (!w) return FALSE;
+  w->*field = value;
+  return TRUE;
+}
+
 // Moves w from the list of the windows its owner owns to newOwner's.
 void SetOwnerLocked(Window* w, HWND newOwner) {
   WindowManager& wm = Wm();
@@ -134,50 +146,59 @@ void UnlinkLocked(Window* w) {
   StopWindowTimersLocked(w->handle);
 }
 
-// Owned windows and children go first, each getting WM_DESTROY before it
-// disappears; the window itself gets its WM_DESTROY last.
-void DestroyTree(HWND hwnd) {
+// A window hears WM_DESTROY before its children and the windows it owns, and
+// each of them before its own: while a window answers it, everything below
+// it still exists. Collects the windows in the order they heard it.
+void SendDestroy(HWND hwnd, std::vector<HWND>& doomed) {
   WindowManager& wm = Wm();
-  std::vector<HWND> first;
   {
     std::lock_guard<std::mutex> guard(wm.lock);
     Window* w = wm.windows.Find(hwnd);
     if (!w || w->destroying) return;
     w->destroying = true;
-    for (HWND h : w->owned)
-      if (Window* o = wm.windows.Find(h); o && o->owner == hwnd && !o->destroying) first.push_back(h);
-    for (Window* c : w->children) first.push_back(c->handle);
   }
-  for (HWND h : first) DestroyTree(h);
+  doomed.push_back(hwnd);
   WinSendMsg(hwnd, WM_DESTROY, nullptr, nullptr);
   for (;;) {
-    // Children made during WM_DESTROY go the same way.
-    HWND late = NULLHANDLE;
+    HWND next = NULLHANDLE;
     {
       std::lock_guard<std::mutex> guard(wm.lock);
       Window* w = wm.windows.Find(hwnd);
       if (!w) return;
       for (Window* c : w->children)
         if (!c->destroying) {
-          late = c->handle;
+          next = c->handle;
           break;
         }
-      if (!late) {
-        // What is left is being destroyed further out, reached through an
-        // owner that leads back here: it waits on the desktop meanwhile.
-        for (Window* c : w->children) {
-          c->parent = &wm.desktop;
-          wm.desktop.children.insert(wm.desktop.children.begin(), c);
-        }
-        w->children.clear();
-        UnlinkLocked(w);
-        wm.windows.Remove(hwnd);
-        wordChanges.fetch_add(1, std::memory_order_release);
-        return;
-      }
+      for (HWND h : w->owned)
+        if (Window* o = wm.windows.Find(h); !next && o && o->owner == hwnd && !o->destroying) next = h;
     }
-    DestroyTree(late);
+    if (!next) return;
+    SendDestroy(next, doomed);
   }
+}
+
+// Everything that heard WM_DESTROY is freed once all of it has, the last to
+// hear it first, so children go before their parents.
+void DestroyTree(HWND hwnd) {
+  std::vector<HWND> doomed;
+  SendDestroy(hwnd, doomed);
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
+    Window* w = wm.windows.Find(*it);
+    if (!w) continue;
+    // What is left was reached through an owner that leads back here and
+    // is freed further on: it waits on the desktop meanwhile.
+    for (Window* c : w->children) {
+      c->parent = &wm.desktop;
+      wm.desktop.children.insert(wm.desktop.children.begin(), c);
+    }
+    w->children.clear();
+    UnlinkLocked(w);
+    wm.windows.Remove(*it);
+  }
+  wordChanges.fetch_add(1, std::memory_order_release);
 }
 
 }  // namespace
@@ -249,7 +270,7 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
     raw->classStyle = cls->style;
     raw->proc = cls->proc;
     raw->style = flStyle;
-    raw->id = id;
+    raw->id = USHORT(id);  // ids are 16 bits, whatever the caller passed
     raw->x = x;
     raw->y = y;
     raw->cx = std::max<LONG>(cx, 0);
@@ -335,7 +356,7 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return nullptr;
     }
     case WM_CLOSE:
-      WinPostMsg(NULLHANDLE, WM_QUIT, nullptr, nullptr);
+      WinPostMsg(hwnd, WM_QUIT, nullptr, nullptr);
       return nullptr;
     case WM_CHAR: {
       // Keys nobody took go up to the parent.
@@ -373,12 +394,7 @@ BOOL WinIsWindow(HAB, HWND hwnd) {
 
 BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul) {
   if (index != QWL_STYLE) return WriteWindowWord(hwnd, index, ul);
-  WindowManager& wm = Wm();
-  std::lock_guard<std::mutex> guard(wm.lock);
-  Window* w = wm.windows.Find(hwnd);
-  if (!w) return FALSE;
-  w->style = ul;
-  return TRUE;
+  return SetWindowField(hwnd, &Window::style, ul);
 }
 
 ULONG WinQueryWindowULong(HWND hwnd, LONG index) {
@@ -398,6 +414,11 @@ PVOID WinQueryWindowPtr(HWND hwnd, LONG index) { return ReadWindowWord<PVOID>(hw
 USHORT WinQueryWindowUShort(HWND hwnd, LONG index) {
   if (index == QWS_ID) return static_cast<USHORT>(WinQueryWindowULong(hwnd, QWS_ID));
   return ReadWindowWord<USHORT>(hwnd, index);
+}
+
+BOOL WinSetWindowUShort(HWND hwnd, LONG index, USHORT us) {
+  if (index != QWS_ID) return WriteWindowWord(hwnd, index, us);
+  return SetWindowField(hwnd, &Window::id, us);
 }
 
 LONG WinQueryClassName(HWND hwnd, LONG cchMax, PCH pch) {
@@ -442,7 +463,7 @@ HWND WinWindowFromID(HWND hwndParent, ULONG id) {
   Window* parent = wm.FindLocked(hwndParent);
   if (!parent) return NULLHANDLE;
   for (Window* c : parent->children)
-    if (c->id == id) return c->handle;
+    if (c->id == USHORT(id)) return c->handle;  // as the id was kept: 16 bits
   return NULLHANDLE;
 }
 
@@ -452,6 +473,25 @@ BOOL WinSetOwner(HWND hwnd, HWND hwndNewOwner) {
   Window* w = wm.windows.Find(hwnd);
   if (!w || (hwndNewOwner && !wm.FindLocked(hwndNewOwner))) return FALSE;
   SetOwnerLocked(w, hwndNewOwner);
+  return TRUE;
+}
+
+BOOL WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL) {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  Window* w = wm.windows.Find(hwnd);
+  Window* parent = wm.FindLocked(hwndNewParent);
+  if (!w || w->destroying || !parent || parent->destroying) return FALSE;
+  for (const Window* p = parent; p; p = p->parent)
+    if (p == w) return FALSE;
+  if (parent == w->parent) return TRUE;
+  if (wm.ShowingLocked(w)) wm.InvalidateLocked(w->parent, Rect{w->x, w->y, w->x + w->cx, w->y + w->cy}, true);
+  auto& siblings = w->parent->children;
+  siblings.erase(std::find(siblings.begin(), siblings.end(), w));
+  w->parent = parent;
+  InsertChildLocked(parent, w, HWND_TOP);
+  if (wm.ShowingLocked(w)) wm.InvalidateLocked(w, w->Bounds(), true);
+  else ClearInvalidLocked(w);
   return TRUE;
 }
 

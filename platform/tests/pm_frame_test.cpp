@@ -64,6 +64,68 @@ TEST_F(FrameTest, ClientFillsWhatTheBorderTitleBarAndMenuLeave) {
   WinDestroyWindow(frame);
 }
 
+TEST_F(FrameTest, ScrollBarsTakeTheClientsRightAndBottomEdgesAndTheClientHearsThem) {
+  constexpr LONG kBar = 16;
+  HWND frame = MakeFrame(FCF_TITLEBAR | FCF_SIZEBORDER | FCF_VERTSCROLL | FCF_HORZSCROLL);
+  HWND vertical = WinWindowFromID(frame, FID_VERTSCROLL), horizontal = WinWindowFromID(frame, FID_HORZSCROLL);
+  ASSERT_NE(vertical, NULLHANDLE);
+  ASSERT_NE(horizontal, NULLHANDLE);
+  EXPECT_EQ(WinQueryWindow(vertical, QW_OWNER), frame);
+  EXPECT_EQ(WinQueryWindow(horizontal, QW_OWNER), frame);
+  auto place = [&](HWND h) {
+    SWP s = Pos(h);
+    return std::vector<LONG>{s.x, s.y, s.cx, s.cy};
+  };
+  for (auto [cx, cy] : {std::pair<LONG, LONG>{400, 300}, {500, 250}}) {
+    WinSetWindowPos(frame, NULLHANDLE, 0, 0, cx, cy, SWP_SIZE);
+    const LONG below = kBorder + kBar, height = cy - kBorder - kTitle - below;
+    EXPECT_EQ(place(horizontal), (std::vector<LONG>{kBorder, kBorder, cx - 2 * kBorder - kBar, kBar})) << cx;
+    EXPECT_EQ(place(vertical), (std::vector<LONG>{cx - kBorder - kBar, below, kBar, height})) << cx;
+    EXPECT_EQ(place(client), (std::vector<LONG>{kBorder, below, cx - 2 * kBorder - kBar, height})) << cx;
+  }
+
+  // The client sets them up as PM programs do, then a person clicks the
+  // arrows and the shafts on either side of the sliders.
+  for (HWND bar : {vertical, horizontal}) {
+    WinSendMsg(bar, SBM_SETSCROLLBAR, MPFROMLONG(5), MPFROM2SHORT(0, 10));
+    WinSendMsg(bar, SBM_SETTHUMBSIZE, MPFROM2SHORT(3, 15), nullptr);
+  }
+  ASSERT_TRUE(pmtest::WaitIdle());
+  const LONG vcy = Pos(vertical).cy, hcx = Pos(horizontal).cx;
+  struct Case {
+    HWND bar;
+    LONG x, y;
+    ULONG msg;
+    USHORT id, command;
+  } cases[] = {
+      {vertical, 8, vcy - 5, WM_VSCROLL, FID_VERTSCROLL, SB_LINEUP},
+      {vertical, 8, 5, WM_VSCROLL, FID_VERTSCROLL, SB_LINEDOWN},
+      {vertical, 8, vcy - 20, WM_VSCROLL, FID_VERTSCROLL, SB_PAGEUP},
+      {vertical, 8, 20, WM_VSCROLL, FID_VERTSCROLL, SB_PAGEDOWN},
+      {horizontal, 5, 8, WM_HSCROLL, FID_HORZSCROLL, SB_LINELEFT},
+      {horizontal, hcx - 5, 8, WM_HSCROLL, FID_HORZSCROLL, SB_LINERIGHT},
+      {horizontal, 20, 8, WM_HSCROLL, FID_HORZSCROLL, SB_PAGELEFT},
+      {horizontal, hcx - 20, 8, WM_HSCROLL, FID_HORZSCROLL, SB_PAGERIGHT},
+  };
+  constexpr unsigned kAll = pmtest::MF_HWND | pmtest::MF_MP1 | pmtest::MF_MP2;
+  for (const Case& c : cases) {
+    pmtest::StartRecording();
+    pmtest::Click(c.bar, c.x, c.y);
+    ASSERT_TRUE(pmtest::WaitIdle());
+    std::vector<pmtest::RecordedMessage> record = pmtest::StopRecording();
+    std::erase_if(record, [](const pmtest::RecordedMessage& r) { return r.msg != WM_VSCROLL && r.msg != WM_HSCROLL; });
+    MPARAM id = MPFROM2SHORT(c.id, 0), step = MPFROM2SHORT(5, c.command), end = MPFROM2SHORT(5, SB_ENDSCROLL);
+    // The bar reports to its owner, the frame, which passes it on.
+    EXPECT_EQ(pmtest::CompareMessages(record, {{c.msg, kAll, frame, id, step},
+                                               {c.msg, kAll, client, id, step},
+                                               {c.msg, kAll, frame, id, end},
+                                               {c.msg, kAll, client, id, end}}),
+              "")
+        << c.command << " on " << c.id;
+  }
+  WinDestroyWindow(frame);
+}
+
 TEST_F(FrameTest, TitleBarShowsTheTitleAndDragsTheFrame) {
   HWND frame = MakeFrame(FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER, 1, "");
   HWND title = WinWindowFromID(frame, FID_TITLEBAR);
@@ -94,6 +156,50 @@ TEST_F(FrameTest, TitleBarShowsTheTitleAndDragsTheFrame) {
   EXPECT_EQ(after.cx, before.cx);
   EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
   WinDestroyWindow(frame);
+}
+
+// A press anywhere in a frame behind another brings it to the front and
+// activates it first, and the press still reaches the window under the
+// pointer.
+TEST_F(FrameTest, APressAnywhereInAnInactiveFrameActivatesItAndStillArrives) {
+  HWND back = MakeFrame(FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER, 1, "Back");
+  HWND backClient = client;
+  HWND child = Create(backClient, 100, 10, 40, 40);
+  HWND button = WinCreateWindow(backClient, WC_BUTTON, "Push", WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 80, 30, backClient,
+                                HWND_TOP, 7, nullptr, nullptr);
+  HWND front = MakeFrame(FCF_TITLEBAR | FCF_SIZEBORDER, 2, "Front");
+  WinSetWindowPos(front, HWND_TOP, 350, 250, 400, 300, SWP_MOVE | SWP_SIZE);
+  struct Case {
+    const char* name;
+    HWND hwnd;
+    LONG x, y;
+  } cases[] = {
+      {"client", backClient, 200, 150},
+      {"child of the client", child, 5, 5},
+      {"push button", button, 40, 15},
+      {"title bar", WinWindowFromID(back, FID_TITLEBAR), 40, 10},
+      {"sizing border", back, 1, 100},
+  };
+  for (const Case& c : cases) {
+    WinSetWindowPos(front, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_ACTIVATE);
+    ASSERT_TRUE(pmtest::WaitIdle());
+    ASSERT_EQ(WinQueryActiveWindow(HWND_DESKTOP), front);
+    pmtest::StartRecording();
+    pmtest::Click(c.hwnd, c.x, c.y);
+    ASSERT_TRUE(pmtest::WaitIdle());
+    std::vector<pmtest::RecordedMessage> recorded = pmtest::StopRecording();
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), back) << c.name;
+    EXPECT_EQ(WinQueryWindow(HWND_DESKTOP, QW_TOP), back) << c.name;
+    auto activated = std::find_if(recorded.begin(), recorded.end(), [&](const pmtest::RecordedMessage& m) {
+      return m.msg == WM_ACTIVATE && m.hwnd == back && LONGFROMMP(m.mp1);
+    });
+    auto pressed = std::find_if(recorded.begin(), recorded.end(),
+                                [&](const pmtest::RecordedMessage& m) { return m.msg == WM_BUTTON1DOWN; });
+    ASSERT_NE(pressed, recorded.end()) << c.name;
+    EXPECT_EQ(pressed->hwnd, c.hwnd) << c.name << ": the press goes where it landed";
+    EXPECT_LT(activated, pressed) << c.name << ": activated before the press arrives";
+  }
+  EXPECT_EQ(received, (std::vector<std::pair<ULONG, USHORT>>{{WM_COMMAND, 7}})) << "the push button was pushed";
 }
 
 TEST_F(FrameTest, DraggingTheSizingBorderResizesAndTheClientHearsOfIt) {
@@ -209,6 +315,44 @@ TEST_F(FrameTest, SystemMenuCloseAndAltF4SendWmCloseWhoseDefaultPostsWmQuit) {
     }
     EXPECT_TRUE(RunUntilQuit(hab)) << way;
     EXPECT_EQ(received, (std::vector<std::pair<ULONG, USHORT>>{{WM_CLOSE, 0}})) << way;
+    WinDestroyWindow(frame);
+  }
+}
+
+// WM_CLOSE sent to a frame is its client's to answer: the client's default
+// posts WM_QUIT to its queue, a client that answers it itself keeps the
+// program running, and a frame without a client posts WM_QUIT itself.
+TEST_F(FrameTest, WmCloseToTheFrameIsTheClientsToAnswer) {
+  struct Case {
+    const char* name;
+    bool client;
+    bool clientAnswers;
+  };
+  for (const Case& c : {Case{"client with the default", true, false}, Case{"client answering itself", true, true},
+                        Case{"no client", false, false}}) {
+    ULONG flags = FCF_TITLEBAR | FCF_SYSMENU;
+    HWND ownClient = NULLHANDLE;
+    HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, c.client ? kTestClass : nullptr, "Close", 0, NULLHANDLE,
+                                    1, &ownClient);
+    ASSERT_NE(frame, NULLHANDLE) << c.name;
+    if (ownClient)
+      Handle(ownClient, [answers = c.clientAnswers](HWND h, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+        if (msg == WM_CLOSE && answers) return nullptr;
+        return WinDefWindowProc(h, msg, mp1, mp2);
+      });
+    std::vector<pmtest::ExpectedMessage> expected{{WM_CLOSE, pmtest::MF_HWND, frame}};
+    if (ownClient) expected.push_back({WM_CLOSE, pmtest::MF_HWND, ownClient});
+
+    pmtest::StartRecording();
+    WinSendMsg(frame, WM_CLOSE, nullptr, nullptr);
+    EXPECT_EQ(pmtest::CompareMessages(pmtest::StopRecording(), expected), "") << c.name;
+    QMSG m{};
+    bool quit = WinPeekMsg(hab, &m, NULLHANDLE, WM_QUIT, WM_QUIT, PM_REMOVE);
+    EXPECT_EQ(quit, !c.clientAnswers) << c.name;
+    if (quit) {
+      EXPECT_EQ(m.hwnd, ownClient ? ownClient : frame) << c.name << ": posted to the window's queue";
+    }
+    EXPECT_TRUE(WinIsWindow(hab, frame)) << c.name << ": closing is not destroying";
     WinDestroyWindow(frame);
   }
 }

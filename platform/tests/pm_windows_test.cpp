@@ -35,22 +35,43 @@ TEST_F(Windows, ProcedureRefusingWmCreateLeavesNoWindow) {
   EXPECT_EQ(WinQueryWindow(parent, QW_TOP), NULLHANDLE);
 }
 
-TEST_F(Windows, DestroyTakesOwnedWindowsAndChildrenFirst) {
+// A parent hears WM_DESTROY before its children (each before its own), and
+// an owner before the windows it owns; every one of them is still there, and
+// still in its place, until all have heard it.
+TEST_F(Windows, DestroyTellsTheParentFirstAndFreesTheWindowsAfter) {
   HWND parent = Create(HWND_DESKTOP, 0, 0, 100, 100);
-  HWND child = Create(parent, 0, 0, 50, 50);
+  HWND child = Create(parent, 0, 0, 50, 50, WS_VISIBLE, 1);
   HWND grandchild = Create(child, 0, 0, 10, 10);
+  HWND second = Create(parent, 60, 0, 10, 10, WS_VISIBLE, 2);  // above child
   HWND owned = Create(HWND_DESKTOP, 200, 0, 50, 50, WS_VISIBLE, 0, parent);
   HWND bystander = Create(HWND_DESKTOP, 300, 0, 50, 50);
-  std::vector<HWND> destroyed;
-  Handler record = [&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
-    if (msg == WM_DESTROY) destroyed.push_back(hwnd);
+  const std::vector<HWND> tree{parent, child, grandchild, second, owned};
+  std::vector<HWND> gone;  // windows of the tree missing while one of them heard WM_DESTROY
+  HWND reached = NULLHANDLE, grandparent = NULLHANDLE;
+  Handler check = [&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg == WM_DESTROY) {
+      for (HWND h : tree)
+        if (!WinIsWindow(hab, h)) gone.push_back(h);
+      if (hwnd == parent) reached = WinWindowFromID(WinWindowFromID(parent, 1), 0);
+      if (hwnd == grandchild) grandparent = WinQueryWindow(WinQueryWindow(hwnd, QW_PARENT), QW_PARENT);
+    }
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
   };
-  for (HWND h : {parent, child, grandchild, owned, bystander}) Handle(h, record);
+  for (HWND h : tree) Handle(h, check);
 
+  pmtest::StartRecording();
   ASSERT_TRUE(WinDestroyWindow(parent));
-  EXPECT_EQ(destroyed, (std::vector<HWND>{owned, grandchild, child, parent}));
-  for (HWND h : {parent, child, grandchild, owned}) EXPECT_FALSE(WinIsWindow(hab, h));
+  std::vector<pmtest::RecordedMessage> recorded = pmtest::StopRecording();
+  EXPECT_EQ(pmtest::CompareMessages(recorded, {{WM_DESTROY, pmtest::MF_HWND, parent},
+                                               {WM_DESTROY, pmtest::MF_HWND, second},
+                                               {WM_DESTROY, pmtest::MF_HWND, child},
+                                               {WM_DESTROY, pmtest::MF_HWND, grandchild},
+                                               {WM_DESTROY, pmtest::MF_HWND, owned}}),
+            "");
+  EXPECT_EQ(gone, std::vector<HWND>{});
+  EXPECT_EQ(reached, grandchild) << "the parent reaches its children in its WM_DESTROY";
+  EXPECT_EQ(grandparent, parent) << "and they reach up to it in theirs";
+  for (HWND h : tree) EXPECT_FALSE(WinIsWindow(hab, h));
   EXPECT_TRUE(WinIsWindow(hab, bystander));
 }
 
@@ -112,12 +133,39 @@ TEST_F(Windows, TreeQueriesFollowParentOwnerAndZOrder) {
   EXPECT_FALSE(WinIsChild(parent, first));
 }
 
+TEST_F(Windows, ANewParentTakesTheWindowOnTopOfItsChildrenButNeverIntoItself) {
+  constexpr LONG kBlue = 0x0000FF, kGreen = 0x00FF00, kRed = 0xFF0000;
+  HWND left = Create(HWND_DESKTOP, 0, 0, 100, 100), right = Create(HWND_DESKTOP, 200, 0, 100, 100);
+  HWND sibling = Create(right, 0, 0, 50, 50);
+  HWND moving = Create(left, 10, 10, 20, 20);
+  HWND inner = Create(moving, 0, 0, 5, 5);
+  SetFill(left, kBlue);
+  SetFill(right, kGreen);
+  SetFill(sibling, kGreen);
+  SetFill(moving, kRed);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  ASSERT_EQ(pmtest::ScreenPixel(15, 15), uint32_t(kRed));
+  ASSERT_TRUE(WinSetParent(moving, right, FALSE));
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(WinQueryWindow(moving, QW_PARENT), right);
+  EXPECT_EQ(WinQueryWindow(right, QW_TOP), moving);
+  EXPECT_EQ(pmtest::ScreenPixel(15, 15), uint32_t(kBlue)) << "what it left repainted";
+  EXPECT_EQ(pmtest::ScreenPixel(215, 15), uint32_t(kRed)) << "at the same place in its new parent, over the sibling";
+  for (HWND into : {moving, inner}) EXPECT_FALSE(WinSetParent(moving, into, FALSE));
+  EXPECT_EQ(WinQueryWindow(moving, QW_PARENT), right);
+  // A new id, by which its parent finds it.
+  EXPECT_TRUE(WinSetWindowUShort(moving, QWS_ID, 7));
+  EXPECT_EQ(WinWindowFromID(right, 7), moving);
+}
+
 TEST_F(Windows, APointerFitsTheWindowWordsWhateverItsBits) {
   HWND w = Create(HWND_DESKTOP, 0, 0, 10, 10);  // 16 bytes of window words
   void* far = reinterpret_cast<void*>(~uintptr_t{0} - 0x1234);
   EXPECT_TRUE(WinSetWindowPtr(w, 8, far));
   EXPECT_EQ(WinQueryWindowPtr(w, 8), far);
-  EXPECT_EQ(WinQueryWindowULong(w, 8), reinterpret_cast<uintptr_t>(far)) << "the same words";
+  // The same words: the pointer's low half first.
+  EXPECT_EQ(WinQueryWindowULong(w, 8), ULONG(reinterpret_cast<uintptr_t>(far)));
+  EXPECT_EQ(WinQueryWindowULong(w, 12), ULONG(reinterpret_cast<uintptr_t>(far) >> 32));
   EXPECT_FALSE(WinSetWindowPtr(w, 9, far)) << "past the end";
   EXPECT_FALSE(WinSetWindowPtr(w, -1, far));
   EXPECT_EQ(WinQueryWindowPtr(w, 9), nullptr);
@@ -173,3 +221,29 @@ TEST_F(Windows, RegisteringAgainReplacesTheProcedure) {
 }
 
 }  // namespace
+
+// Window words, styles and ids have the original widths whatever integer type
+// a program hands them in: a style passed as int keeps its 32 bits, a ULONG
+// word is 4 bytes and a USHORT 2, an id is 16 bits.
+TEST_F(Windows, WordsStylesAndIdsKeepTheirWidths) {
+  ASSERT_TRUE(WinRegisterClass(hab, "PmSixteenBytes", WinDefWindowProc, 0, 16));
+  int style = static_cast<int>(WS_VISIBLE | 4);  // negative as an int
+  HWND w = WinCreateWindow(HWND_DESKTOP, "PmSixteenBytes", "", static_cast<ULONG>(style), 0, 0, 1, 1, NULLHANDLE, HWND_TOP,
+                           0x12345, nullptr, nullptr);
+  EXPECT_EQ(WinQueryWindowULong(w, QWL_STYLE), 0x80000004u);
+  EXPECT_EQ(WinQueryWindowULong(w, QWS_ID), 0x2345u);
+  EXPECT_EQ(WinQueryWindowUShort(w, QWS_ID), 0x2345);
+
+  struct Word {
+    LONG index;
+    ULONG value;
+  };
+  const Word words[] = {{0, 0x11111111}, {4, 0x22222222}, {8, 0x33333333}, {12, 0x44444444}};
+  for (const Word& word : words) EXPECT_TRUE(WinSetWindowULong(w, word.index, word.value)) << word.index;
+  for (const Word& word : words) EXPECT_EQ(WinQueryWindowULong(w, word.index), word.value) << "untouched by its neighbours";
+  EXPECT_EQ(WinQueryWindowUShort(w, 6), 0x2222);
+  EXPECT_TRUE(WinSetWindowULong(w, 12, 0xFFFFFFFF)) << "the last word of 16 bytes";
+  EXPECT_FALSE(WinSetWindowULong(w, 13, 1));
+  EXPECT_EQ(sizeof(ULONG), 4u);
+  EXPECT_EQ(sizeof(USHORT), 2u);
+}

@@ -99,6 +99,14 @@ class Notepad : public ::testing::Test {
     Call("key", {"key=enter"});
     Idle();
   }
+  // Presses a button of the one message box open, which asks whether to
+  // save the new text.
+  void AnswerSaveQuestion(const std::string& button) {
+    Json boxes = Call("msgboxes")["msgboxes"];
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0]["text"], "Save the changes to the new text?");
+    Call("answer", {"hwnd=" + std::to_string(boxes[0]["hwnd"].get<unsigned long>()), "button=" + button});
+  }
   std::string Bytes(const std::string& name) { return testing_support::FileBytes(drive / name); }
 
   testing_support::TemporaryDirectory dir;
@@ -204,11 +212,7 @@ TEST_F(Notepad, ClosingWithUnsavedChangesAsksFirst) {
   Idle();
   Call("key", {"key=f4", "mods=[\"alt\"]"});
   Idle();
-  Json boxes = Call("msgboxes")["msgboxes"];
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0]["text"], "Save the changes to the new text?");
-  const std::string box = std::to_string(boxes[0]["hwnd"].get<unsigned long>());
-  Call("answer", {"hwnd=" + box, "button=Cancel"});
+  AnswerSaveQuestion("Cancel");
   Idle();
   EXPECT_EQ(waitpid(notepad, nullptr, WNOHANG), 0) << "Cancel keeps it running";
 
@@ -221,12 +225,28 @@ TEST_F(Notepad, ClosingWithUnsavedChangesAsksFirst) {
 
   Call("key", {"key=f4", "mods=[\"alt\"]"});
   Idle();
-  boxes = Call("msgboxes")["msgboxes"];
-  ASSERT_EQ(boxes.size(), 1u);
-  Call("answer", {"hwnd=" + std::to_string(boxes[0]["hwnd"].get<unsigned long>()), "button=No"});
+  AnswerSaveQuestion("No");
   EXPECT_EQ(testing_support::WaitProgram(notepad), 0);
   notepad = -1;
   EXPECT_FALSE(fs::exists(drive / "NOTEPAD.LOG")) << "no log unless asked for";
+}
+
+// File > Exit closes the frame as Alt+F4 does: the client asks first, and
+// its Cancel, an answer to WM_CLOSE that leaves out the default, keeps the
+// program running.
+TEST_F(Notepad, ExitWithUnsavedChangesAsksFirst) {
+  Call("type", {"text=unsaved"});
+  Idle();
+  ChooseMenuItem(kExit);
+  AnswerSaveQuestion("Cancel");
+  Idle();
+  EXPECT_EQ(waitpid(notepad, nullptr, WNOHANG), 0) << "Cancel keeps it running";
+  EXPECT_NE(Find("text=Notepad - (new text)"), "0");
+
+  ChooseMenuItem(kExit);
+  AnswerSaveQuestion("No");
+  EXPECT_EQ(testing_support::WaitProgram(notepad), 0);
+  notepad = -1;
 }
 
 }  // namespace

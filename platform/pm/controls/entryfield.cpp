@@ -154,7 +154,7 @@ bool Copy(HWND hwnd, const EntryField& f) {
   if (!WinOpenClipbrd(hab)) return false;
   std::string selected = f.text.substr(f.SelectionStart(), f.SelectionEnd() - f.SelectionStart());
   WinEmptyClipbrd(hab);
-  BOOL done = WinSetClipbrdData(hab, reinterpret_cast<ULONG>(selected.c_str()), CF_TEXT, CFI_POINTER);
+  BOOL done = WinSetClipbrdData(hab, reinterpret_cast<ULONGPTR>(selected.c_str()), CF_TEXT, CFI_POINTER);
   WinCloseClipbrd(hab);
   return done;
 }
@@ -165,7 +165,7 @@ bool Paste(HWND hwnd, EntryField& f) {
   HAB hab = WinQueryAnchorBlock(hwnd);
   if (!WinOpenClipbrd(hab)) return false;
   std::string text;
-  if (ULONG data = WinQueryClipbrdData(hab, CF_TEXT)) text = reinterpret_cast<const char*>(data);
+  if (ULONGPTR data = WinQueryClipbrdData(hab, CF_TEXT)) text = reinterpret_cast<const char*>(data);
   WinCloseClipbrd(hab);
   text = text.substr(0, text.find_first_of("\r\n"));
   return ReplaceSelection(hwnd, f, text);

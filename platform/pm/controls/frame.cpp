@@ -1,6 +1,7 @@
 // WC_FRAME: the frame window, its controls as children (system menu, title
-// bar, minimise and maximise buttons, menu, client), its borders, the
-// shell's cascade of positions and the task list; WinCreateStdWindow.
+// bar, minimise and maximise buttons, menu, scroll bars, client), its
+// borders, the shell's cascade of positions and the task list;
+// WinCreateStdWindow.
 #include "controls.h"
 
 #include <platform/pmtest.h>
@@ -13,6 +14,8 @@
 namespace pm {
 
 namespace {
+
+constexpr LONG kScrollBarThickness = 16;
 
 std::mutex taskListLock;
 std::vector<HWND> taskList;  // in the order the frames were made
@@ -59,6 +62,8 @@ void CreateControls(HWND frame, FrameData& d) {
     else
       d.flags &= ~FCF_MENU;
   }
+  if (d.flags & FCF_VERTSCROLL) child(WC_SCROLLBAR, FID_VERTSCROLL, SBS_VERT, nullptr);
+  if (d.flags & FCF_HORZSCROLL) child(WC_SCROLLBAR, FID_HORZSCROLL, SBS_HORZ, nullptr);
 }
 
 void Place(HWND frame, ULONG id, LONG x, LONG y, LONG cx, LONG cy) {
@@ -89,11 +94,7 @@ void SystemCommand(HWND frame, USHORT command) {
   // What the system menu does not offer now, keys and programs do not get.
   if (!d || !SystemCommandEnabled(command, d->flags, WinQueryWindowULong(frame, QWL_STYLE))) return;
   switch (command) {
-    case SC_CLOSE: {
-      HWND client = CommandTarget(frame);
-      WinPostMsg(client ? client : frame, WM_CLOSE, nullptr, nullptr);
-      return;
-    }
+    case SC_CLOSE: WinPostMsg(frame, WM_CLOSE, nullptr, nullptr); return;
     case SC_MINIMIZE:
     case SC_MAXIMIZE:
     case SC_RESTORE: MinMaxCommand(frame, command); return;
@@ -123,6 +124,19 @@ void Activated(HWND frame, bool active) {
   if (HWND client = CommandTarget(frame)) WinSetFocus(HWND_DESKTOP, client);
 }
 
+// The program made its menu itself and made it the frame's FID_MENU child,
+// or took it away.
+void UpdateFrame(HWND frame, ULONG changed) {
+  FrameData* d = FrameDataOf(frame);
+  if (!d) return;
+  if (changed & FCF_MENU) {
+    HWND menu = WinWindowFromID(frame, FID_MENU);
+    d->flags = menu ? d->flags | FCF_MENU : d->flags & ~FCF_MENU;
+    if (menu) WinShowWindow(menu, TRUE);
+  }
+  FormatFrame(frame);
+}
+
 }  // namespace
 
 LONG FrameBorderWidth(ULONG flags) {
@@ -133,7 +147,7 @@ LONG FrameBorderWidth(ULONG flags) {
 
 FrameData* FrameDataOf(HWND hwnd) {
   if (!IsFrame(hwnd)) return nullptr;
-  return reinterpret_cast<FrameData*>(WinQueryWindowULong(hwnd, kFrameDataWord));
+  return static_cast<FrameData*>(WinQueryWindowPtr(hwnd, kFrameDataWord));
 }
 
 void FormatFrame(HWND frame) {
@@ -163,7 +177,19 @@ void FormatFrame(HWND frame) {
     Place(frame, FID_MENU, b, top - mh, r.xRight - 2 * b, mh);
     top -= mh;
   }
-  Place(frame, FID_CLIENT, b, b, r.xRight - 2 * b, top - b);
+  // The scroll bars take the client's right and bottom edges; the corner
+  // between them stays the frame's.
+  LONG bottom = b, clientRight = r.xRight - b;
+  LONG vertical = (d->flags & FCF_VERTSCROLL) ? kScrollBarThickness : 0;
+  if (d->flags & FCF_HORZSCROLL) {
+    Place(frame, FID_HORZSCROLL, b, b, r.xRight - 2 * b - vertical, kScrollBarThickness);
+    bottom += kScrollBarThickness;
+  }
+  if (d->flags & FCF_VERTSCROLL) {
+    clientRight -= vertical;
+    Place(frame, FID_VERTSCROLL, clientRight, bottom, vertical, top - bottom);
+  }
+  Place(frame, FID_CLIENT, b, bottom, clientRight - b, top - bottom);
 }
 
 MRESULT FrameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -175,7 +201,7 @@ MRESULT FrameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         d->hmod = data->hmodResources;
         d->idResources = data->idResources;
       }
-      WinSetWindowULong(hwnd, kFrameDataWord, reinterpret_cast<ULONG>(d));
+      WinSetWindowPtr(hwnd, kFrameDataWord, d);
       CreateControls(hwnd, *d);
       if (d->flags & FCF_TASKLIST) {
         std::lock_guard<std::mutex> guard(taskListLock);
@@ -189,11 +215,12 @@ MRESULT FrameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         std::lock_guard<std::mutex> guard(taskListLock);
         std::erase(taskList, hwnd);
       }
-      WinSetWindowULong(hwnd, kFrameDataWord, 0);
+      WinSetWindowPtr(hwnd, kFrameDataWord, nullptr);
       delete d;
       return nullptr;
     }
     case WM_SIZE: FormatFrame(hwnd); return nullptr;
+    case WM_UPDATEFRAME: UpdateFrame(hwnd, LONGFROMMP(mp1)); return nullptr;
     case WM_PAINT:
       if (IsMinimized(hwnd)) PaintMinimizedFrame(hwnd);
       else PaintFrame(hwnd);
@@ -210,10 +237,16 @@ MRESULT FrameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_COMMAND:
     case WM_HELP:
     case WM_INITMENU:
-      // Menus and accelerators talk to the frame; the client acts.
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+      // Menus, accelerators and the frame's scroll bars talk to the frame;
+      // the client acts.
       if (HWND client = CommandTarget(hwnd)) return WinSendMsg(client, msg, mp1, mp2);
       return nullptr;
     case WM_MENUSELECT:
+    case WM_CLOSE:
+      // The client answers, or may refuse, closing: its default ends the
+      // program.
       if (HWND client = CommandTarget(hwnd)) return WinSendMsg(client, msg, mp1, mp2);
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_TRACKFRAME:
@@ -228,7 +261,6 @@ MRESULT FrameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       }
       [[fallthrough]];
     case WM_BUTTON1DOWN: {
-      WinSetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_ACTIVATE);
       FrameData* d = FrameDataOf(hwnd);
       if (d && (d->flags & FCF_SIZEBORDER))
         if (unsigned edges = BorderEdgesAt(hwnd, SHORT(SHORT1FROMMP(mp1)), SHORT(SHORT2FROMMP(mp1))))

@@ -107,7 +107,7 @@ bool Mle::CopySelection() {
   HAB hab = WinQueryAnchorBlock(hwnd_);
   if (!WinOpenClipbrd(hab)) return false;
   WinEmptyClipbrd(hab);
-  bool done = WinSetClipbrdData(hab, reinterpret_cast<ULONG>(text.c_str()), CF_TEXT, CFI_POINTER);
+  bool done = WinSetClipbrdData(hab, reinterpret_cast<ULONGPTR>(text.c_str()), CF_TEXT, CFI_POINTER);
   WinCloseClipbrd(hab);
   return done;
 }

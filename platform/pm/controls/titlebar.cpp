@@ -26,7 +26,6 @@ MRESULT TitleBarWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_PAINT: Paint(hwnd); return nullptr;
     case WM_BUTTON1DBLCLK:  // a second press, as the first
     case WM_BUTTON1DOWN: {
-      WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_ACTIVATE);
       // The frame holds the capture while it moves, so the drag goes on
       // wherever the pointer goes.
       POINTL start = ScreenPoint(hwnd, mp1);
