@@ -344,9 +344,9 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         size_t n = std::min<size_t>(w->text.size(), params->cchText - 1);
         std::memcpy(params->pszText, w->text.data(), n);
         params->pszText[n] = '\0';
-        params->cchText = n;
+        params->cchText = ULONG(n);  // below the ULONG it was
       } else if (params->fsStatus & WPM_CCHTEXT) {
-        params->cchText = w->text.size();
+        params->cchText = ULONG(std::min<size_t>(w->text.size(), ~ULONG{0}));
       }
       return MRFROMLONG(TRUE);
     }

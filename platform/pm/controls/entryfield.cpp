@@ -244,9 +244,9 @@ MRESULT QueryText(const EntryField& f, WNDPARAMS* params) {
     size_t n = std::min<size_t>(f.text.size(), params->cchText - 1);
     std::memcpy(params->pszText, f.text.data(), n);
     params->pszText[n] = '\0';
-    params->cchText = n;
+    params->cchText = ULONG(n);  // below the ULONG it was
   } else if (params->fsStatus & WPM_CCHTEXT) {
-    params->cchText = f.text.size();
+    params->cchText = ULONG(f.text.size());  // a field's text is at most its 16-bit limit
   }
   return MRFROMLONG(TRUE);
 }
