@@ -29,6 +29,11 @@ const Art kSystemArt[] = {
      {"XXXXXXXXXXX", "XoooooooooX", " XoooooooX ", "  XoooooX  ", "   XoooX   ", "    XoX    ",
       "     X     ", "    XoX    ", "   XoooX   ", "  XoooooX  ", " XoooooooX ", "XoooooooooX",
       "XXXXXXXXXXX"}},
+    {SPTR_APPICON, 0, 0,
+     {"XXXXXXXXXXXXXXXX", "XXXXXXXXXXXXXXXX", "XXXXXXXXXXXXXXXX", "XooooooooooooooX", "XooooooooooooooX",
+      "XooXXXXXXXXXoooX", "XooooooooooooooX", "XooXXXXXXXoooooX", "XooooooooooooooX", "XooXXXXXXXXXXooX",
+      "XooooooooooooooX", "XooXXXXXoooooooX", "XooooooooooooooX", "XooooooooooooooX", "XooooooooooooooX",
+      "XXXXXXXXXXXXXXXX"}},
 };
 
 std::unique_ptr<Pointer> PointerFromArt(const Art& art) {

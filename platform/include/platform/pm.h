@@ -445,6 +445,7 @@ typedef struct SLDCDATA {
 #define SPTR_ARROW 1
 #define SPTR_TEXT 2
 #define SPTR_WAIT 3
+#define SPTR_APPICON 15  // the icon of a program that has none of its own
 #define DP_NORMAL 0
 
 // ----------------------------------------------------------- resources
@@ -725,21 +726,43 @@ typedef struct DLGTEMPLATE {
 #define DID_ERROR 0xFFFF  // WinProcessDlg ended by WM_QUIT or on no dialog
 
 // -------------------------------------------------------- message boxes
+// The buttons in the low four bits, the icon in the next four.
 #define MB_OK 0x0000
 #define MB_OKCANCEL 0x0001
+#define MB_RETRYCANCEL 0x0002
+#define MB_ABORTRETRYIGNORE 0x0003
 #define MB_YESNO 0x0004
 #define MB_YESNOCANCEL 0x0005
+#define MB_CANCEL 0x0006
+#define MB_ENTER 0x0007
+#define MB_ENTERCANCEL 0x0008
+#define MB_NOICON 0x0000
 #define MB_QUERY 0x0010
 #define MB_WARNING 0x0020
 #define MB_INFORMATION 0x0030
 #define MB_ERROR 0x0040
+#define MB_ICONQUESTION MB_QUERY
+#define MB_ICONEXCLAMATION MB_WARNING
+#define MB_ICONASTERISK MB_INFORMATION
+#define MB_ICONHAND MB_ERROR
+#define MB_CRITICAL MB_ERROR
+#define MB_DEFBUTTON1 0x0000
 #define MB_DEFBUTTON2 0x0100
 #define MB_DEFBUTTON3 0x0200
+// Every box is modal to its owner's thread and can be moved by its title
+// bar: these are accepted and change nothing.
+#define MB_APPLMODAL 0x0000
+#define MB_SYSTEMMODAL 0x1000
+#define MB_MOVEABLE 0x4000
 
 #define MBID_OK 1
 #define MBID_CANCEL 2
+#define MBID_ABORT 3
+#define MBID_RETRY 4
+#define MBID_IGNORE 5
 #define MBID_YES 6
 #define MBID_NO 7
+#define MBID_ENTER 9
 #define MBID_ERROR 0xFFFF
 
 #ifndef RC_INVOKED
