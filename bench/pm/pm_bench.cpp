@@ -219,7 +219,7 @@ void LineTo(benchmark::State& state) {
   HWND w = WinCreateWindow(HWND_DESKTOP, "BenchEcho", "", WS_VISIBLE, 0, 0, 640, 480, NULLHANDLE, HWND_TOP, 0,
                            nullptr, nullptr);
   HPS hps = WinGetPS(w);
-  POINTL from{0, 0}, to{state.range(0), state.range(0) + 1};
+  POINTL from{0, 0}, to{LONG(state.range(0)), LONG(state.range(0) + 1)};
   for (auto _ : state) {
     GpiMove(hps, &from);
     benchmark::DoNotOptimize(GpiLine(hps, &to));

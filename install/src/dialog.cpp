@@ -72,7 +72,7 @@ MRESULT InstallDlgProc(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2) {
       WinSendDlgItemMsg(dialog, ID_TARGET, EM_SETTEXTLIMIT, MPFROMLONG(256), nullptr);
       WinSetDlgItemText(dialog, ID_SOURCE, installer.defaultSource);
       WinSetDlgItemText(dialog, ID_TARGET, installer.defaultTarget);
-      installer.statusEditor = new C_EDITOR(dialog, WinWindowFromID(dialog, ID_STATUS));
+      installer.statusEditor = new C_EDITOR(dialog, static_cast<unsigned long>(WinWindowFromID(dialog, ID_STATUS)));
       WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, ID_SOURCE));
       return MRFROMLONG(TRUE);
     case WM_COMMAND:

@@ -9,8 +9,7 @@ namespace dos {
 
 inline std::chrono::steady_clock::time_point Deadline(ULONG timeoutMs) {
   if (timeoutMs == SEM_INDEFINITE_WAIT) return std::chrono::steady_clock::time_point::max();
-  constexpr ULONG kLongest = 1000ul * 3600 * 24 * 365 * 100;  // far beyond any real wait
-  return std::chrono::steady_clock::now() + std::chrono::milliseconds(std::min(timeoutMs, kLongest));
+  return std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
 }
 
 }  // namespace dos

@@ -68,7 +68,7 @@ APIRET DosBeep(ULONG frequency, ULONG ms) {
   const std::string& log = Layer().beepLog;
   if (!log.empty()) {
     if (FILE* f = std::fopen(log.c_str(), "a")) {
-      std::fprintf(f, "%lu %lu\n", frequency, ms);
+      std::fprintf(f, "%u %u\n", frequency, ms);
       std::fclose(f);
     }
   }

@@ -69,7 +69,7 @@ BOOL WinEmptyClipbrd(HAB hab) {
   return WhileHeld(hab, [](Clipboard& c) { c.text.reset(); });
 }
 
-BOOL WinSetClipbrdData(HAB hab, ULONG ulData, ULONG fmt, ULONG rgfFmtInfo) {
+BOOL WinSetClipbrdData(HAB hab, ULONGPTR ulData, ULONG fmt, ULONG rgfFmtInfo) {
   if (fmt != CF_TEXT || (ulData && rgfFmtInfo != CFI_POINTER)) return FALSE;
   return WhileHeld(hab, [ulData](Clipboard& c) {
     if (ulData) c.text = reinterpret_cast<const char*>(ulData);
@@ -78,11 +78,11 @@ BOOL WinSetClipbrdData(HAB hab, ULONG ulData, ULONG fmt, ULONG rgfFmtInfo) {
   });
 }
 
-ULONG WinQueryClipbrdData(HAB hab, ULONG fmt) {
+ULONGPTR WinQueryClipbrdData(HAB hab, ULONG fmt) {
   Clipboard& c = TheClipboard();
   std::lock_guard<std::mutex> guard(c.lock);
   if (fmt != CF_TEXT || !HeldBy(c, hab) || !c.text) return 0;
-  return reinterpret_cast<ULONG>(c.text->c_str());
+  return reinterpret_cast<ULONGPTR>(c.text->c_str());
 }
 
 }  // extern "C"

@@ -106,15 +106,15 @@ class FreeTypeFont final : public Font {
     g.rows = bitmap.rows;
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
-    g.advance = (slot->advance.x + 32) >> 6;
+    g.advance = int((slot->advance.x + 32) >> 6);  // 26.6 fixed point
     g.coverage.resize(size_t(g.width) * g.rows);
     for (int row = 0; row < g.rows; ++row)
       std::memcpy(g.coverage.data() + size_t(row) * g.width, bitmap.buffer + row * bitmap.pitch, g.width);
     return g;
   }
 
-  int Ascender() const override { return (face_->size->metrics.ascender + 63) >> 6; }
-  int Descender() const override { return (-face_->size->metrics.descender + 63) >> 6; }
+  int Ascender() const override { return int((face_->size->metrics.ascender + 63) >> 6); }
+  int Descender() const override { return int((-face_->size->metrics.descender + 63) >> 6); }
 
  private:
   FT_Face face_;

@@ -43,10 +43,10 @@ uint32_t Blend(uint32_t under, uint32_t over, unsigned alpha) {
 // The first k of 0 to n for which a test that turns from false to true as k
 // grows holds; n + 1 when it never does.
 template <class Test>
-LONG FirstStep(LONG n, Test test) {
-  LONG low = 0, high = n + 1;
+int64_t FirstStep(int64_t n, Test test) {
+  int64_t low = 0, high = n + 1;
   while (low < high) {
-    LONG middle = low + (high - low) / 2;
+    int64_t middle = low + (high - low) / 2;
     if (test(middle)) high = middle;
     else low = middle + 1;
   }
@@ -56,39 +56,47 @@ LONG FirstStep(LONG n, Test test) {
 // Lines include both end points. Stepping from one end, pixel k along the
 // longer axis lies floor((2 * minor * k + major) / (2 * major)) steps along the
 // other: so the pixels inside the clip are found first and only those are
-// visited, however far away the ends are.
+// visited, however far away the ends are. The arithmetic is 64-bit: ends at
+// opposite corners of the 32-bit space are 2^32 apart.
 void LineLocked(const PresentationSpace& ps, POINTL from, POINTL to, ULONG color) {
-  LONG x0 = from.x + ps.originX, y0 = from.y + ps.originY;
-  LONG x1 = to.x + ps.originX, y1 = to.y + ps.originY;
-  if (x0 == x1 || y0 == y1) {
-    FillLocked(ps.clip, {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1}, color);
-    return;
-  }
+  struct Point {
+    int64_t x, y;
+  };
+  const int64_t x0 = int64_t{from.x} + ps.originX, y0 = int64_t{from.y} + ps.originY;
+  const int64_t x1 = int64_t{to.x} + ps.originX, y1 = int64_t{to.y} + ps.originY;
   Rect bounds = ps.clip.Bounds().Intersect(ScreenBoundsLocked());
   if (bounds.Empty()) return;
+  if (x0 == x1 || y0 == y1) {
+    auto clamp = [](int64_t v, LONG low, LONG high) { return LONG(std::clamp<int64_t>(v, low, high)); };
+    FillLocked(ps.clip,
+               {clamp(std::min(x0, x1), bounds.x0, bounds.x1), clamp(std::min(y0, y1), bounds.y0, bounds.y1),
+                clamp(std::max(x0, x1) + 1, bounds.x0, bounds.x1), clamp(std::max(y0, y1) + 1, bounds.y0, bounds.y1)},
+               color);
+    return;
+  }
   const bool xMajor = std::abs(x1 - x0) >= std::abs(y1 - y0);
-  const LONG major = xMajor ? std::abs(x1 - x0) : std::abs(y1 - y0);
-  const LONG minor = xMajor ? std::abs(y1 - y0) : std::abs(x1 - x0);
-  const LONG sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-  auto at = [&](LONG k) {
-    LONG m = static_cast<LONG>((__int128(2) * minor * k + major) / (__int128(2) * major));
-    return xMajor ? POINTL{x0 + sx * k, y0 + sy * m} : POINTL{x0 + sx * m, y0 + sy * k};
+  const int64_t major = xMajor ? std::abs(x1 - x0) : std::abs(y1 - y0);
+  const int64_t minor = xMajor ? std::abs(y1 - y0) : std::abs(x1 - x0);
+  const int64_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  auto at = [&](int64_t k) {
+    int64_t m = static_cast<int64_t>((__int128(2) * minor * k + major) / (__int128(2) * major));
+    return xMajor ? Point{x0 + sx * k, y0 + sy * m} : Point{x0 + sx * m, y0 + sy * k};
   };
   // Each coordinate moves one way only: the steps inside the bounds on an
   // axis are one run of k, its ends found by bisection.
-  LONG first = 0, last = major;
-  auto keepInside = [&](LONG POINTL::*axis, LONG low, LONG high, bool rising) {
-    auto entered = [&](LONG k) { return rising ? at(k).*axis >= low : at(k).*axis < high; };
-    auto left = [&](LONG k) { return rising ? at(k).*axis >= high : at(k).*axis < low; };
+  int64_t first = 0, last = major;
+  auto keepInside = [&](int64_t Point::*axis, LONG low, LONG high, bool rising) {
+    auto entered = [&](int64_t k) { return rising ? at(k).*axis >= low : at(k).*axis < high; };
+    auto left = [&](int64_t k) { return rising ? at(k).*axis >= high : at(k).*axis < low; };
     first = std::max(first, FirstStep(major, entered));
     last = std::min(last, FirstStep(major, left) - 1);
   };
-  keepInside(&POINTL::x, bounds.x0, bounds.x1, sx > 0);
-  keepInside(&POINTL::y, bounds.y0, bounds.y1, sy > 0);
+  keepInside(&Point::x, bounds.x0, bounds.x1, sx > 0);
+  keepInside(&Point::y, bounds.y0, bounds.y1, sy > 0);
   display::Framebuffer& screen = Wm().screen;
-  for (LONG k = first; k <= last; ++k) {
-    POINTL p = at(k);
-    if (ps.clip.Contains(p.x, p.y)) screen.Row(screen.Height() - 1 - p.y)[p.x] = color;
+  for (int64_t k = first; k <= last; ++k) {
+    Point p = at(k);  // inside the bounds, so within 32 bits
+    if (ps.clip.Contains(LONG(p.x), LONG(p.y))) screen.Row(screen.Height() - 1 - LONG(p.y))[p.x] = color;
   }
 }
 

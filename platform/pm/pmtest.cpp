@@ -320,7 +320,7 @@ bool Matches(const RecordedMessage& r, const ExpectedMessage& e) {
 
 std::string Describe(const RecordedMessage& r) {
   char text[160];
-  std::snprintf(text, sizeof text, "msg 0x%lx to %lu, mp1 %p, mp2 %p, %s%s", r.msg, r.hwnd, r.mp1, r.mp2,
+  std::snprintf(text, sizeof text, "msg 0x%x to %u, mp1 %p, mp2 %p, %s%s", r.msg, r.hwnd, r.mp1, r.mp2,
                 r.posted ? "posted" : "sent", r.fromDefault ? " by the default procedure" : "");
   return text;
 }
@@ -337,7 +337,7 @@ std::string CompareMessages(const std::vector<RecordedMessage>& recorded, const 
     }
     if (e.compare & MF_OPTIONAL) continue;
     char text[80];
-    std::snprintf(text, sizeof text, "row %zu (msg 0x%lx) not matched by ", row, e.msg);
+    std::snprintf(text, sizeof text, "row %zu (msg 0x%x) not matched by ", row, e.msg);
     return text + (got < recorded.size() ? Describe(recorded[got]) : std::string("the end of the record"));
   }
   if (got < recorded.size()) return "more than expected: " + Describe(recorded[got]);

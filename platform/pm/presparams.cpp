@@ -63,7 +63,7 @@ ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, ULONG cbB
       if (!id) continue;
       auto it = w->presParams.find(id);
       if (it == w->presParams.end()) continue;
-      ULONG n = std::min<ULONG>(cbBuf, it->second.size());
+      ULONG n = ULONG(std::min<size_t>(cbBuf, it->second.size()));
       std::memcpy(pbBuf, it->second.data(), n);
       if (pulId) *pulId = id;
       return n;

@@ -53,7 +53,7 @@ struct Window {
   ULONG classStyle = 0;
   PFNWP proc = nullptr;
   ULONG style = 0;
-  ULONG id = 0;
+  USHORT id = 0;
   LONG x = 0, y = 0, cx = 0, cy = 0;  // in parent coordinates
   std::string text;
   std::vector<BYTE> words;

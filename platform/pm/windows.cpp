@@ -93,6 +93,18 @@ BOOL WriteWindowWord(HWND hwnd, LONG index, T value) {
   return TRUE;
 }
 
+// One of the window's own fields, which the negative window word indexes
+// reach.
+template <class Field>
+BOOL SetWindowField(HWND hwnd, Field Window::*field, Field value) {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  Window* w = wm.windows.Find(hwnd);
+  if (!w) return FALSE;
+  w->*field = value;
+  return TRUE;
+}
+
 // Moves w from the list of the windows its owner owns to newOwner's.
 void SetOwnerLocked(Window* w, HWND newOwner) {
   WindowManager& wm = Wm();
@@ -258,7 +270,7 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
     raw->classStyle = cls->style;
     raw->proc = cls->proc;
     raw->style = flStyle;
-    raw->id = id;
+    raw->id = USHORT(id);  // ids are 16 bits, whatever the caller passed
     raw->x = x;
     raw->y = y;
     raw->cx = std::max<LONG>(cx, 0);
@@ -332,9 +344,9 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         size_t n = std::min<size_t>(w->text.size(), params->cchText - 1);
         std::memcpy(params->pszText, w->text.data(), n);
         params->pszText[n] = '\0';
-        params->cchText = n;
+        params->cchText = ULONG(n);  // below the ULONG it was
       } else if (params->fsStatus & WPM_CCHTEXT) {
-        params->cchText = w->text.size();
+        params->cchText = ULONG(std::min<size_t>(w->text.size(), ~ULONG{0}));
       }
       return MRFROMLONG(TRUE);
     }
@@ -382,12 +394,7 @@ BOOL WinIsWindow(HAB, HWND hwnd) {
 
 BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul) {
   if (index != QWL_STYLE) return WriteWindowWord(hwnd, index, ul);
-  WindowManager& wm = Wm();
-  std::lock_guard<std::mutex> guard(wm.lock);
-  Window* w = wm.windows.Find(hwnd);
-  if (!w) return FALSE;
-  w->style = ul;
-  return TRUE;
+  return SetWindowField(hwnd, &Window::style, ul);
 }
 
 ULONG WinQueryWindowULong(HWND hwnd, LONG index) {
@@ -407,6 +414,11 @@ PVOID WinQueryWindowPtr(HWND hwnd, LONG index) { return ReadWindowWord<PVOID>(hw
 USHORT WinQueryWindowUShort(HWND hwnd, LONG index) {
   if (index == QWS_ID) return static_cast<USHORT>(WinQueryWindowULong(hwnd, QWS_ID));
   return ReadWindowWord<USHORT>(hwnd, index);
+}
+
+BOOL WinSetWindowUShort(HWND hwnd, LONG index, USHORT us) {
+  if (index != QWS_ID) return WriteWindowWord(hwnd, index, us);
+  return SetWindowField(hwnd, &Window::id, us);
 }
 
 LONG WinQueryClassName(HWND hwnd, LONG cchMax, PCH pch) {
@@ -451,7 +463,7 @@ HWND WinWindowFromID(HWND hwndParent, ULONG id) {
   Window* parent = wm.FindLocked(hwndParent);
   if (!parent) return NULLHANDLE;
   for (Window* c : parent->children)
-    if (c->id == id) return c->handle;
+    if (c->id == USHORT(id)) return c->handle;  // as the id was kept: 16 bits
   return NULLHANDLE;
 }
 
@@ -461,6 +473,25 @@ BOOL WinSetOwner(HWND hwnd, HWND hwndNewOwner) {
   Window* w = wm.windows.Find(hwnd);
   if (!w || (hwndNewOwner && !wm.FindLocked(hwndNewOwner))) return FALSE;
   SetOwnerLocked(w, hwndNewOwner);
+  return TRUE;
+}
+
+BOOL WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL) {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  Window* w = wm.windows.Find(hwnd);
+  Window* parent = wm.FindLocked(hwndNewParent);
+  if (!w || w->destroying || !parent || parent->destroying) return FALSE;
+  for (const Window* p = parent; p; p = p->parent)
+    if (p == w) return FALSE;
+  if (parent == w->parent) return TRUE;
+  if (wm.ShowingLocked(w)) wm.InvalidateLocked(w->parent, Rect{w->x, w->y, w->x + w->cx, w->y + w->cy}, true);
+  auto& siblings = w->parent->children;
+  siblings.erase(std::find(siblings.begin(), siblings.end(), w));
+  w->parent = parent;
+  InsertChildLocked(parent, w, HWND_TOP);
+  if (wm.ShowingLocked(w)) wm.InvalidateLocked(w, w->Bounds(), true);
+  else ClearInvalidLocked(w);
   return TRUE;
 }
 

@@ -11,7 +11,7 @@ using ClipboardTest = PmTest;
 
 std::string ClipboardText(HAB hab) {
   if (!WinOpenClipbrd(hab)) return "<not open>";
-  ULONG data = WinQueryClipbrdData(hab, CF_TEXT);
+  ULONGPTR data = WinQueryClipbrdData(hab, CF_TEXT);
   std::string text = data ? reinterpret_cast<const char*>(data) : "<none>";
   WinCloseClipbrd(hab);
   return text;
@@ -22,7 +22,7 @@ TEST_F(ClipboardTest, TextSetOnceIsReadBackFromItsOwnCopy) {
   ASSERT_TRUE(WinOpenClipbrd(hab));
   EXPECT_TRUE(WinEmptyClipbrd(hab));
   EXPECT_EQ(WinQueryClipbrdData(hab, CF_TEXT), 0u);
-  EXPECT_TRUE(WinSetClipbrdData(hab, reinterpret_cast<ULONG>(buffer), CF_TEXT, CFI_POINTER));
+  EXPECT_TRUE(WinSetClipbrdData(hab, reinterpret_cast<ULONGPTR>(buffer), CF_TEXT, CFI_POINTER));
   EXPECT_TRUE(WinCloseClipbrd(hab));
   std::strcpy(buffer, "changed!!!");  // the caller's buffer is its own again
   EXPECT_EQ(ClipboardText(hab), "first line");
@@ -35,14 +35,14 @@ TEST_F(ClipboardTest, TextSetOnceIsReadBackFromItsOwnCopy) {
 
 TEST_F(ClipboardTest, WorksOnlyWhileOpenAndOnlyForText) {
   const char text[] = "x";
-  EXPECT_FALSE(WinSetClipbrdData(hab, reinterpret_cast<ULONG>(text), CF_TEXT, CFI_POINTER));
+  EXPECT_FALSE(WinSetClipbrdData(hab, reinterpret_cast<ULONGPTR>(text), CF_TEXT, CFI_POINTER));
   EXPECT_FALSE(WinEmptyClipbrd(hab));
   EXPECT_FALSE(WinCloseClipbrd(hab));
   EXPECT_FALSE(WinOpenClipbrd(hab + 1000));  // not the caller's anchor block
   ASSERT_TRUE(WinOpenClipbrd(hab));
   EXPECT_TRUE(WinOpenClipbrd(hab));  // again by its holder
-  EXPECT_FALSE(WinSetClipbrdData(hab, reinterpret_cast<ULONG>(text), 2, CFI_POINTER));
-  EXPECT_FALSE(WinSetClipbrdData(hab, reinterpret_cast<ULONG>(text), CF_TEXT, 0));
+  EXPECT_FALSE(WinSetClipbrdData(hab, reinterpret_cast<ULONGPTR>(text), 2, CFI_POINTER));
+  EXPECT_FALSE(WinSetClipbrdData(hab, reinterpret_cast<ULONGPTR>(text), CF_TEXT, 0));
   EXPECT_EQ(WinQueryClipbrdData(hab, 2), 0u);
   WinCloseClipbrd(hab);
 }
@@ -57,7 +57,7 @@ TEST_F(ClipboardTest, IsRefusedToOtherThreadsWhileOpenAndFreedWhenItsHolderEnds)
       HAB own = WinInitialize(0);  // the thread's anchor block, already made
       ASSERT_TRUE(WinOpenClipbrd(own));
       const char text[] = "from the other thread";
-      EXPECT_TRUE(WinSetClipbrdData(own, reinterpret_cast<ULONG>(text), CF_TEXT, CFI_POINTER));
+      EXPECT_TRUE(WinSetClipbrdData(own, reinterpret_cast<ULONGPTR>(text), CF_TEXT, CFI_POINTER));
     });
   }  // the thread ends with the clipboard still open
   EXPECT_EQ(ClipboardText(hab), "from the other thread");

@@ -154,6 +154,72 @@ TEST_F(Dialog, TabAndShiftTabCycleTheTabStopsInTemplateOrder) {
   WinDestroyWindow(dlg);
 }
 
+// Tab enters a group of radio buttons at the one chosen (the program's
+// choice, then the person's), else at its first, and chooses nothing; the
+// arrows move within the group and choose as they go.
+TEST_F(Dialog, TabEntersARadioGroupAtItsChoiceAndArrowsChooseWithinIt) {
+  constexpr ULONG kName = 10, kFull = 21, kCustom = 22, kMinimal = 23, kLog = 30, kHere = 41, kThere = 42, kOk = 1;
+  constexpr ULONG kRadio = WS_VISIBLE | BS_AUTORADIOBUTTON;
+  static const DLGITEM kItems[] = {
+      {WC_ENTRYFIELD, kName, "", WS_VISIBLE | WS_TABSTOP | WS_GROUP, 4, 80, 80, 10, nullptr, nullptr},
+      {WC_BUTTON, kFull, "Full", kRadio | WS_GROUP | WS_TABSTOP, 4, 64, 60, 10, nullptr, nullptr},
+      {WC_BUTTON, kCustom, "Custom", kRadio, 4, 54, 60, 10, nullptr, nullptr},
+      {WC_BUTTON, kMinimal, "Minimal", kRadio, 4, 44, 60, 10, nullptr, nullptr},
+      {WC_BUTTON, kLog, "Log", WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX, 70, 64, 60, 10, nullptr, nullptr},
+      // Every button of this group a tab stop: Tab still stops once.
+      {WC_BUTTON, kHere, "Here", kRadio | WS_GROUP | WS_TABSTOP, 70, 44, 60, 10, nullptr, nullptr},
+      {WC_BUTTON, kThere, "There", kRadio | WS_TABSTOP, 70, 34, 60, 10, nullptr, nullptr},
+      {WC_BUTTON, kOk, "OK", WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON | BS_DEFAULT, 4, 4, 40, 14, nullptr,
+       nullptr},
+  };
+  static const DLGTEMPLATE kTemplate{"Radio", 0, FCF_TITLEBAR | FCF_DLGBORDER, 2, 20, 20, 140, 100, nullptr,
+                                     static_cast<ULONG>(std::size(kItems)), kItems};
+  dialogHook = [&](HWND hwnd, ULONG msg, MPARAM, MPARAM, MRESULT& result) {
+    if (msg != WM_INITDLG) return false;
+    WinSendDlgItemMsg(hwnd, kMinimal, BM_SETCHECK, MPFROMLONG(1), nullptr);
+    WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, kName));
+    result = MRFROMLONG(TRUE);
+    return true;
+  };
+  HWND dlg = WinCreateDlg(HWND_DESKTOP, HWND_DESKTOP, TestDlgProc, &kTemplate, nullptr);
+  ASSERT_NE(dlg, NULLHANDLE);
+  WinSetWindowPos(dlg, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
+  auto checked = [&] {
+    std::vector<ULONG> out;
+    for (ULONG id : {kFull, kCustom, kMinimal, kLog, kHere, kThere})
+      if (WinSendDlgItemMsg(dlg, id, BM_QUERYCHECK, nullptr, nullptr)) out.push_back(id);
+    return out;
+  };
+  struct Step {
+    USHORT key;
+    USHORT modifiers;
+    ULONG focus;
+    std::vector<ULONG> checked;
+  } steps[] = {
+      {VK_TAB, 0, kMinimal, {kMinimal}},  // the program's choice, not the group's first
+      {VK_TAB, 0, kLog, {kMinimal}},
+      {VK_TAB, 0, kHere, {kMinimal}},  // none chosen: the first
+      {VK_TAB, 0, kOk, {kMinimal}},    // past the group's other tab stop
+      {VK_TAB, 0, kName, {kMinimal}},
+      {VK_TAB, KC_SHIFT, kOk, {kMinimal}},
+      {VK_TAB, KC_SHIFT, kHere, {kMinimal}},  // the first, though There comes first backwards
+      {VK_TAB, KC_SHIFT, kLog, {kMinimal}},
+      {VK_TAB, KC_SHIFT, kMinimal, {kMinimal}},
+      {VK_UP, 0, kCustom, {kCustom}},
+      {VK_DOWN, 0, kMinimal, {kMinimal}},
+      {VK_DOWN, 0, kFull, {kFull}},  // round to the group's top
+      {VK_TAB, 0, kLog, {kFull}},
+      {VK_TAB, KC_SHIFT, kFull, {kFull}},  // back to the person's choice
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    pmtest::PressKeyWith(steps[i].key, steps[i].modifiers);
+    ASSERT_TRUE(pmtest::WaitIdle());
+    EXPECT_EQ(FocusId(), steps[i].focus) << "step " << i;
+    EXPECT_EQ(checked(), steps[i].checked) << "step " << i;
+  }
+  WinDestroyWindow(dlg);
+}
+
 TEST_F(Dialog, KeysAndButtonsReachTheDialogProcedure) {
   BehaveLikeInstaller(false);
   HWND dlg = Load();

@@ -5,7 +5,7 @@
 #include <thread>
 
 MRESULT TestWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  if (auto* handler = reinterpret_cast<Handler*>(WinQueryWindowULong(hwnd, kHandlerWord)))
+  if (auto* handler = static_cast<Handler*>(WinQueryWindowPtr(hwnd, kHandlerWord)))
     return (*handler)(hwnd, msg, mp1, mp2);
   if (msg == WM_PAINT) {
     RECTL update;
@@ -37,7 +37,7 @@ void PmTest::SetUp() {
 
 void PmTest::TearDown() {
   // The handlers' captures are gone with the test body.
-  for (HWND h : handled_) WinSetWindowULong(h, kHandlerWord, 0);
+  for (HWND h : handled_) WinSetWindowPtr(h, kHandlerWord, nullptr);
   EXPECT_TRUE(WinDestroyMsgQueue(hmq));
   EXPECT_TRUE(WinTerminate(hab));
 }
@@ -49,7 +49,7 @@ HWND PmTest::Create(HWND parent, LONG x, LONG y, LONG cx, LONG cy, ULONG style, 
 void PmTest::Handle(HWND hwnd, Handler handler) {
   handlers_.push_back(std::make_unique<Handler>(std::move(handler)));
   handled_.push_back(hwnd);
-  WinSetWindowULong(hwnd, kHandlerWord, reinterpret_cast<ULONG>(handlers_.back().get()));
+  WinSetWindowPtr(hwnd, kHandlerWord, handlers_.back().get());
 }
 
 struct QueueThread::State {

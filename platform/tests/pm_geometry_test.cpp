@@ -148,7 +148,7 @@ TEST_F(Geometry, RectangleHelpers) {
 
 TEST_F(Geometry, SystemValuesAndTheDesktop) {
   LONG cx = 1024, cy = 768;
-  if (const char* screen = std::getenv("OS2_SCREEN")) std::sscanf(screen, "%ldx%ld", &cx, &cy);
+  if (const char* screen = std::getenv("OS2_SCREEN")) std::sscanf(screen, "%dx%d", &cx, &cy);
   RECTL desktop;
   ASSERT_TRUE(WinQueryWindowRect(HWND_DESKTOP, &desktop));
   EXPECT_EQ(desktop.xRight, cx);

@@ -223,7 +223,7 @@ TEST_F(CrossThreadInput, MouseOverAnotherThreadsWindowIsHandledOnThatThread) {
   other.Run([&] {
     otherThread = std::this_thread::get_id();
     remote = Create(HWND_DESKTOP, 600, 0, 50, 50);
-    WinSetWindowULong(remote, kHandlerWord, reinterpret_cast<ULONG>(&handler));
+    WinSetWindowPtr(remote, kHandlerWord, &handler);
   });
   pmtest::Click(remote, 10, 10);
   ASSERT_TRUE(pmtest::WaitIdle());

@@ -2,6 +2,8 @@
 // keys, as a frame's client receives their commands.
 #include "pm_frame_fixture.h"
 
+#include <functional>
+
 namespace {
 
 constexpr ULONG kMenuFrame = 20;
@@ -28,21 +30,10 @@ const MENUDATA kBar{3, kBarItems};
 const ACCEL kKeys[] = {{AF_CHAR | AF_CONTROL, 'o', kOpen}, {AF_VIRTUALKEY, VK_INSERT, kRefresh}};
 const ACCELTABLE kAccelerators{2, kKeys};
 
-class Menu : public FrameTest {
+// Frames whose clients record the commands they get, and the pull-down
+// open on the screen.
+class MenuTest : public FrameTest {
  protected:
-  void SetUp() override {
-    FrameTest::SetUp();
-    const RESOURCE resources[] = {{RT_MENU, kMenuFrame, &kBar}, {RT_ACCELTABLE, kMenuFrame, &kAccelerators}};
-    WinRegisterResources(NULLHANDLE, resources, 2);
-    frame = MakeFrame(FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINMAX | FCF_MENU | FCF_ACCELTABLE, kMenuFrame, "Menus");
-    bar = WinWindowFromID(frame, FID_MENU);
-    ASSERT_NE(bar, NULLHANDLE);
-    WinSetFocus(HWND_DESKTOP, client);
-  }
-  void TearDown() override {
-    WinDestroyWindow(frame);
-    FrameTest::TearDown();
-  }
   // The open pull-down: a menu window shown straight on the desktop.
   HWND PullDown() {
     HWND top = WinQueryWindow(HWND_DESKTOP, QW_TOP);
@@ -55,6 +46,23 @@ class Menu : public FrameTest {
     for (auto [msg, id] : received)
       if (msg == WM_COMMAND) out.push_back(id);
     return out;
+  }
+};
+
+class Menu : public MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    const RESOURCE resources[] = {{RT_MENU, kMenuFrame, &kBar}, {RT_ACCELTABLE, kMenuFrame, &kAccelerators}};
+    WinRegisterResources(NULLHANDLE, resources, 2);
+    frame = MakeFrame(FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINMAX | FCF_MENU | FCF_ACCELTABLE, kMenuFrame, "Menus");
+    bar = WinWindowFromID(frame, FID_MENU);
+    ASSERT_NE(bar, NULLHANDLE);
+    WinSetFocus(HWND_DESKTOP, client);
+  }
+  void TearDown() override {
+    WinDestroyWindow(frame);
+    FrameTest::TearDown();
   }
 
   HWND frame = NULLHANDLE, bar = NULLHANDLE;
@@ -216,7 +224,7 @@ TEST_F(Menu, ProgramsInsertRenameAndDeleteItems) {
     MENUITEM item;
   } refused[] = {
       {"a pull-down in a pull-down", file.hwndSubMenu, {MIT_END, MIS_TEXT | MIS_SUBMENU, 0, 206, NULLHANDLE, 0}},
-      {"a pull-down made elsewhere", bar, {MIT_END, MIS_TEXT | MIS_SUBMENU, 0, 13, client, 0}},
+      {"a pull-down that is no menu", bar, {MIT_END, MIS_TEXT | MIS_SUBMENU, 0, 13, client, 0}},
       {"a position before the start", bar, {-5, MIS_TEXT, 0, 14, NULLHANDLE, 0}},
   };
   for (const Refused& r : refused)
@@ -277,6 +285,85 @@ TEST_F(Menu, TheOwnerHearsOfTheMenuFirstAndMayRefuseAChoice) {
   ASSERT_TRUE(pmtest::WaitIdle());
   EXPECT_EQ(Commands(), (std::vector<USHORT>{kSave}));
   EXPECT_EQ(PullDown(), NULLHANDLE);
+}
+
+using RunTimeMenu = MenuTest;
+
+// What PM programs do to give a frame made without FCF_MENU an action bar:
+// build it at run time (items and a pull-down of their own, or a template),
+// make it the frame's FID_MENU and tell the frame.
+TEST_F(RunTimeMenu, AFrameWithoutAMenuTakesTheOneTheProgramBuilt) {
+  static const MENUITEMDATA kFileItems[] = {{"~Open", kOpen, MIS_TEXT, 0, nullptr}, {"E~xit", kExit, MIS_TEXT, 0, nullptr}};
+  static const MENUDATA kFile{2, kFileItems};
+  static const MENUITEMDATA kBarItems[] = {{"~File", 10, MIS_TEXT | MIS_SUBMENU, 0, &kFile},
+                                           {"~About", kAbout, MIS_TEXT, 0, nullptr}};
+  static const MENUDATA kTemplate{2, kBarItems};
+  auto insert = [](HWND menu, USHORT id, USHORT style, HWND pulldown, PCSZ text) {
+    MENUITEM item{MIT_END, style, 0, id, pulldown, 0};
+    return SHORT1FROMMR(WinSendMsg(menu, MM_INSERTITEM, &item, MPFROMP(text)));
+  };
+  struct Way {
+    const char* what;
+    std::function<HWND(HWND frame, HWND& pulldown)> build;
+  } ways[] = {
+      {"items inserted", [&](HWND frame, HWND& pulldown) {
+         HWND bar = WinCreateWindow(HWND_OBJECT, WC_MENU, nullptr, MS_ACTIONBAR, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 0,
+                                    nullptr, nullptr);
+         pulldown = WinCreateWindow(HWND_OBJECT, WC_MENU, nullptr, 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 10, nullptr,
+                                    nullptr);
+         EXPECT_EQ(insert(pulldown, kOpen, MIS_TEXT, NULLHANDLE, "~Open"), 0);
+         EXPECT_EQ(insert(pulldown, kExit, MIS_TEXT, NULLHANDLE, "E~xit"), 1);
+         EXPECT_EQ(insert(bar, 10, MIS_TEXT | MIS_SUBMENU, pulldown, "~File"), 0);
+         EXPECT_EQ(insert(bar, kAbout, MIS_TEXT, NULLHANDLE, "~About"), 1);
+         EXPECT_TRUE(WinSetParent(bar, frame, FALSE));
+         EXPECT_TRUE(WinSetOwner(bar, frame));
+         EXPECT_TRUE(WinSetWindowUShort(bar, QWS_ID, FID_MENU));
+         return bar;
+       }},
+      {"a template", [&](HWND frame, HWND& pulldown) {
+         HWND bar = WinCreateMenu(frame, MPFROMP(&kTemplate));
+         pulldown = NULLHANDLE;
+         return bar;
+       }},
+  };
+  const LONG menuCy = WinQuerySysValue(HWND_DESKTOP, SV_CYMENU);
+  for (const Way& way : ways) {
+    HWND frame = MakeFrame(FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER, 1, "Run time");
+    const SWP before = Pos(client);
+    HWND pulldown = NULLHANDLE;
+    HWND bar = way.build(frame, pulldown);
+    ASSERT_NE(bar, NULLHANDLE) << way.what;
+    WinSendMsg(frame, WM_UPDATEFRAME, MPFROMLONG(FCF_MENU), nullptr);
+    ASSERT_TRUE(pmtest::WaitIdle());
+
+    // The bar sits under the title bar, the client below it, a menu's
+    // height shorter.
+    EXPECT_EQ(WinWindowFromID(frame, FID_MENU), bar) << way.what;
+    EXPECT_TRUE(WinIsWindowVisible(bar)) << way.what;
+    SWP b = Pos(bar), title = Pos(WinWindowFromID(frame, FID_TITLEBAR)), c = Pos(client);
+    EXPECT_EQ((std::vector<LONG>{b.x, b.y + b.cy, b.cx, b.cy}), (std::vector<LONG>{4, title.y, 400 - 8, menuCy})) << way.what;
+    EXPECT_EQ((std::vector<LONG>{c.y + c.cy, c.cy}), (std::vector<LONG>{b.y, before.cy - menuCy})) << way.what;
+    EXPECT_EQ(pmtest::WindowPixel(frame, 300, b.y + menuCy / 2), 0xD6D3CCu) << way.what << ": the bar, not the client";
+
+    // A person opens File and chooses Exit, its last item.
+    pmtest::Click(bar, 12, 5);
+    ASSERT_TRUE(pmtest::WaitIdle());
+    HWND open = PullDown();
+    ASSERT_NE(open, NULLHANDLE) << way.what;
+    if (pulldown) {
+      EXPECT_EQ(open, pulldown) << "the program's own pull-down";
+    }
+    char text[16] = "";
+    WinSendMsg(open, MM_QUERYITEMTEXT, MPFROM2SHORT(kExit, sizeof text), text);
+    EXPECT_STREQ(text, "E~xit") << way.what;
+    EXPECT_EQ(Pos(open).x, 100 + 4) << way.what << ": under its bar item";
+    pmtest::Click(open, 20, 6);
+    ASSERT_TRUE(pmtest::WaitIdle());
+    EXPECT_EQ(Commands(), (std::vector<USHORT>{kExit})) << way.what;
+    EXPECT_EQ(PullDown(), NULLHANDLE) << way.what;
+    received.clear();
+    WinDestroyWindow(frame);
+  }
 }
 
 TEST_F(Menu, ScreenshotWithAnOpenMenu) {

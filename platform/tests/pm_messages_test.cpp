@@ -154,7 +154,7 @@ TEST_F(CrossThread, SendToAnotherThreadRunsThereAndReturnsItsResult) {
   other.Run([&] {
     otherThread = std::this_thread::get_id();
     target = Create(HWND_DESKTOP, 0, 0, 10, 10, 0);
-    WinSetWindowULong(target, kHandlerWord, reinterpret_cast<ULONG>(&handler));
+    WinSetWindowPtr(target, kHandlerWord, &handler);
   });
   EXPECT_EQ(LONGFROMMR(WinSendMsg(target, kPing, MPFROMLONG(21), nullptr)), 42u);
   EXPECT_EQ(procThread, otherThread);
@@ -183,7 +183,7 @@ TEST_F(CrossThread, NestedSendsAcrossThreadsFinishInnermostFirst) {
   });
   other.Run([&] {
     theirs = Create(HWND_DESKTOP, 0, 0, 1, 1, 0);
-    WinSetWindowULong(theirs, kHandlerWord, reinterpret_cast<ULONG>(&there));
+    WinSetWindowPtr(theirs, kHandlerWord, &there);
   });
   EXPECT_EQ(LONGFROMMR(WinSendMsg(theirs, kX, nullptr, nullptr)), 5u);
   EXPECT_EQ(finished, (std::vector<ULONG>{kZ, kY, kX}));
@@ -207,7 +207,7 @@ TEST(CrossThreadSend, TwoThreadsSendingToEachOtherNeverDeadlock) {
     RegisterTestClass(hab);
     HWND mine = WinCreateWindow(HWND_DESKTOP, kTestClass, "", 0, 0, 0, 1, 1, NULLHANDLE, HWND_TOP, 0,
                                 nullptr, nullptr);
-    WinSetWindowULong(mine, kHandlerWord, reinterpret_cast<ULONG>(&answer));
+    WinSetWindowPtr(mine, kHandlerWord, &answer);
     windows[me] = mine;
     while (!windows[1 - me]) std::this_thread::yield();
     // Waiting for the other side runs the queue: its last send may still
@@ -322,7 +322,7 @@ TEST_F(CrossThread, ThreadEndingWithoutCleanUpTakesItsWindows) {
     workerId = std::this_thread::get_id();
     WinCreateMsgQueue(WinInitialize(0), 0);
     left = Create(HWND_DESKTOP, 0, 0, 10, 10);
-    WinSetWindowULong(left, kHandlerWord, reinterpret_cast<ULONG>(&handler));
+    WinSetWindowPtr(left, kHandlerWord, &handler);
   }).join();
   EXPECT_EQ(destroyedOn, workerId);
   EXPECT_FALSE(WinIsWindow(hab, left));
@@ -379,16 +379,15 @@ TEST_F(CrossThread, WaitIdleWaitsForAThreadThatHasNoQueueYet) {
 TEST_F(CrossThread, WindowWordsHoldPointersWithinTheClassWords) {
   HWND w = Create(HWND_DESKTOP, 0, 0, 10, 10, 0);
   int object = 0;
-  ULONG pointer = reinterpret_cast<ULONG>(&object);
-  EXPECT_TRUE(WinSetWindowULong(w, 8, pointer));
-  EXPECT_EQ(reinterpret_cast<int*>(WinQueryWindowULong(w, 8)), &object);
-  // 16 bytes of words: a word starting at 9 would reach past them.
-  EXPECT_FALSE(WinSetWindowULong(w, 9, 1));
+  EXPECT_TRUE(WinSetWindowPtr(w, 8, &object));
+  EXPECT_EQ(static_cast<int*>(WinQueryWindowPtr(w, 8)), &object);
+  // 16 bytes of words: a pointer starting at 9 would reach past them.
+  EXPECT_FALSE(WinSetWindowPtr(w, 9, &object));
   EXPECT_FALSE(WinSetWindowULong(w, 16, 1));
   EXPECT_EQ(WinQueryWindowULong(w, 16), 0u);
-  ULONG fromOtherThread = 0;
-  std::thread([&] { fromOtherThread = WinQueryWindowULong(w, 8); }).join();
-  EXPECT_EQ(fromOtherThread, pointer);
+  void* fromOtherThread = nullptr;
+  std::thread([&] { fromOtherThread = WinQueryWindowPtr(w, 8); }).join();
+  EXPECT_EQ(fromOtherThread, &object);
 }
 
 TEST(CrossThreadQueues, OneQueuePerThread) {

@@ -36,13 +36,13 @@ TEST_F(MleInput, TypingInsertsAtTheCursorAndKeysEdit) {
   pmtest::TypeText("!");
   ASSERT_TRUE(pmtest::WaitIdle());
   EXPECT_EQ(Text(mle), "hi\r\n!y");
-  EXPECT_EQ(Selection(mle), std::make_pair(4L, 4L));
+  EXPECT_EQ(Selection(mle), std::make_pair(LONG{4}, LONG{4}));
   pmtest::PressKey(VK_DELETE);
   pmtest::PressKey(VK_HOME);
   pmtest::PressKey(VK_BACKSPACE);  // joins the lines
   ASSERT_TRUE(pmtest::WaitIdle());
   EXPECT_EQ(Text(mle), "hi!");
-  EXPECT_EQ(Selection(mle), std::make_pair(2L, 2L));
+  EXPECT_EQ(Selection(mle), std::make_pair(LONG{2}, LONG{2}));
 }
 
 TEST_F(MleInput, CursorKeysMoveBetweenLines) {
@@ -67,7 +67,7 @@ TEST_F(MleInput, DraggingSelectsAndTypingReplacesTheSelection) {
   pmtest::MoveMouse(mle, kWidth - 4, kHeight - 6);
   pmtest::ReleaseButton1(mle, kWidth - 4, kHeight - 6);
   ASSERT_TRUE(pmtest::WaitIdle());
-  EXPECT_EQ(Selection(mle), std::make_pair(0L, 11L));
+  EXPECT_EQ(Selection(mle), std::make_pair(LONG{0}, LONG{11}));
   EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
   pmtest::TypeText("X");
   ASSERT_TRUE(pmtest::WaitIdle());
@@ -83,7 +83,7 @@ TEST_F(MleInput, ReadOnlyRefusesTypingButNotTheProgram) {
   pmtest::PressKey(VK_END);
   ASSERT_TRUE(pmtest::WaitIdle());
   EXPECT_EQ(Text(mle), "fixed");
-  EXPECT_EQ(Selection(mle), std::make_pair(5L, 5L));  // moving still works
+  EXPECT_EQ(Selection(mle), std::make_pair(LONG{5}, LONG{5}));  // moving still works
   EXPECT_EQ(Insert(mle, " text"), 5);
   EXPECT_EQ(Text(mle), "fixed text");
   EXPECT_EQ(Send(mle, MLM_SETREADONLY, FALSE), TRUE);
@@ -120,7 +120,7 @@ TEST_F(MleInput, ClipboardMessagesCopyCutAndPasteText) {
   Send(mle, MLM_FORMAT, MLFIE_NOTRANS);
   EXPECT_EQ(Send(mle, MLM_PASTE), 10);
   EXPECT_EQ(Text(mle), "world\nnexthello ");
-  EXPECT_EQ(Selection(mle), std::make_pair(10L, 10L));
+  EXPECT_EQ(Selection(mle), std::make_pair(LONG{10}, LONG{10}));
   // Nothing selected: nothing copied, the clipboard keeps its text.
   EXPECT_FALSE(Send(mle, MLM_COPY));
   EXPECT_EQ(Send(mle, MLM_CUT), 0);
@@ -131,7 +131,7 @@ TEST_F(MleInput, ShiftSelectsAndClipboardKeysWork) {
   HWND mle = FocusedMle("one two");
   for (int i = 0; i < 3; ++i) pmtest::PressKeyWith(VK_RIGHT, KC_SHIFT);
   ASSERT_TRUE(pmtest::WaitIdle());
-  EXPECT_EQ(Selection(mle), std::make_pair(0L, 3L));
+  EXPECT_EQ(Selection(mle), std::make_pair(LONG{0}, LONG{3}));
   pmtest::PressKeyWith(VK_INSERT, KC_CTRL);  // copy
   pmtest::PressKey(VK_END);
   pmtest::PressKeyWith(VK_INSERT, KC_SHIFT);  // paste

@@ -194,13 +194,13 @@ TEST_F(MleTest, InsertReplacesTheSelectionAndTheOwnerHearsOfChanges) {
 
   EXPECT_EQ(Insert(mle, "there"), 5);
   EXPECT_EQ(Text(mle), "hello there");
-  EXPECT_EQ(Selection(mle), std::make_pair(11L, 11L));
+  EXPECT_EQ(Selection(mle), std::make_pair(LONG{11}, LONG{11}));
   EXPECT_GT(changes, 0);
 
   changes = 0;
   EXPECT_EQ(Send(mle, MLM_DELETE, 0, 6), 6);
   EXPECT_EQ(Text(mle), "there");
-  EXPECT_EQ(Selection(mle), std::make_pair(5L, 5L));  // the cursor moved with its text
+  EXPECT_EQ(Selection(mle), std::make_pair(LONG{5}, LONG{5}));  // the cursor moved with its text
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(Send(mle, MLM_DELETE, 9, 1), 0);  // past the end
   EXPECT_EQ(Send(mle, MLM_DELETE, 3, 100), 2);
@@ -210,7 +210,7 @@ TEST_F(MleTest, InsertReplacesTheSelectionAndTheOwnerHearsOfChanges) {
   EXPECT_EQ(Send(mle, MLM_CLEAR), 1);
   EXPECT_EQ(Text(mle), "te");
   Send(mle, MLM_SETSEL, 0, 99);
-  EXPECT_EQ(Selection(mle), std::make_pair(0L, 2L));  // points beyond the text are its end
+  EXPECT_EQ(Selection(mle), std::make_pair(LONG{0}, LONG{2}));  // points beyond the text are its end
 }
 
 TEST_F(MleTest, WindowTextIsTheContent) {

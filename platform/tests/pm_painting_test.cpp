@@ -259,10 +259,11 @@ TEST_F(Drawing, DrawingAfterTheScreenShrankStaysOnTheScreen) {
 
 // Whatever the ends, a line shows the pixels that stepping from its first
 // end to its last gives inside the window: short lines against such a
-// stepper, lines with ends far off the screen (1e9 is seconds of stepping,
-// 2^40 hours) against their few diagonal pixels.
+// stepper, lines with ends far off the screen (1e9 is seconds of stepping;
+// from -2^30 to 2^30 overflows 32-bit arithmetic) against their few
+// diagonal pixels.
 TEST_F(Drawing, LinesAreClippedBeforeTheyAreDrawn) {
-  constexpr LONG cx = 64, cy = 48, far = LONG(1) << 40;
+  constexpr LONG cx = 64, cy = 48, far = LONG(1) << 30;
   HWND w = Create(HWND_DESKTOP, 0, 0, cx, cy);
   ASSERT_TRUE(pmtest::WaitIdle());
   auto draw = [&](POINTL from, POINTL to) {

@@ -69,13 +69,13 @@ void RunCommand(const std::string& command) {
     Report(pmtest::SaveScreenPng(rest) ? "saved" : "not saved");
   } else if (verb == "copy") {
     bool done = WinOpenClipbrd(hab) && WinEmptyClipbrd(hab) &&
-                WinSetClipbrdData(hab, reinterpret_cast<ULONG>(rest.c_str()), CF_TEXT, CFI_POINTER);
+                WinSetClipbrdData(hab, reinterpret_cast<ULONGPTR>(rest.c_str()), CF_TEXT, CFI_POINTER);
     WinCloseClipbrd(hab);
     Report(done ? "copied" : "not copied");
   } else if (verb == "paste") {
     std::string text;
     if (WinOpenClipbrd(hab)) {
-      if (ULONG data = WinQueryClipbrdData(hab, CF_TEXT)) text = reinterpret_cast<const char*>(data);
+      if (ULONGPTR data = WinQueryClipbrdData(hab, CF_TEXT)) text = reinterpret_cast<const char*>(data);
       WinCloseClipbrd(hab);
     }
     Report("pasted " + Hex(text));

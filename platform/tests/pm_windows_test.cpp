@@ -133,12 +133,39 @@ TEST_F(Windows, TreeQueriesFollowParentOwnerAndZOrder) {
   EXPECT_FALSE(WinIsChild(parent, first));
 }
 
+TEST_F(Windows, ANewParentTakesTheWindowOnTopOfItsChildrenButNeverIntoItself) {
+  constexpr LONG kBlue = 0x0000FF, kGreen = 0x00FF00, kRed = 0xFF0000;
+  HWND left = Create(HWND_DESKTOP, 0, 0, 100, 100), right = Create(HWND_DESKTOP, 200, 0, 100, 100);
+  HWND sibling = Create(right, 0, 0, 50, 50);
+  HWND moving = Create(left, 10, 10, 20, 20);
+  HWND inner = Create(moving, 0, 0, 5, 5);
+  SetFill(left, kBlue);
+  SetFill(right, kGreen);
+  SetFill(sibling, kGreen);
+  SetFill(moving, kRed);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  ASSERT_EQ(pmtest::ScreenPixel(15, 15), uint32_t(kRed));
+  ASSERT_TRUE(WinSetParent(moving, right, FALSE));
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(WinQueryWindow(moving, QW_PARENT), right);
+  EXPECT_EQ(WinQueryWindow(right, QW_TOP), moving);
+  EXPECT_EQ(pmtest::ScreenPixel(15, 15), uint32_t(kBlue)) << "what it left repainted";
+  EXPECT_EQ(pmtest::ScreenPixel(215, 15), uint32_t(kRed)) << "at the same place in its new parent, over the sibling";
+  for (HWND into : {moving, inner}) EXPECT_FALSE(WinSetParent(moving, into, FALSE));
+  EXPECT_EQ(WinQueryWindow(moving, QW_PARENT), right);
+  // A new id, by which its parent finds it.
+  EXPECT_TRUE(WinSetWindowUShort(moving, QWS_ID, 7));
+  EXPECT_EQ(WinWindowFromID(right, 7), moving);
+}
+
 TEST_F(Windows, APointerFitsTheWindowWordsWhateverItsBits) {
   HWND w = Create(HWND_DESKTOP, 0, 0, 10, 10);  // 16 bytes of window words
   void* far = reinterpret_cast<void*>(~uintptr_t{0} - 0x1234);
   EXPECT_TRUE(WinSetWindowPtr(w, 8, far));
   EXPECT_EQ(WinQueryWindowPtr(w, 8), far);
-  EXPECT_EQ(WinQueryWindowULong(w, 8), reinterpret_cast<uintptr_t>(far)) << "the same words";
+  // The same words: the pointer's low half first.
+  EXPECT_EQ(WinQueryWindowULong(w, 8), ULONG(reinterpret_cast<uintptr_t>(far)));
+  EXPECT_EQ(WinQueryWindowULong(w, 12), ULONG(reinterpret_cast<uintptr_t>(far) >> 32));
   EXPECT_FALSE(WinSetWindowPtr(w, 9, far)) << "past the end";
   EXPECT_FALSE(WinSetWindowPtr(w, -1, far));
   EXPECT_EQ(WinQueryWindowPtr(w, 9), nullptr);
@@ -194,3 +221,29 @@ TEST_F(Windows, RegisteringAgainReplacesTheProcedure) {
 }
 
 }  // namespace
+
+// Window words, styles and ids have the original widths whatever integer type
+// a program hands them in: a style passed as int keeps its 32 bits, a ULONG
+// word is 4 bytes and a USHORT 2, an id is 16 bits.
+TEST_F(Windows, WordsStylesAndIdsKeepTheirWidths) {
+  ASSERT_TRUE(WinRegisterClass(hab, "PmSixteenBytes", WinDefWindowProc, 0, 16));
+  int style = static_cast<int>(WS_VISIBLE | 4);  // negative as an int
+  HWND w = WinCreateWindow(HWND_DESKTOP, "PmSixteenBytes", "", static_cast<ULONG>(style), 0, 0, 1, 1, NULLHANDLE, HWND_TOP,
+                           0x12345, nullptr, nullptr);
+  EXPECT_EQ(WinQueryWindowULong(w, QWL_STYLE), 0x80000004u);
+  EXPECT_EQ(WinQueryWindowULong(w, QWS_ID), 0x2345u);
+  EXPECT_EQ(WinQueryWindowUShort(w, QWS_ID), 0x2345);
+
+  struct Word {
+    LONG index;
+    ULONG value;
+  };
+  const Word words[] = {{0, 0x11111111}, {4, 0x22222222}, {8, 0x33333333}, {12, 0x44444444}};
+  for (const Word& word : words) EXPECT_TRUE(WinSetWindowULong(w, word.index, word.value)) << word.index;
+  for (const Word& word : words) EXPECT_EQ(WinQueryWindowULong(w, word.index), word.value) << "untouched by its neighbours";
+  EXPECT_EQ(WinQueryWindowUShort(w, 6), 0x2222);
+  EXPECT_TRUE(WinSetWindowULong(w, 12, 0xFFFFFFFF)) << "the last word of 16 bytes";
+  EXPECT_FALSE(WinSetWindowULong(w, 13, 1));
+  EXPECT_EQ(sizeof(ULONG), 4u);
+  EXPECT_EQ(sizeof(USHORT), 2u);
+}

@@ -10,7 +10,7 @@ constexpr PCSZ ButtonClass = "TBarButton";
 constexpr LONG ButtonSize = 32;
 constexpr size_t ActiveTextLength = 3;  // shorter help texts make a passive button
 
-C_BUTTON* ButtonOf(HWND window) { return reinterpret_cast<C_BUTTON*>(WinQueryWindowULong(window, 0)); }
+C_BUTTON* ButtonOf(HWND window) { return static_cast<C_BUTTON*>(WinQueryWindowPtr(window, 0)); }
 
 bool Active(const C_BUTTON& button) { return button.text && std::strlen(button.text) >= ActiveTextLength; }
 
@@ -37,7 +37,7 @@ MRESULT ButtonWindowProc(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2) {
   C_BUTTON* button = ButtonOf(window);
   switch (msg) {
     case TBM_ATTACH:
-      WinSetWindowULong(window, 0, reinterpret_cast<ULONG>(mp1));
+      WinSetWindowPtr(window, 0, mp1);
       return nullptr;
     case WM_PAINT:
       Paint(window, button);
@@ -70,7 +70,7 @@ MRESULT ButtonWindowProc(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2) {
 C_BUTTON::~C_BUTTON() {
   delete[] text;
   // The window may outlive the object: it then draws nothing and ignores the mouse.
-  if (window && WinQueryWindowULong(window, 0) == reinterpret_cast<ULONG>(this)) WinSetWindowULong(window, 0, 0);
+  if (window && WinQueryWindowPtr(window, 0) == this) WinSetWindowPtr(window, 0, nullptr);
 }
 
 unsigned long C_BUTTON::Initialize(unsigned long ownerWindow, int buttonId, int buttonX, int buttonY, int up,

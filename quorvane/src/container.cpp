@@ -7,7 +7,7 @@ namespace {
 constexpr int HiddenType = -1;
 
 long Send(HWND window, ULONG msg, MPARAM mp1 = nullptr, MPARAM mp2 = nullptr) {
-  return static_cast<long>(LONGFROMMR(WinSendMsg(window, msg, mp1, mp2)));
+  return static_cast<LONG>(LONGFROMMR(WinSendMsg(window, msg, mp1, mp2)));  // a 32-bit result, sign and all
 }
 
 ULONG ViewAttributes(int type) {

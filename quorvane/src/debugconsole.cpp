@@ -15,10 +15,10 @@ constexpr ULONG ConsoleFrameId = 99999;
 constexpr int ConsoleEditorId = 99998;
 constexpr LONG InitialTextLength = 30;  // covers the new editor's "Loading message..."
 
-C_LOG* LogOf(HWND client) { return reinterpret_cast<C_LOG*>(WinQueryWindowULong(client, 0)); }
+C_LOG* LogOf(HWND client) { return static_cast<C_LOG*>(WinQueryWindowPtr(client, 0)); }
 
 void Attach(HWND client, C_LOG* log) {
-  WinSetWindowULong(client, 0, reinterpret_cast<ULONG>(log));
+  WinSetWindowPtr(client, 0, log);
   auto* editor = new C_EDITOR(client, ConsoleEditorId);
   log->consoleEditor = editor;
   std::printf("DB_CREATE:MLE=%ld\n", reinterpret_cast<long>(editor));
@@ -48,7 +48,7 @@ void Paint(HWND client) {
 MRESULT ConsoleWindowProc(HWND client, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_CREATE:
-      WinSetWindowULong(client, 0, 0);
+      WinSetWindowPtr(client, 0, nullptr);
       return nullptr;
     case DC_ATTACH:
       Attach(client, static_cast<C_LOG*>(mp1));

@@ -12,7 +12,7 @@ constexpr ULONG BeepFrequency = 100;
 constexpr ULONG BeepMilliseconds = 100;
 
 long Send(HWND window, ULONG msg, MPARAM mp1 = nullptr, MPARAM mp2 = nullptr) {
-  return static_cast<long>(LONGFROMMR(WinSendMsg(window, msg, mp1, mp2)));
+  return static_cast<LONG>(LONGFROMMR(WinSendMsg(window, msg, mp1, mp2)));  // a 32-bit result, sign and all
 }
 
 MPARAM FromLong(long value) { return MPFROMLONG(static_cast<ULONG>(value)); }

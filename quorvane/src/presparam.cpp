@@ -30,7 +30,7 @@ unsigned long SetColour(HWND window, ULONG id, const char* colour) {
 long ColourText(HWND window, ULONG id, char* text) {
   ULONG value = 0;
   if (WinQueryPresParam(window, id, 0, nullptr, 4, &value, QPF_NOINHERIT) != 4) return 0;
-  return std::snprintf(text, 12, "%03lu,%03lu,%03lu", value >> 16 & 0xFF, value >> 8 & 0xFF, value & 0xFF);
+  return std::snprintf(text, 12, "%03u,%03u,%03u", value >> 16 & 0xFF, value >> 8 & 0xFF, value & 0xFF);
 }
 
 }  // namespace

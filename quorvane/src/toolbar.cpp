@@ -9,7 +9,7 @@ namespace {
 
 constexpr PCSZ ToolbarClass = "ToolBar";
 
-C_TOOLBAR* ToolbarOf(HWND window) { return reinterpret_cast<C_TOOLBAR*>(WinQueryWindowULong(window, 0)); }
+C_TOOLBAR* ToolbarOf(HWND window) { return static_cast<C_TOOLBAR*>(WinQueryWindowPtr(window, 0)); }
 
 void SetArrowPointer() { WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE)); }
 
@@ -19,7 +19,7 @@ void ShowInStatus(C_TOOLBAR& toolbar, const char* text) {
 }
 
 void Attach(HWND window, C_TOOLBAR* toolbar) {
-  WinSetWindowULong(window, 0, reinterpret_cast<ULONG>(toolbar));
+  WinSetWindowPtr(window, 0, toolbar);
   SetArrowPointer();
   toolbar->hoverId = 0;
   toolbar->savedText[0] = '\0';
@@ -122,7 +122,7 @@ C_TOOLBAR::C_TOOLBAR(unsigned long parentWindow, int toolbarId, int toolbarHeigh
 
 C_TOOLBAR::~C_TOOLBAR() {
   delete[] buttons;
-  if (window && WinQueryWindowULong(window, 0) == reinterpret_cast<ULONG>(this)) WinSetWindowULong(window, 0, 0);
+  if (window && WinQueryWindowPtr(window, 0) == this) WinSetWindowPtr(window, 0, nullptr);
 }
 
 void C_TOOLBAR::Register() {

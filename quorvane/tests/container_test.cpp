@@ -99,7 +99,7 @@ TEST_F(ContainerTest, SetupGivesEachTypeItsViewWithTheCallersAttributes) {
   HWND cnr = WinCreateWindow(parent, WC_CONTAINER, "", WS_VISIBLE, 0, 0, 200, 100, parent, HWND_TOP, 9, nullptr,
                              nullptr);
   for (const Case& k : cases) {
-    C_CONTAINER c(parent, cnr, k.type, k.extra);
+    C_CONTAINER c(parent, static_cast<unsigned long>(cnr), k.type, k.extra);
     EXPECT_EQ(c.Window(), cnr);
     CNRINFO info = Info(c);
     EXPECT_EQ(info.flWindowAttr, k.attributes) << "type " << k.type;
@@ -197,12 +197,12 @@ TEST_F(ContainerTest, DestructorEmptiesAnAdoptedControlAndLeavesIt) {
   HWND cnr = WinCreateWindow(parent, WC_CONTAINER, "", WS_VISIBLE, 0, 0, 200, 100, parent, HWND_TOP, 9, nullptr,
                              nullptr);
   {
-    C_CONTAINER c(parent, cnr, 0, 0);
+    C_CONTAINER c(parent, static_cast<unsigned long>(cnr), 0, 0);
     c.Insert(nullptr, Allocate(c, 3), 3);
     EXPECT_EQ(Info(c).cRecords, 3u);
   }
   EXPECT_TRUE(WinIsWindow(hab, cnr));
-  C_CONTAINER again(parent, cnr, 0, 0);
+  C_CONTAINER again(parent, static_cast<unsigned long>(cnr), 0, 0);
   EXPECT_EQ(Info(again).cRecords, 0u);
   EXPECT_EQ(again.FirstRecord(), nullptr);
 }

@@ -91,7 +91,7 @@ TEST_F(EditorTest, CreatedEditorIsAVisibleChildShowingItsFirstText) {
 
 TEST_F(EditorTest, AdoptedEditorTakesInsertionsAtTheCursor) {
   HWND mle = WinCreateWindow(parent, WC_MLE, "", WS_VISIBLE, 0, 0, 200, 100, parent, HWND_TOP, 5, nullptr, nullptr);
-  C_EDITOR e(parent, mle);
+  C_EDITOR e(parent, static_cast<unsigned long>(mle));
   EXPECT_EQ(e.Window(), mle);
   EXPECT_EQ(e.id, 100);
   EXPECT_EQ(e.Insert("Copying base.zip\n"), 17);

@@ -163,7 +163,7 @@ TEST_F(LogConsoleTest, ConsoleShowsExactlyTheFilesLines) {
   EXPECT_STREQ(text, "DebugConsole");
   WinQueryWindowText(frame, sizeof text, text);
   EXPECT_STREQ(text, "Quorvane Debugger");
-  EXPECT_EQ(WinQueryWindowULong(frame, QWS_ID), 99999u);
+  EXPECT_EQ(WinQueryWindowULong(frame, QWS_ID), USHORT(99999)) << "ids are 16 bits";
   EXPECT_TRUE(WinIsWindowVisible(frame));
   bool listed = false;
   for (const auto& entry : pmtest::TaskList()) listed |= entry.frame == frame;
@@ -180,7 +180,7 @@ TEST_F(LogConsoleTest, ConsoleShowsExactlyTheFilesLines) {
   log.Write("%d files", 12);
   ASSERT_TRUE(pmtest::WaitIdle());
   HWND mle = log.consoleEditor->Window();
-  EXPECT_EQ(WinQueryWindowULong(mle, QWS_ID), 99998u);
+  EXPECT_EQ(WinQueryWindowULong(mle, QWS_ID), USHORT(99998));
   EXPECT_EQ(WindowText(mle), Bytes());  // the editor exports CR LF line ends, as the file has them
 
   char colour[12] = "", font[256] = "";

@@ -54,7 +54,7 @@ TEST_F(PercentStatusTest, ValueSetsTheArmToTheTruncatedPercentage) {
   for (const Case& k : cases) {
     pmtest::StartRecording();
     EXPECT_EQ(bar.Value(k.done, k.total), 1u);
-    ULONG asked = ~0UL;
+    ULONG asked = ~0u;
     for (const auto& m : pmtest::StopRecording())
       if (m.msg == SLM_SETSLIDERINFO) asked = LONGFROMMP(m.mp2);
     EXPECT_EQ(asked, k.position) << k.done << " of " << k.total;

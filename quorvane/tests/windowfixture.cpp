@@ -8,7 +8,7 @@ constexpr PCSZ SwatchClass = "QuorvaneTestSwatch";  // filled with the colour in
 }  // namespace
 
 MRESULT WindowTest::ParentProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  auto* test = reinterpret_cast<WindowTest*>(WinQueryWindowULong(hwnd, 0));
+  auto* test = static_cast<WindowTest*>(WinQueryWindowPtr(hwnd, 0));
   switch (msg) {
     case WM_CONTROL:
     case WM_COMMAND:
@@ -67,7 +67,7 @@ void WindowTest::TearDown() {
 HWND WindowTest::MakeParent(LONG cx, LONG cy, LONG x, LONG y) {
   HWND parent = WinCreateWindow(HWND_DESKTOP, ParentClass, "", WS_VISIBLE, x, y, cx, cy, NULLHANDLE, HWND_TOP, 0,
                                 nullptr, nullptr);
-  WinSetWindowULong(parent, 0, reinterpret_cast<ULONG>(this));
+  WinSetWindowPtr(parent, 0, this);
   parents_.push_back(parent);
   return parent;
 }

@@ -3,7 +3,7 @@
 #include "dispatch.h"
 
 MRESULT FrameworkDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  if (msg == WM_INITDLG) WinSetWindowULong(hwnd, QWL_USER, LONGFROMMP(mp2));
+  if (msg == WM_INITDLG) WinSetWindowPtr(hwnd, QWL_USER, mp2);
   if (C_DIALOG* object = BoundObject<C_DIALOG>(hwnd)) return object->DialogProc(msg, mp1, mp2);
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
@@ -19,7 +19,7 @@ void C_DIALOG::Create(int id) {
 ULONG C_DIALOG::Process() { return WinProcessDlg(window); }
 
 void C_DIALOG::Close(int result) {
-  WinSetWindowULong(window, QWL_USER, 0);
+  WinSetWindowPtr(window, QWL_USER, nullptr);
   WinDismissDlg(window, static_cast<ULONG>(result));
 }
 

@@ -26,7 +26,7 @@ inline bool DispatchThroughTables(C_WINDOW* object, T_MSG_TABLE* messageTable, T
 // The object a framework window's word 0 names, when its window is stored.
 template <class Object>
 Object* BoundObject(HWND hwnd) {
-  auto* object = reinterpret_cast<Object*>(WinQueryWindowULong(hwnd, QWL_USER));
+  auto* object = static_cast<Object*>(WinQueryWindowPtr(hwnd, QWL_USER));
   return object && object->Window() != NULLHANDLE ? object : nullptr;
 }
 

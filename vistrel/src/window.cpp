@@ -37,8 +37,8 @@ C_WINDOW::C_WINDOW()
 C_WINDOW::C_WINDOW(T_MSG_TABLE* table) : C_WINDOW() { messageTable = table; }
 
 C_WINDOW::~C_WINDOW() {
-  if (window && WinQueryWindowULong(window, QWL_USER) == reinterpret_cast<ULONG>(this))
-    WinSetWindowULong(window, QWL_USER, 0);
+  if (window && WinQueryWindowPtr(window, QWL_USER) == this)
+    WinSetWindowPtr(window, QWL_USER, nullptr);
 }
 
 ULONG C_WINDOW::ParentWindow() { return parentWindow; }
@@ -132,7 +132,7 @@ BOOL C_WINDOW::Register(const char* name) {
 void C_WINDOW::Invalidate() { WinInvalidateRect(window, nullptr, TRUE); }
 
 MRESULT FrameworkWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  if (msg == WM_USER) WinSetWindowULong(hwnd, QWL_USER, LONGFROMMP(mp1));
+  if (msg == WM_USER) WinSetWindowPtr(hwnd, QWL_USER, mp1);
   if (C_WINDOW* object = BoundObject<C_WINDOW>(hwnd)) return object->WindowProc(msg, mp1, mp2);
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }

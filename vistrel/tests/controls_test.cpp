@@ -51,7 +51,7 @@ TEST_F(Controls, EachConstructorMakesItsControlWithItsStyleAndText) {
     SWP swp{};
     WinQueryWindowPos(hwnd, &swp);
     EXPECT_EQ((std::vector<LONG>{swp.x, swp.y, swp.cx, swp.cy}), c.place) << c.what;
-    EXPECT_EQ(WinQueryWindowULong(hwnd, QWL_USER), 0u) << c.what << ": never bound";
+    EXPECT_EQ(WinQueryWindowPtr(hwnd, QWL_USER), nullptr) << c.what << ": never bound";
     if (c.pmClass == WC_LISTBOX) {
       EXPECT_EQ(LONGFROMMR(control->SendMsg(LM_QUERYITEMCOUNT, nullptr, nullptr)), 0u) << c.what;
     }

@@ -54,7 +54,7 @@ TEST_F(Dialogs, TheTablesFirstSeeCreatesWmUserAndNeverWmInitDlg) {
   C_DIALOG_PROBE dialog(&owner, kDialogMessages);
   dialog.Create(kDialogId);
   EXPECT_EQ(dialog.log, (std::vector<std::string>{"create"}));
-  EXPECT_EQ(WinQueryWindowULong(dialog.Window(), QWL_USER), reinterpret_cast<ULONG>(&dialog));
+  EXPECT_EQ(WinQueryWindowPtr(dialog.Window(), QWL_USER), &dialog);
   EXPECT_EQ(dialog.ParentWindow(), owner.Window());
   EXPECT_EQ(WinQueryWindow(dialog.Window(), QW_OWNER), owner.Window());
   WinDestroyWindow(dialog.Window());
@@ -70,7 +70,7 @@ TEST_F(Dialogs, ProcessReturnsWhatTheHandlerGaveCloseAndThenTheTablesHearNothing
   pmtest::Click(ok, swp.cx / 2, swp.cy / 2);  // taken in by Process's loop
   EXPECT_EQ(dialog.Process(), 42u);
   EXPECT_EQ(dialog.log, (std::vector<std::string>{"create", "ok"}));
-  EXPECT_EQ(WinQueryWindowULong(dialog.Window(), QWL_USER), 0u);
+  EXPECT_EQ(WinQueryWindowPtr(dialog.Window(), QWL_USER), nullptr);
   dialog.SendMsg(kOwn, nullptr, nullptr);
   EXPECT_EQ(dialog.log.size(), 2u);
   EXPECT_TRUE(WinIsWindow(app->AnchorBlock(), dialog.Window())) << "the dialog window outlives Process";
@@ -81,7 +81,7 @@ TEST_F(Dialogs, ADialogWithoutTableIsBoundButGetsDefaultProcessing) {
   C_DIALOG_PROBE dialog(&owner, nullptr);
   dialog.CommandTable(kDialogCommands);
   dialog.Create(kDialogId);
-  EXPECT_EQ(WinQueryWindowULong(dialog.Window(), QWL_USER), reinterpret_cast<ULONG>(&dialog));
+  EXPECT_EQ(WinQueryWindowPtr(dialog.Window(), QWL_USER), &dialog);
   dialog.SendMsg(WM_COMMAND, MPFROMLONG(DID_OK), nullptr);  // the default dismisses with the id
   EXPECT_EQ(dialog.Process(), DID_OK);
   EXPECT_TRUE(dialog.log.empty());

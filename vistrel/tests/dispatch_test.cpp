@@ -66,7 +66,7 @@ TEST_F(Dispatch, CreateBindsWithWmUserBeforeItReturnsAndWmCreateReachesNoHandler
   CreateProbe(probe);
   std::vector<pmtest::RecordedMessage> sent = pmtest::StopRecording();
   EXPECT_EQ(probe.log, (std::vector<std::string>{"create"}));
-  EXPECT_EQ(WinQueryWindowULong(probe.Window(), QWL_USER), reinterpret_cast<ULONG>(&probe));
+  EXPECT_EQ(WinQueryWindowPtr(probe.Window(), QWL_USER), &probe);
   size_t created = std::count_if(sent.begin(), sent.end(), [&](const pmtest::RecordedMessage& m) {
     return m.hwnd == probe.Window() && m.msg == WM_CREATE;
   });
@@ -80,7 +80,7 @@ TEST_F(Dispatch, AnObjectWithoutATableIsNeverBound) {
   CreateProbe(probe, kCommands);
   std::vector<pmtest::RecordedMessage> sent = pmtest::StopRecording();
   EXPECT_TRUE(std::none_of(sent.begin(), sent.end(), [](const pmtest::RecordedMessage& m) { return m.msg == WM_USER; }));
-  EXPECT_EQ(WinQueryWindowULong(probe.Window(), QWL_USER), 0u);
+  EXPECT_EQ(WinQueryWindowPtr(probe.Window(), QWL_USER), nullptr);
   EXPECT_EQ(LONGFROMMR(probe.SendMsg(WM_COMMAND, MPFROMLONG(kOpen), nullptr)), 0u);
   EXPECT_TRUE(probe.log.empty());
 }
@@ -114,7 +114,7 @@ TEST_F(Dispatch, MessagesAfterTheObjectIsGoneGetDefaultProcessing) {
   CreateProbe(*probe, kCommands);
   HWND client = probe->Window();
   delete probe;
-  EXPECT_EQ(WinQueryWindowULong(client, QWL_USER), 0u);
+  EXPECT_EQ(WinQueryWindowPtr(client, QWL_USER), nullptr);
   EXPECT_EQ(LONGFROMMR(WinSendMsg(client, WM_COMMAND, MPFROMLONG(kOpen), nullptr)), 0u);
 }
 

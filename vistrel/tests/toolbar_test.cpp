@@ -101,7 +101,7 @@ TEST_F(Toolbar, StartsAsAHiddenEmptyChildAndPaintsItsSurfaceAndButtons) {
   WinQueryWindowPos(hwnd, &swp);
   EXPECT_EQ((std::vector<LONG>{swp.cx, swp.cy}), (std::vector<LONG>{0, 25}));
   EXPECT_EQ(fresh.ClassName(), std::string("ToolBar"));
-  EXPECT_EQ(WinQueryWindowULong(hwnd, QWL_USER), reinterpret_cast<ULONG>(&fresh)) << "bound";
+  EXPECT_EQ(WinQueryWindowPtr(hwnd, QWL_USER), &fresh) << "bound";
   EXPECT_EQ(fresh.ButtonData(kOpen), nullptr);
 
   HWND bar = toolbar->Window();

@@ -551,6 +551,11 @@ typedef struct FRAMECDATA {
 #define FID_HORZSCROLL 0x8007
 #define FID_CLIENT 0x8008
 
+// Sent to a frame when the program has added or taken away frame controls
+// (mp1 their FCF_ flags; FCF_MENU for a menu made at run time): the frame
+// takes the one it finds by its FID_ id, shows it and lays everything out.
+#define WM_UPDATEFRAME 0x0042
+
 // WM_SYSCOMMAND commands.
 #define SC_SIZE 0x8000
 #define SC_MOVE 0x8001
@@ -654,8 +659,10 @@ typedef MENUITEM* PMENUITEM;
 #define MIT_ERROR (-1)
 
 // mp1 the MENUITEM (at iPosition, or MIT_END), mp2 the text; answers the
-// position or MIT_ERROR. An item with MIS_SUBMENU gets an empty pull-down
-// (on an action bar only; hwndSubMenu must be NULLHANDLE).
+// position or MIT_ERROR. An item with MIS_SUBMENU (on an action bar only)
+// takes hwndSubMenu as its pull-down: a menu window the program made, with
+// no pull-downs of its own, which moves to the desktop, hidden, owned by the
+// bar. NULLHANDLE makes an empty one.
 #define MM_INSERTITEM 0x0180
 #define MM_DELETEITEM 0x0181      // mp1 id, fIncludeSubmenus; answers the items left beside it
 #define MM_QUERYITEM 0x0182       // mp1 id, fIncludeSubmenus; mp2 the MENUITEM to fill
@@ -871,10 +878,17 @@ PM_EXPORT ULONG WinQueryWindowULong(HWND hwnd, LONG index);
 PM_EXPORT BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p);
 PM_EXPORT PVOID WinQueryWindowPtr(HWND hwnd, LONG index);
 PM_EXPORT USHORT WinQueryWindowUShort(HWND hwnd, LONG index);
+// QWS_ID gives the window a new id; other indexes are byte offsets.
+PM_EXPORT BOOL WinSetWindowUShort(HWND hwnd, LONG index, USHORT us);
 PM_EXPORT LONG WinQueryClassName(HWND hwnd, LONG cchMax, PCH pch);
 PM_EXPORT HWND WinQueryWindow(HWND hwnd, LONG cmd);
 PM_EXPORT HWND WinWindowFromID(HWND hwndParent, ULONG id);
 PM_EXPORT BOOL WinSetOwner(HWND hwnd, HWND hwndNewOwner);
+// Moves the window, at the same position, to the top of the new parent's
+// children. What it leaves and where it goes repaint whatever fRedraw says,
+// as no copy of a window's pixels is kept. FALSE for a parent inside the
+// window itself.
+PM_EXPORT BOOL WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL fRedraw);
 PM_EXPORT BOOL WinIsChild(HWND hwnd, HWND hwndParent);
 // HWND_OBJECT, the parent of the object windows.
 PM_EXPORT HWND WinQueryObjectWindow(HWND hwndDeskTop);
@@ -991,8 +1005,8 @@ PM_EXPORT BOOL WinOpenClipbrd(HAB hab);
 PM_EXPORT BOOL WinCloseClipbrd(HAB hab);
 PM_EXPORT BOOL WinEmptyClipbrd(HAB hab);
 // ulData 0 removes the format.
-PM_EXPORT BOOL WinSetClipbrdData(HAB hab, ULONG ulData, ULONG fmt, ULONG rgfFmtInfo);
-PM_EXPORT ULONG WinQueryClipbrdData(HAB hab, ULONG fmt);
+PM_EXPORT BOOL WinSetClipbrdData(HAB hab, ULONGPTR ulData, ULONG fmt, ULONG rgfFmtInfo);
+PM_EXPORT ULONGPTR WinQueryClipbrdData(HAB hab, ULONG fmt);
 // ------------------------------------------------------ frame windows
 // Creates a frame with the controls pflCreateFlags names and a client of
 // pszClientClass (none when it is null or empty). Controls whose resource
@@ -1002,6 +1016,9 @@ PM_EXPORT HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCrea
                                   HMODULE hmod, ULONG idResources, PHWND phwndClient);
 // Replaces a window's procedure; returns the one before.
 PM_EXPORT PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp);
+// A menu (hidden) of the MENUDATA, an empty one for NULL, with id FID_MENU,
+// parented and owned by hwndParent: a frame takes it on WM_UPDATEFRAME.
+PM_EXPORT HWND WinCreateMenu(HWND hwndParent, PVOID lpmt);
 
 // ------------------------------------------------------------ dialogs
 PM_EXPORT HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
@@ -1271,7 +1288,7 @@ typedef struct RECORDCORE {
   PSZ pszIcon;
   HPOINTER hptrIcon;
   PSZ pszTree;
-  ULONG ulReserved;  // keeps the header at the 56 bytes programs count with
+  BYTE abReserved[16];  // keeps the header at the 56 bytes programs count with
 } RECORDCORE;
 PLATFORM_STATIC_ASSERT(sizeof(RECORDCORE) == 56);
 typedef RECORDCORE* PRECORDCORE;

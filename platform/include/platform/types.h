@@ -3,10 +3,13 @@
 // Scalar types shared by every interface of the platform layer, for C and
 // C++ alike.
 //
-// ULONG is unsigned long, so on 64-bit Linux it is pointer-sized: window
-// words, handles and message parameters can carry object pointers. Where a
-// byte layout is fixed (attribute lists, records in files), the structures use
-// fixed-width types instead.
+// The integers have the original system's widths on 64-bit Linux too: ULONG,
+// LONG, BOOL, APIRET and handles 32 bits, USHORT and SHORT 16, so window-word
+// offsets, styles and structures kept in profiles and extended attributes mean
+// what they meant there. Pointer-sized values travel only in pointer types
+// (MPARAM, MRESULT, PVOID) and the pointer calls (WinSetWindowPtr,
+// WinQueryWindowPtr); sizes and offsets beyond 32 bits in LONGLONG and
+// ULONGLONG.
 
 // Marks an operation of a platform library as part of its interface; the
 // libraries are built with hidden visibility, so everything unmarked stays
@@ -37,16 +40,21 @@
 #define PLATFORM_STATIC_ASSERT(e) _Static_assert(e, #e)
 #endif
 
-typedef unsigned long ULONG;
-typedef long LONG;
-typedef unsigned short USHORT;
-typedef short SHORT;
+typedef uint32_t ULONG;
+typedef int32_t LONG;
+typedef uint16_t USHORT;
+typedef int16_t SHORT;
 typedef unsigned char UCHAR;
 typedef unsigned char BYTE;
 typedef char CHAR;
-typedef unsigned long BOOL;
-typedef unsigned long BOOL32;
-typedef unsigned long APIRET;
+typedef uint32_t BOOL;
+typedef uint32_t BOOL32;
+typedef uint32_t APIRET;
+typedef int64_t LONGLONG;
+typedef uint64_t ULONGLONG;
+// A value that carries a pointer where the original system used a ULONG
+// (clipboard data).
+typedef uintptr_t ULONGPTR;
 
 typedef char* PSZ;
 typedef const char* PCSZ;

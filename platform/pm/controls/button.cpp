@@ -6,6 +6,27 @@
 
 namespace pm {
 
+bool IsRadioButton(HWND hwnd) {
+  ULONG kind = WinQueryWindowULong(hwnd, QWL_STYLE) & 0xFF;
+  return HasClass(hwnd, WC_BUTTON) && (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON);
+}
+
+std::vector<HWND> RadioGroup(HWND hwnd) {
+  std::vector<HWND> all, group;
+  for (HWND h = WinQueryWindow(WinQueryWindow(hwnd, QW_PARENT), QW_TOP); h; h = WinQueryWindow(h, QW_NEXT))
+    all.push_back(h);
+  size_t start = 0;
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (WinQueryWindowULong(all[i], QWL_STYLE) & WS_GROUP) start = i;
+    if (all[i] == hwnd) break;
+  }
+  for (size_t i = start; i < all.size(); ++i) {
+    if (i > start && (WinQueryWindowULong(all[i], QWL_STYLE) & WS_GROUP)) break;
+    if (IsRadioButton(all[i])) group.push_back(all[i]);
+  }
+  return group;
+}
+
 namespace {
 
 constexpr ULONG kChecked = 0x1, kHilite = 0x2, kTracking = 0x4;
@@ -13,7 +34,6 @@ constexpr LONG kBoxSize = 13;
 
 ULONG Kind(HWND hwnd) { return WinQueryWindowULong(hwnd, QWL_STYLE) & 0xFF; }
 bool IsPush(HWND hwnd) { return Kind(hwnd) == BS_PUSHBUTTON; }
-bool IsRadio(HWND hwnd) { return Kind(hwnd) == BS_RADIOBUTTON || Kind(hwnd) == BS_AUTORADIOBUTTON; }
 
 ULONG State(HWND hwnd) { return WinQueryWindowULong(hwnd, kStateWord); }
 
@@ -28,24 +48,6 @@ void SetState(HWND hwnd, ULONG mask, bool on) {
 HWND Owner(HWND hwnd) {
   HWND owner = WinQueryWindow(hwnd, QW_OWNER);
   return owner ? owner : WinQueryWindow(hwnd, QW_PARENT);
-}
-
-// Radio buttons of the group: siblings from the WS_GROUP before this one up
-// to the next WS_GROUP.
-std::vector<HWND> RadioGroup(HWND hwnd) {
-  std::vector<HWND> all, group;
-  for (HWND h = WinQueryWindow(WinQueryWindow(hwnd, QW_PARENT), QW_TOP); h; h = WinQueryWindow(h, QW_NEXT))
-    all.push_back(h);
-  size_t start = 0;
-  for (size_t i = 0; i < all.size(); ++i) {
-    if (WinQueryWindowULong(all[i], QWL_STYLE) & WS_GROUP) start = i;
-    if (all[i] == hwnd) break;
-  }
-  for (size_t i = start; i < all.size(); ++i) {
-    if (i > start && (WinQueryWindowULong(all[i], QWL_STYLE) & WS_GROUP)) break;
-    if (HasClass(all[i], WC_BUTTON) && IsRadio(all[i])) group.push_back(all[i]);
-  }
-  return group;
 }
 
 void Click(HWND hwnd) {
@@ -115,7 +117,7 @@ void PaintCheck(HWND hwnd, HPS hps, const RECTL& r, ULONG state, LONG text) {
   WinFillRect(hps, &r, PresColor(hwnd, PP_BACKGROUNDCOLOR, SYSCLR_DIALOGBACKGROUND));
   LONG y = (r.yTop - kBoxSize) / 2;
   RECTL box{0, y, kBoxSize, y + kBoxSize};
-  bool radio = IsRadio(hwnd);
+  bool radio = IsRadioButton(hwnd);
   if (radio) {
     // A diamond for the radio button, filled in the middle when chosen.
     for (LONG row = 0; row < kBoxSize; ++row) {

@@ -80,6 +80,12 @@ bool TrackKey(HWND frame, MPARAM mp1, MPARAM mp2);
 // Which edges of the sizing border a point of the frame lies on.
 unsigned BorderEdgesAt(HWND frame, LONG x, LONG y);
 
+// A WC_BUTTON radio button, plain or automatic.
+bool IsRadioButton(HWND hwnd);
+// The radio buttons of a button's group: its siblings from the WS_GROUP
+// before it up to the next WS_GROUP.
+std::vector<HWND> RadioGroup(HWND hwnd);
+
 // Text with a "~" before its mnemonic character.
 struct MnemonicText {
   std::string text;  // without the "~"

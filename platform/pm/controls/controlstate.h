@@ -11,20 +11,20 @@ constexpr ULONG kControlWords = 16;
 
 template <class State>
 State* StateOf(HWND hwnd) {
-  return reinterpret_cast<State*>(WinQueryWindowULong(hwnd, kStateWord));
+  return static_cast<State*>(WinQueryWindowPtr(hwnd, kStateWord));
 }
 
 // Made on WM_CREATE, gone on WM_DESTROY.
 template <class State, class... Args>
 State* AttachState(HWND hwnd, Args&&... args) {
   State* state = new State(static_cast<Args&&>(args)...);
-  WinSetWindowULong(hwnd, kStateWord, reinterpret_cast<ULONG>(state));
+  WinSetWindowPtr(hwnd, kStateWord, state);
   return state;
 }
 template <class State>
 void DetachState(HWND hwnd) {
   delete StateOf<State>(hwnd);
-  WinSetWindowULong(hwnd, kStateWord, 0);
+  WinSetWindowPtr(hwnd, kStateWord, nullptr);
 }
 
 // WM_CONTROL to the owner: id and code in mp1, the control in mp2.

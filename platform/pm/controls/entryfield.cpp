@@ -154,7 +154,7 @@ bool Copy(HWND hwnd, const EntryField& f) {
   if (!WinOpenClipbrd(hab)) return false;
   std::string selected = f.text.substr(f.SelectionStart(), f.SelectionEnd() - f.SelectionStart());
   WinEmptyClipbrd(hab);
-  BOOL done = WinSetClipbrdData(hab, reinterpret_cast<ULONG>(selected.c_str()), CF_TEXT, CFI_POINTER);
+  BOOL done = WinSetClipbrdData(hab, reinterpret_cast<ULONGPTR>(selected.c_str()), CF_TEXT, CFI_POINTER);
   WinCloseClipbrd(hab);
   return done;
 }
@@ -165,7 +165,7 @@ bool Paste(HWND hwnd, EntryField& f) {
   HAB hab = WinQueryAnchorBlock(hwnd);
   if (!WinOpenClipbrd(hab)) return false;
   std::string text;
-  if (ULONG data = WinQueryClipbrdData(hab, CF_TEXT)) text = reinterpret_cast<const char*>(data);
+  if (ULONGPTR data = WinQueryClipbrdData(hab, CF_TEXT)) text = reinterpret_cast<const char*>(data);
   WinCloseClipbrd(hab);
   text = text.substr(0, text.find_first_of("\r\n"));
   return ReplaceSelection(hwnd, f, text);
@@ -244,9 +244,9 @@ MRESULT QueryText(const EntryField& f, WNDPARAMS* params) {
     size_t n = std::min<size_t>(f.text.size(), params->cchText - 1);
     std::memcpy(params->pszText, f.text.data(), n);
     params->pszText[n] = '\0';
-    params->cchText = n;
+    params->cchText = ULONG(n);  // below the ULONG it was
   } else if (params->fsStatus & WPM_CCHTEXT) {
-    params->cchText = f.text.size();
+    params->cchText = ULONG(f.text.size());  // a field's text is at most its 16-bit limit
   }
   return MRFROMLONG(TRUE);
 }

@@ -145,6 +145,19 @@ void Activated(HWND frame, bool active) {
   if (HWND client = CommandTarget(frame)) WinSetFocus(HWND_DESKTOP, client);
 }
 
+// The program made its menu itself and made it the frame's FID_MENU child,
+// or took it away.
+void UpdateFrame(HWND frame, ULONG changed) {
+  FrameData* d = FrameDataOf(frame);
+  if (!d) return;
+  if (changed & FCF_MENU) {
+    HWND menu = WinWindowFromID(frame, FID_MENU);
+    d->flags = menu ? d->flags | FCF_MENU : d->flags & ~FCF_MENU;
+    if (menu) WinShowWindow(menu, TRUE);
+  }
+  FormatFrame(frame);
+}
+
 }  // namespace
 
 LONG FrameBorderWidth(ULONG flags) {
@@ -155,7 +168,7 @@ LONG FrameBorderWidth(ULONG flags) {
 
 FrameData* FrameDataOf(HWND hwnd) {
   if (!IsFrame(hwnd)) return nullptr;
-  return reinterpret_cast<FrameData*>(WinQueryWindowULong(hwnd, kFrameDataWord));
+  return static_cast<FrameData*>(WinQueryWindowPtr(hwnd, kFrameDataWord));
 }
 
 void FormatFrame(HWND frame) {
@@ -208,7 +221,7 @@ MRESULT FrameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         d->hmod = data->hmodResources;
         d->idResources = data->idResources;
       }
-      WinSetWindowULong(hwnd, kFrameDataWord, reinterpret_cast<ULONG>(d));
+      WinSetWindowPtr(hwnd, kFrameDataWord, d);
       CreateControls(hwnd, *d);
       if (d->flags & FCF_TASKLIST) {
         std::lock_guard<std::mutex> guard(taskListLock);
@@ -222,11 +235,12 @@ MRESULT FrameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         std::lock_guard<std::mutex> guard(taskListLock);
         std::erase(taskList, hwnd);
       }
-      WinSetWindowULong(hwnd, kFrameDataWord, 0);
+      WinSetWindowPtr(hwnd, kFrameDataWord, nullptr);
       delete d;
       return nullptr;
     }
     case WM_SIZE: FormatFrame(hwnd); return nullptr;
+    case WM_UPDATEFRAME: UpdateFrame(hwnd, LONGFROMMP(mp1)); return nullptr;
     case WM_PAINT: PaintFrame(hwnd); return nullptr;
     case WM_ACTIVATE: Activated(hwnd, LONGFROMMP(mp1) != 0); return nullptr;
     case WM_SETWINDOWPARAMS: {

@@ -359,14 +359,31 @@ HWND MakePullDown(HWND bar, const MENUDATA* data) {
                          const_cast<MENUDATA*>(data), nullptr);
 }
 
+// A menu window the program made becomes a pull-down of the bar, as those
+// of a resource are: hidden on the desktop, owned by the bar. It must be no
+// pull-down yet and hold none of its own, since pull-downs do not cascade.
+bool AdoptPullDown(const MenuState& bar, HWND menu) {
+  MenuState* sub = HasClass(menu, WC_MENU) ? StateOf(menu) : nullptr;
+  if (!sub || sub == &bar || IsPullDown(menu)) return false;
+  for (const MenuItem& item : sub->items)
+    if (item.submenu) return false;
+  WinShowWindow(menu, FALSE);
+  WinSetWindowULong(menu, QWL_STYLE, WinQueryWindowULong(menu, QWL_STYLE) | kPullDownStyle);
+  WinSetParent(menu, HWND_DESKTOP, FALSE);
+  WinSetOwner(menu, bar.self);
+  return true;
+}
+
 MRESULT InsertItem(MenuState& s, const MENUITEM* mi, PCSZ text) {
-  // Pull-downs do not cascade, and one made elsewhere cannot be adopted.
-  if (!mi || ((mi->afStyle & MIS_SUBMENU) && (IsPullDown(s.self) || mi->hwndSubMenu)))
-    return MRFROMLONG(USHORT(MIT_ERROR));
+  // Pull-downs do not cascade.
+  if (!mi || ((mi->afStyle & MIS_SUBMENU) && IsPullDown(s.self))) return MRFROMLONG(USHORT(MIT_ERROR));
   if (mi->iPosition < MIT_END) return MRFROMLONG(USHORT(MIT_ERROR));
   size_t at = mi->iPosition == MIT_END ? s.items.size() : std::min<size_t>(mi->iPosition, s.items.size());
   MenuItem item{text ? text : "", mi->id, mi->afStyle, mi->afAttribute, NULLHANDLE};
-  if (item.style & MIS_SUBMENU) {
+  if ((item.style & MIS_SUBMENU) && mi->hwndSubMenu) {
+    if (!AdoptPullDown(s, mi->hwndSubMenu)) return MRFROMLONG(USHORT(MIT_ERROR));
+    item.submenu = mi->hwndSubMenu;
+  } else if (item.style & MIS_SUBMENU) {
     item.submenu = MakePullDown(s.self, nullptr);
     if (!item.submenu) return MRFROMLONG(USHORT(MIT_ERROR));
   }
@@ -593,3 +610,8 @@ MRESULT MenuWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 }  // namespace pm
+
+extern "C" HWND WinCreateMenu(HWND hwndParent, PVOID lpmt) {
+  return WinCreateWindow(hwndParent, WC_MENU, "", MS_ACTIONBAR, 0, 0, 0, 0, hwndParent, HWND_TOP, FID_MENU, lpmt,
+                         nullptr);
+}

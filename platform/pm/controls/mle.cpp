@@ -107,7 +107,7 @@ bool Mle::CopySelection() {
   HAB hab = WinQueryAnchorBlock(hwnd_);
   if (!WinOpenClipbrd(hab)) return false;
   WinEmptyClipbrd(hab);
-  bool done = WinSetClipbrdData(hab, reinterpret_cast<ULONG>(text.c_str()), CF_TEXT, CFI_POINTER);
+  bool done = WinSetClipbrdData(hab, reinterpret_cast<ULONGPTR>(text.c_str()), CF_TEXT, CFI_POINTER);
   WinCloseClipbrd(hab);
   return done;
 }
@@ -191,10 +191,10 @@ MRESULT Mle::QueryParams(WNDPARAMS* params) const {
     size_t n = std::min<size_t>(text.size(), params->cchText - 1);
     std::memcpy(params->pszText, text.data(), n);
     params->pszText[n] = '\0';
-    params->cchText = n;
+    params->cchText = ULONG(n);  // below the ULONG it was
   } else if (params->fsStatus & WPM_CCHTEXT) {
     size_t lineEnds = text_.LineCount() - 1;
-    params->cchText = text_.Length() + (format_ == MLFIE_CFTEXT ? lineEnds : 0);
+    params->cchText = ULONG(std::min<size_t>(text_.Length() + (format_ == MLFIE_CFTEXT ? lineEnds : 0), ~ULONG{0}));
   }
   return MRFROMLONG(TRUE);
 }

@@ -65,7 +65,7 @@ void Paint(HWND hwnd) {
     case SS_SYSICON: {
       WinFillRect(hps, &update, background);
       std::string text = WindowText(hwnd);
-      LONG icon = text.size() > 1 && text[0] == '#' ? std::atol(text.c_str() + 1) : 0;
+      LONG icon = text.size() > 1 && text[0] == '#' ? LONG(std::atol(text.c_str() + 1)) : 0;
       DrawSystemIcon(hps, (r.xRight - kIconSize) / 2, (r.yTop - kIconSize) / 2, icon);
       break;
     }

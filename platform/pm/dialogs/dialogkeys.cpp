@@ -24,23 +24,45 @@ HWND FocusChild(HWND dlg) {
   return focus;
 }
 
-void Focus(HWND hwnd) {
+// Moving onto an automatic radio button with the arrows chooses it.
+void FocusAndChoose(HWND hwnd) {
   WinSetFocus(HWND_DESKTOP, hwnd);
-  // Moving onto an automatic radio button chooses it.
-  if (HasClass(hwnd, WC_BUTTON) && (WinQueryWindowULong(hwnd, QWL_STYLE) & 0xFF) == BS_AUTORADIOBUTTON)
+  if (IsRadioButton(hwnd) && (WinQueryWindowULong(hwnd, QWL_STYLE) & 0xFF) == BS_AUTORADIOBUTTON)
     WinSendMsg(hwnd, BM_CLICK, nullptr, nullptr);
 }
 
+// The focus enters a group of radio buttons at its checked button, else at
+// its first, and chooses nothing; any other tab stop takes it itself.
+void EnterTabStop(HWND stop) {
+  HWND to = stop;
+  if (IsRadioButton(stop)) {
+    std::vector<HWND> group = RadioGroup(stop);
+    std::erase_if(group, [](HWND h) { return !WinIsWindowVisible(h) || !WinIsWindowEnabled(h); });
+    auto checked = std::find_if(group.begin(), group.end(),
+                                [](HWND h) { return WinSendMsg(h, BM_QUERYCHECK, nullptr, nullptr) != nullptr; });
+    if (checked != group.end()) to = *checked;
+    else if (!group.empty()) to = group.front();
+  }
+  WinSetFocus(HWND_DESKTOP, to);
+}
+
+// Tab and Shift+Tab go round the tab stops in template order; the radio
+// buttons of a group count as one.
 void MoveTab(HWND dlg, bool back) {
   std::vector<HWND> all = Children(dlg);
-  std::vector<HWND> stops;
-  std::copy_if(all.begin(), all.end(), std::back_inserter(stops), IsTabStop);
-  if (stops.empty()) return;
+  if (all.empty()) return;
   HWND current = FocusChild(dlg);
-  auto at = std::find(stops.begin(), stops.end(), current);
-  size_t n = stops.size();
-  size_t index = at == stops.end() ? (back ? 0 : n - 1) : size_t(at - stops.begin());
-  Focus(stops[(index + (back ? n - 1 : 1)) % n]);
+  std::vector<HWND> here = IsRadioButton(current) ? RadioGroup(current) : std::vector<HWND>{current};
+  size_t n = all.size();
+  auto at = std::find(all.begin(), all.end(), current);
+  size_t from = at == all.end() ? (back ? 0 : n - 1) : size_t(at - all.begin());
+  for (size_t k = 1; k <= n; ++k) {
+    HWND h = all[(from + (back ? n - k : k)) % n];
+    if (IsTabStop(h) && std::find(here.begin(), here.end(), h) == here.end()) {
+      EnterTabStop(h);
+      return;
+    }
+  }
 }
 
 // Arrows go round the controls of the focus's group.
@@ -57,7 +79,7 @@ void MoveInGroup(HWND dlg, bool back) {
   for (size_t k = 1; k < count; ++k) {
     size_t i = start + (index - start + (back ? count - k : k)) % count;
     if (WinIsWindowVisible(all[i]) && WinIsWindowEnabled(all[i]) && !HasClass(all[i], WC_STATIC)) {
-      Focus(all[i]);
+      FocusAndChoose(all[i]);
       return;
     }
   }
@@ -89,7 +111,7 @@ bool Mnemonic(HWND dlg, char c) {
     }
     for (size_t j = i + 1; j < all.size(); ++j)
       if (IsTabStop(all[j])) {
-        Focus(all[j]);
+        EnterTabStop(all[j]);
         return true;
       }
   }

@@ -27,7 +27,7 @@ struct HelpInstance {
 HelpInstance* InstanceOf(HWND hwnd) {
   char name[32];
   if (!WinQueryClassName(hwnd, sizeof name, name) || std::string(name) != kInstanceClass) return nullptr;
-  return reinterpret_cast<HelpInstance*>(WinQueryWindowULong(hwnd, QWL_USER));
+  return static_cast<HelpInstance*>(WinQueryWindowPtr(hwnd, QWL_USER));
 }
 
 struct Associations {
@@ -90,7 +90,7 @@ ULONG DisplayPanel(HelpInstance& instance, unsigned id) {
 }
 
 MRESULT HelpInstanceProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  HelpInstance* instance = reinterpret_cast<HelpInstance*>(WinQueryWindowULong(hwnd, QWL_USER));
+  HelpInstance* instance = static_cast<HelpInstance*>(WinQueryWindowPtr(hwnd, QWL_USER));
   switch (msg) {
     case HM_DISPLAY_HELP:
       if (!instance || LONGFROMMP(mp2) != HM_RESOURCEID) return MRFROMLONG(HMERR_INVALID_QUERY);
@@ -99,7 +99,7 @@ MRESULT HelpInstanceProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (instance) {
         if (WinIsWindow(NULLHANDLE, instance->window)) WinDestroyWindow(instance->window);
         delete instance;
-        WinSetWindowULong(hwnd, QWL_USER, 0);
+        WinSetWindowPtr(hwnd, QWL_USER, nullptr);
       }
       Forget(hwnd);
       return nullptr;
@@ -140,7 +140,7 @@ HWND WinCreateHelpInstance(HAB, PHELPINIT phinit) {
   instance->windowTitle = phinit->pszHelpWindowTitle ? phinit->pszHelpWindowTitle : "";
   instance->libraries = SplitNames(phinit->pszHelpLibraryName);
   instance->showPanelId = phinit->fShowPanelId == CMIC_SHOW_PANEL_ID;
-  WinSetWindowULong(hwnd, QWL_USER, reinterpret_cast<ULONG>(instance));
+  WinSetWindowPtr(hwnd, QWL_USER, instance);
   phinit->ulReturnCode = 0;
   return hwnd;
 }

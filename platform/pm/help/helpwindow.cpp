@@ -21,7 +21,7 @@ struct HelpText {
   HWND returnTo = NULLHANDLE;
 };
 
-HelpText* TextOf(HWND client) { return reinterpret_cast<HelpText*>(WinQueryWindowULong(client, QWL_USER)); }
+HelpText* TextOf(HWND client) { return static_cast<HelpText*>(WinQueryWindowPtr(client, QWL_USER)); }
 
 // Breaks each paragraph into lines that fit the width in the MLE's font,
 // a blank line between paragraphs.
@@ -63,7 +63,7 @@ void Layout(HWND client, LONG cx, LONG cy) {
 MRESULT HelpClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_CREATE:
-      WinSetWindowULong(hwnd, QWL_USER, reinterpret_cast<ULONG>(new HelpText));
+      WinSetWindowPtr(hwnd, QWL_USER, new HelpText);
       WinCreateWindow(hwnd, WC_MLE, "", WS_VISIBLE | MLS_READONLY | MLS_VSCROLL | MLS_BORDER, 0, 0, 0, 0, hwnd,
                       HWND_TOP, kTextId, nullptr, nullptr);
       return nullptr;
@@ -79,7 +79,7 @@ MRESULT HelpClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     case WM_DESTROY:
       delete TextOf(hwnd);
-      WinSetWindowULong(hwnd, QWL_USER, 0);
+      WinSetWindowPtr(hwnd, QWL_USER, nullptr);
       return nullptr;
     default:
       return WinDefWindowProc(hwnd, msg, mp1, mp2);

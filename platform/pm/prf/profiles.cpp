@@ -178,14 +178,14 @@ ULONG PrfQueryProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszDefault
     return 0;
   }
   if (found.isList) {
-    ULONG n = std::min<ULONG>(value->size(), cchBufferMax);
+    ULONG n = ULONG(std::min<size_t>(value->size(), cchBufferMax));
     std::memcpy(buffer, value->data(), n);
     buffer[n - 1] = '\0';
     return n;
   }
   // A string ends at its first NUL; data without one is ended here.
   std::string_view text = value ? std::string_view(value->c_str()) : std::string_view(pszDefault);
-  ULONG n = std::min<ULONG>(text.size(), cchBufferMax - 1);
+  ULONG n = ULONG(std::min<size_t>(text.size(), cchBufferMax - 1));
   std::memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
   return n + 1;
@@ -200,7 +200,7 @@ BOOL PrfWriteProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszData) {
 BOOL PrfQueryProfileSize(HINI hini, PCSZ pszApp, PCSZ pszKey, PULONG pulReqLen) {
   std::optional<std::string> value = Lookup(hini, pszApp, pszKey).value;
   if (!value || !pulReqLen) return FALSE;
-  *pulReqLen = value->size();
+  *pulReqLen = ULONG(std::min<size_t>(value->size(), ~ULONG{0}));
   return TRUE;
 }
 
@@ -212,7 +212,7 @@ BOOL PrfQueryProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer,
     *pulBufferLength = 0;
     return FALSE;
   }
-  ULONG n = std::min<ULONG>(value->size(), *pulBufferLength);
+  ULONG n = ULONG(std::min<size_t>(value->size(), *pulBufferLength));
   if (n) std::memcpy(pBuffer, value->data(), n);
   *pulBufferLength = n;
   return n == value->size() ? TRUE : FALSE;

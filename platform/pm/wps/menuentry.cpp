@@ -44,7 +44,7 @@ std::string MergedMenuPath(const std::string& id) {
 
 std::string HostText(const std::string& text) {
   std::vector<char> host(text.size() * 3 + 1);
-  return PlatHostText(text.c_str(), host.data(), host.size()) == 0 ? host.data() : std::string();
+  return PlatHostText(text.c_str(), host.data(), ULONG(host.size())) == 0 ? host.data() : std::string();
 }
 
 // The host file an OS/2 path names, or the text as the host spells it when

@@ -62,10 +62,10 @@ TEST(Environment, RealClockAgreesWithTheHost) {
 }
 
 TEST(Environment, SleepsForAsLongAsAsked) {
-  // Waits without end, and ones too long for the clock, never come back;
-  // the threads are left asleep.
+  // Waits without end, and the longest ones, never come back; the threads
+  // are left asleep.
   std::vector<std::shared_ptr<std::atomic<bool>>> woken;
-  for (ULONG ms : {SEM_INDEFINITE_WAIT, SEM_INDEFINITE_WAIT - 1, ULONG{1} << 62}) {
+  for (ULONG ms : {ULONG{SEM_INDEFINITE_WAIT}, ULONG{SEM_INDEFINITE_WAIT - 1}}) {
     woken.push_back(std::make_shared<std::atomic<bool>>(false));
     std::thread([ms, flag = woken.back()] {
       DosSleep(ms);

@@ -17,8 +17,8 @@ TEST(PlatformDosExports, AreExactlyTheInterface) {
       "PlatRunUnattended", "PlatSpawnv", "PlatSystem", "getch", "putch",
       "platform::FileReplacement::~FileReplacement()", "platform::FileReplacement::Stream()",
       "platform::FileReplacement::Commit()", "platform::FeaReplyBuffer(unsigned long)",
-      "platform::UnpackFeaList(void const*, unsigned long, unsigned long*)",
-      "platform::UnpackGeaList(void const*, unsigned long, unsigned long*)"};
+      "platform::UnpackFeaList(void const*, unsigned long, unsigned int*)",
+      "platform::UnpackGeaList(void const*, unsigned long, unsigned int*)"};
   // Instances of the standard library's templates are exported too (its
   // namespace has default visibility), most of all in unoptimised builds;
   // they are not part of the interface.
