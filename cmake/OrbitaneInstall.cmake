@@ -41,17 +41,24 @@ function(orb_install_library target)
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 endfunction()
 
-# orb_install_program(TARGET [PRIVATE]): a program in bin, or with PRIVATE
-# in libexec/orbitane, for programs that other programs start.
+# orb_install_program(TARGET [PRIVATE] [DEVELOPMENT EXPORT PACKAGE]): a
+# program in bin, or with PRIVATE in libexec/orbitane, for programs that
+# other programs start. With DEVELOPMENT, a tool for building programs: it
+# goes with the development files, in the CMake package PACKAGE as the
+# imported target PACKAGE::TARGET.
 function(orb_install_program target)
-  cmake_parse_arguments(arg "PRIVATE" "" "" ${ARGN})
+  cmake_parse_arguments(arg "PRIVATE;DEVELOPMENT" "EXPORT" "" ${ARGN})
   set(destination ${CMAKE_INSTALL_BINDIR})
   if(arg_PRIVATE)
     set(destination ${ORB_INSTALL_PRIVATE_BINDIR})
   endif()
   file(RELATIVE_PATH libdir ${CMAKE_INSTALL_PREFIX}/${destination} ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR})
   set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/${libdir}")
-  install(TARGETS ${target} RUNTIME DESTINATION ${destination} COMPONENT runtime)
+  if(arg_DEVELOPMENT)
+    install(TARGETS ${target} EXPORT ${arg_EXPORT} RUNTIME DESTINATION ${destination} COMPONENT development)
+  else()
+    install(TARGETS ${target} RUNTIME DESTINATION ${destination} COMPONENT runtime)
+  endif()
 endfunction()
 
 # orb_install_script(FILE DESTINATION DIR REPLACE TEXT WITH TEXT): a script
@@ -71,13 +78,18 @@ function(orb_install_script file)
   install(PROGRAMS ${copy} DESTINATION ${arg_DESTINATION} COMPONENT runtime)
 endfunction()
 
-# orb_install_manpage(FILE [USAGE COMMAND ARGS...]): a man page written in
-# man(7) markup, installed compressed into its section's directory (the
-# section is the file's extension), and rendered by a test that fails on any
-# warning of the formatter and, with USAGE, on an option that COMMAND ARGS
-# prints and the page leaves out.
+# orb_install_manpage(FILE [DEVELOPMENT] [USAGE COMMAND ARGS...]): a man
+# page written in man(7) markup, installed compressed into its section's
+# directory (the section is the file's extension), and rendered by a test
+# that fails on any warning of the formatter and, with USAGE, on an option
+# that COMMAND ARGS prints and the page leaves out. DEVELOPMENT puts it with
+# the development files, beside the tool it describes.
 function(orb_install_manpage file)
-  cmake_parse_arguments(arg "" "" "USAGE" ${ARGN})
+  cmake_parse_arguments(arg "DEVELOPMENT" "" "USAGE" ${ARGN})
+  set(component runtime)
+  if(arg_DEVELOPMENT)
+    set(component development)
+  endif()
   get_filename_component(name ${file} NAME)
   get_filename_component(source ${file} ABSOLUTE)
   string(REGEX REPLACE ".*\\.([1-9])$" "\\1" section ${name})
@@ -87,22 +99,24 @@ function(orb_install_manpage file)
     COMMAND gzip -9nc ${source} > ${compressed}
     DEPENDS ${source} VERBATIM)
   add_custom_target(manpage-${name} ALL DEPENDS ${compressed})
-  install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT runtime)
+  install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT ${component})
   add_test(NAME manpage-${name} COMMAND ${PROJECT_SOURCE_DIR}/testing/install/check-manpage ${source} ${arg_USAGE})
 endfunction()
 
 # orb_install_package(NAME HEADERS DIR DESCRIPTION TEXT LIBS FLAGS
-#                     [REQUIRES PKG...] [DEPENDENCIES PKG...]): the public
-# headers of the libraries of export set NAME (DIR is the folder a program
-# includes them from, such as include/ravelkit for <ravelkit/hstrcls.h>),
-# and the package files that let a program outside this tree use them:
-# NAME.pc for pkg-config (LIBS its link flags, REQUIRES the pkg-config
-# packages it builds on) and NAMEConfig.cmake for find_package(NAME), with
-# imported targets NAME::<target> (DEPENDENCIES the CMake packages those
-# targets link against). The .pc file is written when it is installed, so
-# that it names the prefix actually installed into.
+#                     [REQUIRES PKG...] [DEPENDENCIES PKG...]
+#                     [CMAKE_FILES FILE...]): the public headers of the
+# libraries of export set NAME (DIR is the folder a program includes them
+# from, such as include/ravelkit for <ravelkit/hstrcls.h>), and the package
+# files that let a program outside this tree use them: NAME.pc for
+# pkg-config (LIBS its link flags, REQUIRES the pkg-config packages it
+# builds on) and NAMEConfig.cmake for find_package(NAME), with imported
+# targets NAME::<target> (DEPENDENCIES the CMake packages those targets link
+# against) and the CMake functions of the CMAKE_FILES, which it includes.
+# The .pc file is written when it is installed, so that it names the prefix
+# actually installed into.
 function(orb_install_package name)
-  cmake_parse_arguments(arg "" "HEADERS;DESCRIPTION;LIBS" "REQUIRES;DEPENDENCIES" ${ARGN})
+  cmake_parse_arguments(arg "" "HEADERS;DESCRIPTION;LIBS" "REQUIRES;DEPENDENCIES;CMAKE_FILES" ${ARGN})
   install(DIRECTORY ${arg_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development
     FILES_MATCHING PATTERN "*.h")
   set(cmakedir ${CMAKE_INSTALL_LIBDIR}/cmake/${name})
@@ -113,12 +127,17 @@ function(orb_install_package name)
   foreach(dependency IN LISTS arg_DEPENDENCIES)
     string(APPEND dependencies "find_dependency(${dependency})\n")
   endforeach()
+  set(functions "")
+  foreach(file IN LISTS arg_CMAKE_FILES)
+    get_filename_component(file_name ${file} NAME)
+    string(APPEND functions "include(\"\${CMAKE_CURRENT_LIST_DIR}/${file_name}\")\n")
+  endforeach()
   set(config ${CMAKE_CURRENT_BINARY_DIR}/${name}Config.cmake)
   configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/package-config.cmake.in ${config}
     INSTALL_DESTINATION ${cmakedir})
   write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/${name}ConfigVersion.cmake
     COMPATIBILITY SameMajorVersion)
-  install(FILES ${config} ${CMAKE_CURRENT_BINARY_DIR}/${name}ConfigVersion.cmake
+  install(FILES ${config} ${CMAKE_CURRENT_BINARY_DIR}/${name}ConfigVersion.cmake ${arg_CMAKE_FILES}
     DESTINATION ${cmakedir} COMPONENT development)
 
   list(JOIN arg_REQUIRES " " requires)

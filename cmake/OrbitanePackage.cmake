@@ -67,11 +67,18 @@ from outside; vistrel-notepad is a small editor built on vistrel.")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME orbitane-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "orbitane (= ${PROJECT_VERSION})")
+# pmrc, the resource compiler, runs the C preprocessor over the scripts; its
+# libraries are read from it, as the runtime package's are, the suite's own
+# found in the build tree (the runtime package, which it depends on
+# exactly, holds them).
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/lib)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "orbitane (= ${PROJECT_VERSION}), cpp")
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "development files for the libraries of the Orbitane suite
 What building a program on the Orbitane libraries ravelkit, quorvane,
 vistrel and the platform layer needs: their headers, the link names of the
 shared libraries, pkg-config files (ravelkit, quorvane, vistrel,
-orbitane-platform) and CMake packages for find_package.")
+orbitane-platform) and CMake packages for find_package, and pmrc, the
+compiler of PM resource scripts, with the CMake function that runs it.")
 
 include(CPack)

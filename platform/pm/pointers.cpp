@@ -1,5 +1,5 @@
-// Program resources, and mouse pointers: the system's own and those a
-// program registers.
+// Mouse pointers: the system's own and those of the program's resources.
+#include "dialogs/resources.h"
 #include "windowmanager.h"
 
 #include <cstring>
@@ -29,6 +29,11 @@ const Art kSystemArt[] = {
      {"XXXXXXXXXXX", "XoooooooooX", " XoooooooX ", "  XoooooX  ", "   XoooX   ", "    XoX    ",
       "     X     ", "    XoX    ", "   XoooX   ", "  XoooooX  ", " XoooooooX ", "XoooooooooX",
       "XXXXXXXXXXX"}},
+    {SPTR_APPICON, 0, 0,
+     {"XXXXXXXXXXXXXXXX", "XXXXXXXXXXXXXXXX", "XXXXXXXXXXXXXXXX", "XooooooooooooooX", "XooooooooooooooX",
+      "XooXXXXXXXXXoooX", "XooooooooooooooX", "XooXXXXXXXoooooX", "XooooooooooooooX", "XooXXXXXXXXXXooX",
+      "XooooooooooooooX", "XooXXXXXoooooooX", "XooooooooooooooX", "XooooooooooooooX", "XooooooooooooooX",
+      "XXXXXXXXXXXXXXXX"}},
 };
 
 std::unique_ptr<Pointer> PointerFromArt(const Art& art) {
@@ -61,24 +66,11 @@ using namespace pm;
 
 extern "C" {
 
-BOOL WinRegisterResources(HMODULE hmod, const RESOURCE* aResources, ULONG cResources) {
-  if (!aResources && cResources) return FALSE;
-  WindowManager& wm = Wm();
-  std::lock_guard<std::mutex> guard(wm.lock);
-  for (ULONG i = 0; i < cResources; ++i) {
-    if (!aResources[i].data) return FALSE;
-  }
-  for (ULONG i = 0; i < cResources; ++i)
-    wm.resources[{hmod, aResources[i].type, aResources[i].id}] = aResources[i].data;
-  return TRUE;
-}
-
 HPOINTER WinLoadPointer(HWND, HMODULE hmod, ULONG idres) {
+  const auto* data = FindResource<POINTERDATA>(hmod, RT_POINTER, idres);
+  if (!data) return NULLHANDLE;
   WindowManager& wm = Wm();
   std::lock_guard<std::mutex> guard(wm.lock);
-  auto it = wm.resources.find({hmod, RT_POINTER, idres});
-  if (it == wm.resources.end()) return NULLHANDLE;
-  const auto* data = static_cast<const POINTERDATA*>(it->second);
   if (data->cx <= 0 || data->cy <= 0 || !data->pixels) return NULLHANDLE;
   auto p = std::make_unique<Pointer>();
   p->cx = data->cx;

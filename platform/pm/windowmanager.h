@@ -23,7 +23,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <tuple>
 #include <vector>
 
 namespace pm {
@@ -191,7 +190,6 @@ class WindowManager {
   HandleTable<Bitmap> bitmaps;
   std::deque<WindowClass> classes;
   std::deque<InputEvent> input;
-  std::map<std::tuple<HMODULE, ULONG, ULONG>, const void*> resources;  // by module, type, id
 
   display::Framebuffer screen;
   std::unique_ptr<display::Display> backend;

@@ -2,7 +2,10 @@
 // the system menu, the shell's positions and the task list.
 #include "pm_frame_fixture.h"
 
+#include "controls/controls.h"
+
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -355,6 +358,43 @@ TEST_F(FrameTest, WmCloseToTheFrameIsTheClientsToAnswer) {
     EXPECT_TRUE(WinIsWindow(hab, frame)) << c.name << ": closing is not destroying";
     WinDestroyWindow(frame);
   }
+}
+
+// Numbers programs take for their own messages below WM_USER, and those the
+// frame and its controls exchange, sent with null and garbage parameters to
+// a frame and its menus: nothing breaks and nothing changes.
+TEST_F(FrameTest, StrayMessagesWithBadParametersChangeNothing) {
+  static const MENUITEMDATA kItems[] = {{"~File", 10, MIS_TEXT, 0, nullptr}};
+  static const MENUDATA kMenu{1, kItems};
+  RESOURCE menu{RT_MENU, 9, &kMenu};
+  WinRegisterResources(NULLHANDLE, &menu, 1);
+  HWND frame = MakeFrame(FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MENU, 9);
+  HWND bar = WinWindowFromID(frame, FID_MENU), sysmenu = WinWindowFromID(frame, FID_SYSMENU);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  const SWP before = Pos(frame);
+  const HWND focus = WinQueryFocus(HWND_DESKTOP);
+  std::vector<ULONG> numbers{pm::WM_TRACKFRAME, pm::MM_TOGGLEMENU, pm::MM_OPENMENU};
+  for (ULONG msg = 0x0F00; msg < WM_USER; ++msg) numbers.push_back(msg);
+  const std::pair<MPARAM, MPARAM> params[] = {
+      {nullptr, nullptr},
+      {MPFROMLONG(0xDEADBEEF), MPFROMLONG(0xDEADBEEF)},
+      {MPFROMLONG(pm::kTrackMove), MPFROM2SHORT(0, 0)},  // a move from outside the frame
+      {MPFROMLONG(pm::kTrackLeft), MPFROMLONG(0xFFFFFFFF)},
+      {MPFROMHWND(HWND_DESKTOP), nullptr},
+  };
+  for (HWND target : {frame, bar, sysmenu})
+    for (ULONG msg : numbers)
+      for (const auto& [mp1, mp2] : params) WinSendMsg(target, msg, mp1, mp2);
+  ASSERT_TRUE(pmtest::WaitIdle());
+
+  const SWP after = Pos(frame);
+  EXPECT_EQ(std::tie(after.x, after.y, after.cx, after.cy), std::tie(before.x, before.y, before.cx, before.cy));
+  EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE) << "no tracking, no menu mode";
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), focus);
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), frame);
+  for (HWND h = WinQueryWindow(HWND_DESKTOP, QW_TOP); h; h = WinQueryWindow(h, QW_NEXT))
+    EXPECT_FALSE(h != frame && WinIsWindowVisible(h)) << "a pull-down open: " << h;
+  WinDestroyWindow(frame);
 }
 
 TEST_F(FrameTest, SystemMenuMoveAndSizeFollowTheArrowKeys) {

@@ -77,6 +77,11 @@ TEST_F(CrossThreadMessageBox, EachStyleOffersItsButtonsAndAnswersWithTheirIds) {
       {MB_OKCANCEL | MB_WARNING, {"OK", "Cancel"}, "Cancel", MBID_CANCEL},
       {MB_YESNO | MB_QUERY, {"Yes", "No"}, "Yes", MBID_YES},
       {MB_YESNOCANCEL | MB_INFORMATION, {"Yes", "No", "Cancel"}, "Cancel", MBID_CANCEL},
+      {MB_RETRYCANCEL | MB_ICONHAND, {"Retry", "Cancel"}, "Retry", MBID_RETRY},
+      {MB_ABORTRETRYIGNORE | MB_MOVEABLE, {"Abort", "Retry", "Ignore"}, "Ignore", MBID_IGNORE},
+      {MB_CANCEL | MB_ICONEXCLAMATION | MB_SYSTEMMODAL, {"Cancel"}, "Cancel", MBID_CANCEL},
+      {MB_ENTER | MB_NOICON, {"Enter"}, "Enter", MBID_ENTER},
+      {MB_ENTERCANCEL | MB_ICONASTERISK, {"Enter", "Cancel"}, "Enter", MBID_ENTER},
   };
   for (const Case& c : cases) {
     pmtest::MessageBoxInfo box = Show("Text", "Title", c.style);

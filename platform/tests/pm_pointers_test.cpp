@@ -42,6 +42,27 @@ TEST_F(Pointers, RegisteredPointerLoadsDrawsAndIsDestroyed) {
   EXPECT_EQ(pmtest::WindowPixel(w, 2, 5), 0xFFFFFFu);
 }
 
+// The icon of programs without one: a window, its title bar dark, its lines
+// of text on white.
+TEST_F(Pointers, TheApplicationIconIsAPictureOfAWindow) {
+  HWND w = Create(HWND_DESKTOP, 0, 0, 20, 20);
+  Handle(w, [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg != WM_PAINT) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
+    RECTL all{0, 0, 20, 20};
+    WinFillRect(hps, &all, 0x0000FF);
+    WinDrawPointer(hps, 2, 2, WinQuerySysPointer(HWND_DESKTOP, SPTR_APPICON, FALSE), DP_NORMAL);
+    WinEndPaint(hps);
+    return nullptr;
+  });
+  ASSERT_TRUE(pmtest::WaitIdle());
+  // 16 by 16 from (2, 2): the title bar is the top three rows.
+  EXPECT_EQ(pmtest::WindowPixel(w, 9, 16), 0x000000u);
+  EXPECT_EQ(pmtest::WindowPixel(w, 9, 3), 0xFFFFFFu);
+  EXPECT_EQ(pmtest::WindowPixel(w, 2, 2), 0x000000u) << "the frame";
+  EXPECT_EQ(pmtest::WindowPixel(w, 1, 1), 0x0000FFu) << "outside the icon";
+}
+
 TEST_F(Resources, StringsAndMessagesLoadCutToTheBuffer) {
   const RESOURCE texts[] = {{RT_STRING, 7, "Orbitane Install"}, {RT_MESSAGE, 7, "Insert disk %1"}};
   ASSERT_TRUE(WinRegisterResources(NULLHANDLE, texts, 2));

@@ -431,12 +431,13 @@ typedef struct SLDCDATA {
 #define SPTR_ARROW 1
 #define SPTR_TEXT 2
 #define SPTR_WAIT 3
+#define SPTR_APPICON 15  // the icon of a program that has none of its own
 #define DP_NORMAL 0
 
 // ----------------------------------------------------------- resources
 //
-// A program registers its resources (pointers and icons now; dialog
-// templates and the like as their classes arrive) as C++ data at start-up.
+// A program registers its resources as data, usually the C file pmrc makes
+// of its resource script, which registers them as the program loads.
 // NULLHANDLE as the module names the program itself.
 #define RT_POINTER 1
 #define RT_BITMAP 2     // BITMAPDATA, loaded by GpiLoadBitmap
@@ -513,6 +514,7 @@ typedef struct _BITMAPINFOHEADER {
 #define WC_SLIDER ((PSZ)0xffff0026L)
 #define WC_MLE ((PSZ)0xffff000aL)
 #define WC_CONTAINER ((PSZ)0xffff0025L)
+#define WC_SPINBUTTON ((PSZ)0xffff0020L)  // not there yet: a program may register its own
 
 // WinCreateStdWindow: frame creation flags.
 #define FCF_TITLEBAR 0x00000001UL
@@ -531,6 +533,22 @@ typedef struct _BITMAPINFOHEADER {
 #define FCF_ICON 0x00004000UL
 #define FCF_ACCELTABLE 0x00008000UL
 #define FCF_STANDARD 0x0000CC3FUL
+
+// Frame styles. A dialog template's style may hold them; pmrc turns those
+// that ask for a frame control or border into its creation flags.
+#define FS_ICON 0x00000001UL
+#define FS_ACCELTABLE 0x00000002UL
+#define FS_SHELLPOSITION 0x00000004UL
+#define FS_TASKLIST 0x00000008UL
+#define FS_NOBYTEALIGN 0x00000010UL
+#define FS_NOMOVEWITHOWNER 0x00000020UL
+#define FS_SYSMODAL 0x00000040UL
+#define FS_DLGBORDER 0x00000080UL
+#define FS_BORDER 0x00000100UL
+#define FS_SCREENALIGN 0x00000200UL
+#define FS_MOUSEALIGN 0x00000400UL
+#define FS_SIZEBORDER 0x00000800UL
+#define FS_AUTOICON 0x00001000UL
 
 #ifndef RC_INVOKED
 // What a WC_FRAME window takes as its creation data.
@@ -579,6 +597,7 @@ typedef struct FRAMECDATA {
 #define SS_TEXT 0x0100
 #define SS_GROUPBOX 0x0200
 #define SS_SYSICON 0x0300
+#define SS_ICON 0x0400  // the program's icon (RT_ICON) named in the text as "#" and its id
 #define SS_FGNDRECT 0x0500
 #define SS_HALFTONERECT 0x0600
 #define SS_BKGNDRECT 0x0700
@@ -685,6 +704,7 @@ typedef MENUITEM* PMENUITEM;
 // Accelerator tables (RT_ACCELTABLE): keys that become commands.
 #define AF_CHAR 0x0001
 #define AF_VIRTUALKEY 0x0002
+#define AF_SCANCODE 0x0004
 #define AF_SHIFT 0x0008
 #define AF_CONTROL 0x0010
 #define AF_ALT 0x0020
@@ -701,6 +721,7 @@ typedef struct ACCELTABLE {
   ULONG cAccel;
   const ACCEL* aaccel;
 } ACCELTABLE;
+typedef LHANDLE HACCEL;
 
 // ----------------------------------------------------------------- dialogs
 //
@@ -739,21 +760,43 @@ typedef struct DLGTEMPLATE {
 #define DID_ERROR 0xFFFF  // WinProcessDlg ended by WM_QUIT or on no dialog
 
 // -------------------------------------------------------- message boxes
+// The buttons in the low four bits, the icon in the next four.
 #define MB_OK 0x0000
 #define MB_OKCANCEL 0x0001
+#define MB_RETRYCANCEL 0x0002
+#define MB_ABORTRETRYIGNORE 0x0003
 #define MB_YESNO 0x0004
 #define MB_YESNOCANCEL 0x0005
+#define MB_CANCEL 0x0006
+#define MB_ENTER 0x0007
+#define MB_ENTERCANCEL 0x0008
+#define MB_NOICON 0x0000
 #define MB_QUERY 0x0010
 #define MB_WARNING 0x0020
 #define MB_INFORMATION 0x0030
 #define MB_ERROR 0x0040
+#define MB_ICONQUESTION MB_QUERY
+#define MB_ICONEXCLAMATION MB_WARNING
+#define MB_ICONASTERISK MB_INFORMATION
+#define MB_ICONHAND MB_ERROR
+#define MB_CRITICAL MB_ERROR
+#define MB_DEFBUTTON1 0x0000
 #define MB_DEFBUTTON2 0x0100
 #define MB_DEFBUTTON3 0x0200
+// Every box is modal to its owner's thread and can be moved by its title
+// bar: these are accepted and change nothing.
+#define MB_APPLMODAL 0x0000
+#define MB_SYSTEMMODAL 0x1000
+#define MB_MOVEABLE 0x4000
 
 #define MBID_OK 1
 #define MBID_CANCEL 2
+#define MBID_ABORT 3
+#define MBID_RETRY 4
+#define MBID_IGNORE 5
 #define MBID_YES 6
 #define MBID_NO 7
+#define MBID_ENTER 9
 #define MBID_ERROR 0xFFFF
 
 #ifndef RC_INVOKED
@@ -1019,6 +1062,18 @@ PM_EXPORT PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp);
 // A menu (hidden) of the MENUDATA, an empty one for NULL, with id FID_MENU,
 // parented and owned by hwndParent: a frame takes it on WM_UPDATEFRAME.
 PM_EXPORT HWND WinCreateMenu(HWND hwndParent, PVOID lpmt);
+// WinCreateMenu of the module's RT_MENU resource; NULLHANDLE when the module
+// has no such menu.
+PM_EXPORT HWND WinLoadMenu(HWND hwndFrame, HMODULE hmod, ULONG idMenu);
+
+// ------------------------------------------------------ accelerators
+// A handle on the module's RT_ACCELTABLE resource; NULLHANDLE when it has
+// none. WinSetAccelTable gives a frame the table (NULLHANDLE takes its table
+// away), in place of the one FCF_ACCELTABLE loaded. A table destroyed while
+// a frame uses it stays in use there.
+PM_EXPORT HACCEL WinLoadAccelTable(HAB hab, HMODULE hmod, ULONG idAccelTable);
+PM_EXPORT BOOL WinSetAccelTable(HAB hab, HACCEL haccel, HWND hwndFrame);
+PM_EXPORT BOOL WinDestroyAccelTable(HACCEL haccel);
 
 // ------------------------------------------------------------ dialogs
 PM_EXPORT HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,

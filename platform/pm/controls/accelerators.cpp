@@ -1,10 +1,14 @@
 // Accelerator keys: a frame's own table first, then the system's keys (F1
 // for help, F10 for the menu, Alt+F4 to close, Alt+Space for the system
-// menu), turned into commands for the frame before the key is dispatched.
+// menu), turned into commands for the frame before the key is dispatched;
+// and the handles of tables loaded from the program's resources.
+#include "../dialogs/resources.h"
 #include "controls.h"
+#include "handletable.h"
 #include "windowmanager.h"
 
 #include <cctype>
+#include <mutex>
 
 namespace pm {
 
@@ -21,6 +25,21 @@ bool Matches(const ACCEL& a, USHORT flags, USHORT character, USHORT vk) {
   if (ModifiersOf(a.fs) != (flags & kModifiers)) return false;
   if (a.fs & AF_VIRTUALKEY) return (flags & KC_VIRTUALKEY) && vk == a.key;
   return (flags & KC_CHAR) && std::tolower(character) == std::tolower(a.key);
+}
+
+// A loaded table is its resource: resources live as long as the program.
+struct LoadedTable {
+  const ACCELTABLE* table;
+};
+
+struct LoadedTables {
+  std::mutex lock;
+  HandleTable<LoadedTable> handles;
+};
+
+LoadedTables& Loaded() {
+  static LoadedTables* tables = new LoadedTables;  // never destroyed, as the window manager
+  return *tables;
 }
 
 void Rewrite(QMSG& m, HWND frame, ULONG msg, USHORT command) {
@@ -59,3 +78,38 @@ bool TranslateAccelerator(QMSG& m) {
 }
 
 }  // namespace pm
+
+using namespace pm;
+
+extern "C" {
+
+HACCEL WinLoadAccelTable(HAB, HMODULE hmod, ULONG idAccelTable) {
+  const auto* table = FindResource<ACCELTABLE>(hmod, RT_ACCELTABLE, idAccelTable);
+  if (!table) return NULLHANDLE;
+  LoadedTables& loaded = Loaded();
+  std::lock_guard<std::mutex> guard(loaded.lock);
+  return loaded.handles.Add(std::make_unique<LoadedTable>(LoadedTable{table}));
+}
+
+BOOL WinSetAccelTable(HAB, HACCEL haccel, HWND hwndFrame) {
+  FrameData* d = IsFrame(hwndFrame) ? FrameDataOf(hwndFrame) : nullptr;
+  if (!d) return FALSE;
+  const ACCELTABLE* table = nullptr;
+  if (haccel) {
+    LoadedTables& loaded = Loaded();
+    std::lock_guard<std::mutex> guard(loaded.lock);
+    const LoadedTable* found = loaded.handles.Find(haccel);
+    if (!found) return FALSE;
+    table = found->table;
+  }
+  d->accelerators = table;
+  return TRUE;
+}
+
+BOOL WinDestroyAccelTable(HACCEL haccel) {
+  LoadedTables& loaded = Loaded();
+  std::lock_guard<std::mutex> guard(loaded.lock);
+  return loaded.handles.Remove(haccel) ? TRUE : FALSE;
+}
+
+}  // extern "C"

@@ -23,10 +23,18 @@ MRESULT SliderProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 constexpr PCSZ kMinMaxClass = "#minmax";
 
-// Messages the frame and its controls exchange among themselves.
-constexpr ULONG WM_TRACKFRAME = 0x0F01;  // mp1: the edges to move (kTrack...), mp2: where, on the screen
-constexpr ULONG MM_TOGGLEMENU = 0x0F02;  // menu mode on or off from the keyboard
-constexpr ULONG MM_OPENMENU = 0x0F03;    // the system menu opened from the keyboard
+// Messages the frame and its controls exchange among themselves. Programs
+// number theirs in 16 bits (WM_USER and up, and atoms), so these lie beyond,
+// where none of a program's can land; their parameters are checked all the
+// same, since anybody may send any number.
+constexpr ULONG kPrivateMessages = 0x00010000;
+// mp1: the edges to move (kTrack...), mp2: the press, on the screen and
+// inside the frame, as two SHORTs.
+constexpr ULONG WM_TRACKFRAME = kPrivateMessages + 1;
+// Menu mode on or off from the keyboard; mp1: the frame that owns the menu.
+constexpr ULONG MM_TOGGLEMENU = kPrivateMessages + 2;
+// The system menu opened from the keyboard; mp1: the frame that owns it.
+constexpr ULONG MM_OPENMENU = kPrivateMessages + 3;
 constexpr unsigned kTrackLeft = 1, kTrackRight = 2, kTrackBottom = 4, kTrackTop = 8;
 constexpr unsigned kTrackMove = kTrackLeft | kTrackRight | kTrackBottom | kTrackTop;
 

@@ -128,13 +128,20 @@ void SystemCommand(HWND frame, USHORT command) {
       if (d->flags & FCF_SIZEBORDER) StartTrack(frame, kTrackRight | kTrackBottom, true);
       return;
     case SC_APPMENU:
-      if (HWND menu = WinWindowFromID(frame, FID_MENU)) WinSendMsg(menu, MM_TOGGLEMENU, nullptr, nullptr);
+      if (HWND menu = WinWindowFromID(frame, FID_MENU)) WinSendMsg(menu, MM_TOGGLEMENU, MPFROMHWND(frame), nullptr);
       return;
     case SC_SYSMENU:
-      if (HWND menu = WinWindowFromID(frame, FID_SYSMENU)) WinSendMsg(menu, MM_OPENMENU, nullptr, nullptr);
+      if (HWND menu = WinWindowFromID(frame, FID_SYSMENU)) WinSendMsg(menu, MM_OPENMENU, MPFROMHWND(frame), nullptr);
       return;
     default: return;
   }
+}
+
+bool InsideOnScreen(HWND frame, POINTL screen) {
+  RECTL r;
+  WinQueryWindowRect(frame, &r);
+  WinMapWindowPoints(HWND_DESKTOP, frame, &screen, 1);
+  return WinPtInRect(NULLHANDLE, &r, &screen);
 }
 
 // The window system gives an activated frame back its focus; a frame that
@@ -264,9 +271,13 @@ MRESULT FrameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       // program.
       if (HWND client = CommandTarget(hwnd)) return WinSendMsg(client, msg, mp1, mp2);
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    case WM_TRACKFRAME:
-      StartTrack(hwnd, static_cast<unsigned>(LONGFROMMP(mp1)), false, *static_cast<const POINTL*>(mp2));
+    case WM_TRACKFRAME: {
+      ULONG edges = LONGFROMMP(mp1);
+      POINTL start{SHORT(SHORT1FROMMP(mp2)), SHORT(SHORT2FROMMP(mp2))};
+      if (!edges || (edges & ~kTrackMove) || !InsideOnScreen(hwnd, start)) return MRFROMLONG(FALSE);
+      StartTrack(hwnd, edges, false, start);
       return MRFROMLONG(TRUE);
+    }
     case WM_BUTTON1DBLCLK:  // a second press, as the first
     case WM_BUTTON1DOWN: {
       FrameData* d = FrameDataOf(hwnd);

@@ -592,7 +592,7 @@ MRESULT MenuWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       }
       return nullptr;
     case MM_TOGGLEMENU:
-      if (s->items.empty()) return nullptr;
+      if (s->items.empty() || HWNDFROMMP(mp1) != WinQueryWindow(hwnd, QW_OWNER)) return nullptr;
       if (s->active) {
         EndMenu(*s);
       } else {
@@ -601,7 +601,7 @@ MRESULT MenuWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       }
       return nullptr;
     case MM_OPENMENU:
-      if (s->items.empty()) return nullptr;
+      if (s->items.empty() || HWNDFROMMP(mp1) != WinQueryWindow(hwnd, QW_OWNER)) return nullptr;
       EnterMenu(*s);
       Select(*s, 0, true, true);
       return nullptr;

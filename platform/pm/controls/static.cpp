@@ -1,6 +1,7 @@
-// WC_STATIC: text, rectangles, frames, group boxes and system icons. A
+// WC_STATIC: text, rectangles, frames, group boxes and icons. A
 // static control has no state beyond its style and text; it repaints when
 // either or its presentation parameters change.
+#include "../dialogs/resources.h"
 #include "controls.h"
 #include "windowmanager.h"
 
@@ -62,11 +63,16 @@ void Paint(HWND hwnd) {
       }
       break;
     }
-    case SS_SYSICON: {
+    case SS_SYSICON:
+    case SS_ICON: {
       WinFillRect(hps, &update, background);
       std::string text = WindowText(hwnd);
       LONG icon = text.size() > 1 && text[0] == '#' ? LONG(std::atol(text.c_str() + 1)) : 0;
-      DrawSystemIcon(hps, (r.xRight - kIconSize) / 2, (r.yTop - kIconSize) / 2, icon);
+      if ((style & kKindMask) == SS_SYSICON) {
+        DrawSystemIcon(hps, (r.xRight - kIconSize) / 2, (r.yTop - kIconSize) / 2, icon);
+      } else if (const auto* data = FindResource<POINTERDATA>(NULLHANDLE, RT_ICON, static_cast<ULONG>(icon))) {
+        DrawIconData(hps, (r.xRight - data->cx) / 2, (r.yTop - data->cy) / 2, *data);
+      }
       break;
     }
     default: WinFillRect(hps, &update, background); break;

@@ -29,7 +29,7 @@ MRESULT TitleBarWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       // The frame holds the capture while it moves, so the drag goes on
       // wherever the pointer goes.
       POINTL start = ScreenPoint(hwnd, mp1);
-      WinSendMsg(frame, WM_TRACKFRAME, MPFROMLONG(kTrackMove), &start);
+      WinSendMsg(frame, WM_TRACKFRAME, MPFROMLONG(kTrackMove), MPFROM2SHORT(start.x, start.y));
       return MRFROMLONG(TRUE);
     }
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);

@@ -30,8 +30,13 @@ struct ButtonSpec {
 std::vector<ButtonSpec> ButtonsOf(ULONG style) {
   switch (style & 0x000F) {
     case MB_OKCANCEL: return {{"~OK", MBID_OK}, {"~Cancel", MBID_CANCEL}};
+    case MB_RETRYCANCEL: return {{"~Retry", MBID_RETRY}, {"~Cancel", MBID_CANCEL}};
+    case MB_ABORTRETRYIGNORE: return {{"~Abort", MBID_ABORT}, {"~Retry", MBID_RETRY}, {"~Ignore", MBID_IGNORE}};
     case MB_YESNO: return {{"~Yes", MBID_YES}, {"~No", MBID_NO}};
     case MB_YESNOCANCEL: return {{"~Yes", MBID_YES}, {"~No", MBID_NO}, {"~Cancel", MBID_CANCEL}};
+    case MB_CANCEL: return {{"~Cancel", MBID_CANCEL}};
+    case MB_ENTER: return {{"~Enter", MBID_ENTER}};
+    case MB_ENTERCANCEL: return {{"~Enter", MBID_ENTER}, {"~Cancel", MBID_CANCEL}};
     default: return {{"~OK", MBID_OK}};
   }
 }

@@ -1,6 +1,9 @@
 // A program built outside the source tree on the installed libraries: a
-// vistrel window whose title is a ravelkit string. It prints the title as the
-// window system holds it, and whether the frame was shown.
+// vistrel window whose title is a ravelkit string, begun with the greeting of
+// its resources (hello.rc). It prints the title as the window system holds
+// it, and whether the frame was shown.
+#include "hello.h"
+
 #include <ravelkit/hstrcls.h>
 #include <vistrel/vistrel.h>
 
@@ -8,7 +11,9 @@
 
 int main() {
   C_APPLICATION application;
-  HString title("Hello");
+  char greeting[32] = "";
+  WinLoadString(application.AnchorBlock(), NULLHANDLE, STR_GREETING, sizeof greeting, greeting);
+  HString title(greeting);
   title += " from outside";
 
   C_WINDOW_STD window;
