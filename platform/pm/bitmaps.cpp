@@ -1,5 +1,6 @@
 // Bitmaps from the program's resources: loaded, possibly stretched, into a
 // copy of their own, and drawn into presentation spaces.
+#include "dialogs/resources.h"
 #include "windowmanager.h"
 
 #include <optional>
@@ -47,12 +48,10 @@ using namespace pm;
 extern "C" {
 
 HBITMAP GpiLoadBitmap(HPS hps, HMODULE hmod, ULONG id, LONG width, LONG height) {
+  const auto* data = FindResource<BITMAPDATA>(hmod, RT_BITMAP, id);
   WindowManager& wm = Wm();
   std::lock_guard<std::mutex> guard(wm.lock);
-  auto it = wm.resources.find({hmod, RT_BITMAP, id});
-  if (!wm.spaces.Find(hps) || it == wm.resources.end()) return NULLHANDLE;
-  const auto* data = static_cast<const BITMAPDATA*>(it->second);
-  if (!SaneSize(data->cx, data->cy) || !data->pixels) return NULLHANDLE;
+  if (!data || !wm.spaces.Find(hps) || !SaneSize(data->cx, data->cy) || !data->pixels) return NULLHANDLE;
   if (width == 0 && height == 0) {
     width = data->cx;
     height = data->cy;
