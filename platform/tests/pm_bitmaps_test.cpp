@@ -62,7 +62,7 @@ class Bitmaps : public PmTest {
       if (msg != WM_PAINT) return WinDefWindowProc(hwnd, msg, mp1, mp2);
       HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
       RECTL all{0, 0, 40, 30};
-      WinFillRect(hps, &all, 0xFFFFFF);
+      WinFillRect(hps, &all, CLR_WHITE);
       draw(hps);
       WinEndPaint(hps);
       return nullptr;
