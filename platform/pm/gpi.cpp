@@ -11,6 +11,8 @@ namespace {
 
 PresentationSpace* FindSpaceLocked(HPS hps) { return Wm().spaces.Find(hps); }
 
+std::optional<ULONG> ColorOf(const PresentationSpace& ps, LONG color) { return ps.colors.Resolve(color, ps.foreground); }
+
 // The screen as it is at this moment: the display may have shrunk it since a
 // space's clip was worked out.
 Rect ScreenBoundsLocked() {
@@ -154,9 +156,10 @@ BOOL WinFillRect(HPS hps, const RECTL* prcl, LONG lColor) {
   WindowManager& wm = Wm();
   std::lock_guard<std::mutex> guard(wm.lock);
   PresentationSpace* ps = FindSpaceLocked(hps);
-  if (!ps || !prcl) return FALSE;
+  std::optional<ULONG> color = ps ? ColorOf(*ps, lColor) : std::nullopt;
+  if (!color || !prcl) return FALSE;
   Rect area = Rect{prcl->xLeft, prcl->yBottom, prcl->xRight, prcl->yTop}.Offset(ps->originX, ps->originY);
-  FillLocked(ps->clip, area, wm.ResolveColorLocked(lColor, ps->foreground));
+  FillLocked(ps->clip, area, *color);
   return TRUE;
 }
 
@@ -164,7 +167,7 @@ BOOL GpiSetColor(HPS hps, LONG lColor) {
   WindowManager& wm = Wm();
   std::lock_guard<std::mutex> guard(wm.lock);
   PresentationSpace* ps = FindSpaceLocked(hps);
-  if (!ps) return FALSE;
+  if (!ps || !ColorOf(*ps, lColor)) return FALSE;
   ps->color = lColor;
   return TRUE;
 }
@@ -189,8 +192,9 @@ LONG GpiLine(HPS hps, const POINTL* pptlEndPoint) {
   WindowManager& wm = Wm();
   std::lock_guard<std::mutex> guard(wm.lock);
   PresentationSpace* ps = FindSpaceLocked(hps);
-  if (!ps || !pptlEndPoint) return 0;
-  LineLocked(*ps, ps->position, *pptlEndPoint, wm.ResolveColorLocked(ps->color, ps->foreground));
+  std::optional<ULONG> color = ps ? ColorOf(*ps, ps->color) : std::nullopt;
+  if (!color || !pptlEndPoint) return 0;
+  LineLocked(*ps, ps->position, *pptlEndPoint, *color);
   ps->position = *pptlEndPoint;
   return 1;
 }
@@ -199,12 +203,12 @@ LONG GpiCharStringAt(HPS hps, const POINTL* pptlPoint, LONG lCount, PCCH pchStri
   WindowManager& wm = Wm();
   std::lock_guard<std::mutex> guard(wm.lock);
   PresentationSpace* ps = FindSpaceLocked(hps);
-  if (!ps || !pptlPoint || !pchString) return 0;
+  std::optional<ULONG> color = ps ? ColorOf(*ps, ps->color) : std::nullopt;
+  if (!color || !pptlPoint || !pchString) return 0;
   Font* font = FindFont(ps->fontName);
   if (!font) return 0;
   LONG end = TextLocked(*ps, *font, pptlPoint->x + ps->originX, pptlPoint->y + ps->originY, pchString,
-                        LengthOf(lCount, pchString), wm.ResolveColorLocked(ps->color, ps->foreground),
-                        wm.desktop.Bounds());
+                        LengthOf(lCount, pchString), *color, wm.desktop.Bounds());
   ps->position = {end - ps->originX, pptlPoint->y};
   return 1;
 }
@@ -215,8 +219,12 @@ LONG WinDrawText(HPS hps, LONG cchText, PCCH lpchText, const RECTL* prcl, LONG c
   std::lock_guard<std::mutex> guard(wm.lock);
   PresentationSpace* ps = FindSpaceLocked(hps);
   if (!ps || !lpchText || !prcl) return 0;
+  // The background counts only when the rectangle is erased.
+  std::optional<ULONG> fore = ColorOf(*ps, clrFore);
+  std::optional<ULONG> back = (flCmd & DT_ERASERECT) ? ColorOf(*ps, clrBack) : fore;
+  if (!fore || !back) return 0;
   Rect box = Rect{prcl->xLeft, prcl->yBottom, prcl->xRight, prcl->yTop}.Offset(ps->originX, ps->originY);
-  if (flCmd & DT_ERASERECT) FillLocked(ps->clip, box, wm.ResolveColorLocked(clrBack, ps->foreground));
+  if (flCmd & DT_ERASERECT) FillLocked(ps->clip, box, *back);
   Font* font = FindFont(ps->fontName);
   if (!font) return 0;
   size_t length = LengthOf(cchText, lpchText);
@@ -227,7 +235,7 @@ LONG WinDrawText(HPS hps, LONG cchText, PCCH lpchText, const RECTL* prcl, LONG c
   LONG y = box.y1 - font->Ascender();
   if (flCmd & DT_BOTTOM) y = box.y0 + font->Descender();
   else if (flCmd & DT_VCENTER) y = box.y0 + (box.y1 - box.y0 - font->Ascender() - font->Descender()) / 2 + font->Descender();
-  TextLocked(*ps, *font, x, y, lpchText, length, wm.ResolveColorLocked(clrFore, ps->foreground), box);
+  TextLocked(*ps, *font, x, y, lpchText, length, *fore, box);
   return static_cast<LONG>(length);
 }
 

@@ -45,7 +45,7 @@ HPS CreateSpaceLocked(Window* w, Region clip, bool paint) {
   ps->clip = std::move(clip);
   ps->originX = origin.x;
   ps->originY = origin.y;
-  ps->foreground = wm.PresColorLocked(w, PP_FOREGROUNDCOLOR, wm.ResolveColorLocked(SYSCLR_WINDOWTEXT, 0));
+  ps->foreground = wm.PresColorLocked(w, PP_FOREGROUNDCOLOR, SystemColor(SYSCLR_WINDOWTEXT).value_or(0));
   ps->fontName = wm.PresFontLocked(w);
   HPS hps = wm.spaces.Add(std::move(ps));
   if (hps) w->spaces.push_back(hps);

@@ -30,33 +30,6 @@ std::pair<int, int> ScreenSize() {
   return {kDefaultWidth, kDefaultHeight};
 }
 
-struct SystemColor {
-  LONG id;
-  ULONG rgb;
-};
-
-// Our own scheme: light grey controls on a slate-blue desktop.
-constexpr SystemColor kSystemColors[] = {
-    {CLR_BLACK, 0x000000},
-    {CLR_WHITE, 0xFFFFFF},
-    {SYSCLR_BACKGROUND, 0x3A5F7F},
-    {SYSCLR_WINDOWTEXT, 0x000000},
-    {SYSCLR_WINDOW, 0xFFFFFF},
-    {SYSCLR_WINDOWFRAME, 0x404040},
-    {SYSCLR_ACTIVETITLE, 0x24508C},
-    {SYSCLR_INACTIVETITLE, 0x8C96A0},
-    {SYSCLR_TITLETEXT, 0xFFFFFF},
-    {SYSCLR_HILITEBACKGROUND, 0x2F6DB5},
-    {SYSCLR_APPWORKSPACE, 0xE6E3DC},
-    {SYSCLR_HILITEFOREGROUND, 0xFFFFFF},
-    {SYSCLR_MENUTEXT, 0x000000},
-    {SYSCLR_DIALOGBACKGROUND, 0xD6D3CC},
-    {SYSCLR_MENU, 0xD6D3CC},
-    {SYSCLR_BUTTONDARK, 0x6E6B66},
-    {SYSCLR_BUTTONMIDDLE, 0xC4C1BA},
-    {SYSCLR_BUTTONLIGHT, 0xFFFFFF},
-};
-
 }  // namespace
 
 WindowManager::WindowManager() : WindowManager(ScreenSize()) {}
@@ -154,7 +127,7 @@ void WindowManager::InvalidateLocked(Window* w, const Rect& area, bool includeCh
   if (w == &desktop) {
     // Nobody paints the desktop: its background goes on the screen at once
     // and the windows over it repaint themselves.
-    ULONG color = ResolveColorLocked(SYSCLR_BACKGROUND, 0);
+    ULONG color = SystemColor(SYSCLR_BACKGROUND).value_or(0);
     for (LONG row = screen.Height() - a.y1; row < screen.Height() - a.y0; ++row) {
       uint32_t* p = screen.Row(row);
       std::fill(p + a.x0, p + a.x1, color);
@@ -233,14 +206,6 @@ void WindowManager::ShowPointerLocked() {
   // Pointers keep their hot spot from the bottom, backends from the top.
   if (p) backend->SetPointerShape(p->cx, p->cy, p->xHotspot, p->cy - 1 - p->yHotspot, p->pixels.data());
   else backend->SetPointerShape(0, 0, 0, 0, nullptr);
-}
-
-ULONG WindowManager::ResolveColorLocked(LONG color, ULONG foreground) const {
-  if (color >= 0) return static_cast<ULONG>(color) & 0xFFFFFF;
-  if (color == CLR_DEFAULT) return foreground;
-  for (const SystemColor& c : kSystemColors)
-    if (c.id == color) return c.rgb;
-  return 0;
 }
 
 const std::vector<BYTE>* WindowManager::FindPresParamLocked(const Window* w, ULONG id, bool inherit) const {

@@ -7,6 +7,7 @@
 // named ...Locked expect the caller to hold it.
 #include <platform/pm.h>
 
+#include "colortable.h"
 #include "display.h"
 #include "handletable.h"
 #include "region.h"
@@ -160,6 +161,7 @@ struct PresentationSpace {
   LONG originX = 0;    // the window's origin on the screen
   LONG originY = 0;
   LONG color = CLR_DEFAULT;
+  ColorTable colors;
   POINTL position{0, 0};
   ULONG foreground = 0;  // resolved CLR_DEFAULT
   std::string fontName;
@@ -240,8 +242,6 @@ class WindowManager {
   void RefreshTitleLocked();
   // The pointer shape the backend shows, when it changed.
   void ShowPointerLocked();
-  // Colours: RGB when not negative, else one of the CLR_/SYSCLR_ values.
-  ULONG ResolveColorLocked(LONG color, ULONG foreground) const;
   ULONG PresColorLocked(const Window* w, ULONG id, ULONG fallback) const;
   std::string PresFontLocked(const Window* w) const;
   const std::vector<BYTE>* FindPresParamLocked(const Window* w, ULONG id, bool inherit) const;

@@ -9,12 +9,17 @@ MRESULT TestWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return (*handler)(hwnd, msg, mp1, mp2);
   if (msg == WM_PAINT) {
     RECTL update;
-    HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &update);
+    HPS hps = InRgbMode(WinBeginPaint(hwnd, NULLHANDLE, &update));
     WinFillRect(hps, &update, static_cast<LONG>(WinQueryWindowULong(hwnd, kColorWord)));
     WinEndPaint(hps);
     return nullptr;
   }
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+HPS InRgbMode(HPS hps) {
+  EXPECT_TRUE(GpiCreateLogColorTable(hps, LCOL_RESET, LCOLF_RGB, 0, 0, nullptr));
+  return hps;
 }
 
 void RegisterTestClass(HAB hab) { WinRegisterClass(hab, kTestClass, TestWindowProc, 0, 16); }

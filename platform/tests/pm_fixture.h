@@ -18,6 +18,8 @@ constexpr LONG kHandlerWord = 0;
 constexpr LONG kColorWord = 8;
 
 MRESULT TestWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// The space in RGB mode, for tests that colour with RGB values.
+HPS InRgbMode(HPS hps);
 void RegisterTestClass(HAB hab);
 
 class PmTest : public ::testing::Test {

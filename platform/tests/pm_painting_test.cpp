@@ -87,7 +87,7 @@ TEST_F(Drawing, DrawingStaysInsideTheVisiblePart) {
 
   // Painting the whole of each window again, outside WM_PAINT as well.
   for (HWND h : {under, hidden, clipped}) {
-    HPS hps = WinGetPS(h);
+    HPS hps = InRgbMode(WinGetPS(h));
     RECTL all{0, 0, 200, 200};
     WinFillRect(hps, &all, kGrey);
     WinReleasePS(hps);
@@ -124,7 +124,7 @@ TEST_F(Drawing, MovingAWindowRepaintsWhatItUncovered) {
 
 TEST_F(Drawing, FillsTakeRgbAndSystemColours) {
   HWND w = Create(HWND_DESKTOP, 0, 0, 40, 10);
-  HPS hps = WinGetPS(w);
+  HPS hps = InRgbMode(WinGetPS(w));
   RECTL left{0, 0, 10, 10}, middle{10, 0, 20, 10}, right{20, 0, 30, 10}, last{30, 0, 40, 10};
   WinFillRect(hps, &left, 0x123456);
   WinFillRect(hps, &middle, SYSCLR_WINDOW);
@@ -141,7 +141,7 @@ TEST_F(Drawing, LinesIncludeBothEnds) {
   HWND w = Create(HWND_DESKTOP, 0, 0, 20, 20);
   SetFill(w, CLR_WHITE);
   ASSERT_TRUE(pmtest::WaitIdle());
-  HPS hps = WinGetPS(w);
+  HPS hps = InRgbMode(WinGetPS(w));
   GpiSetColor(hps, kRed);
   POINTL from{2, 2}, across{9, 2}, diagonal{5, 5}, off{30, 2};
   GpiMove(hps, &from);
@@ -167,7 +167,7 @@ TEST_F(Drawing, BeginPaintGivesTheInvalidAreaAndValidatesIt) {
   WinInvalidateRect(w, &part, FALSE);
   RECTL update;
   ASSERT_TRUE(WinQueryUpdateRect(w, &update));
-  HPS hps = WinBeginPaint(w, NULLHANDLE, &update);
+  HPS hps = InRgbMode(WinBeginPaint(w, NULLHANDLE, &update));
   EXPECT_EQ(update.xLeft, 10);
   EXPECT_EQ(update.yBottom, 20);
   EXPECT_EQ(update.xRight, 30);
@@ -218,6 +218,7 @@ TEST_F(Drawing, SpacesNeverReleasedAreReclaimedWithTheirWindow) {
   WinDestroyWindow(leaky);
   HPS hps = WinGetPS(other);
   ASSERT_NE(hps, NULLHANDLE);
+  InRgbMode(hps);
   RECTL all{0, 0, 10, 10};
   WinFillRect(hps, &all, kGreen);
   EXPECT_TRUE(WinReleasePS(hps));
@@ -236,8 +237,8 @@ TEST_F(Drawing, DrawingAfterTheScreenShrankStaysOnTheScreen) {
   HWND w = Create(HWND_DESKTOP, 0, 0, cx, cy);
   ASSERT_TRUE(pmtest::WaitIdle());
   WinInvalidateRect(w, nullptr, FALSE);
-  HPS painting = WinBeginPaint(w, NULLHANDLE, nullptr);
-  HPS other = WinGetPS(w);
+  HPS painting = InRgbMode(WinBeginPaint(w, NULLHANDLE, nullptr));
+  HPS other = InRgbMode(WinGetPS(w));
   pmtest::ResizeScreen(300, 200);
   for (HPS hps : {painting, other}) {
     RECTL all{0, 0, cx, cy}, corner{cx - 120, cy - 40, cx, cy};
@@ -267,7 +268,7 @@ TEST_F(Drawing, LinesAreClippedBeforeTheyAreDrawn) {
   HWND w = Create(HWND_DESKTOP, 0, 0, cx, cy);
   ASSERT_TRUE(pmtest::WaitIdle());
   auto draw = [&](POINTL from, POINTL to) {
-    HPS hps = WinGetPS(w);
+    HPS hps = InRgbMode(WinGetPS(w));
     RECTL all{0, 0, cx, cy};
     WinFillRect(hps, &all, CLR_WHITE);
     GpiSetColor(hps, kRed);

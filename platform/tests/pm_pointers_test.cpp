@@ -21,7 +21,7 @@ TEST_F(Pointers, RegisteredPointerLoadsDrawsAndIsDestroyed) {
   SetFill(w, 0xFFFFFF);
   Handle(w, [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
     if (msg != WM_PAINT) return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
+    HPS hps = InRgbMode(WinBeginPaint(hwnd, NULLHANDLE, nullptr));
     RECTL all{0, 0, 20, 20};
     WinFillRect(hps, &all, 0xFFFFFF);
     // Loaded, drawn and destroyed on every paint, as the toolbar buttons do.
@@ -48,7 +48,7 @@ TEST_F(Pointers, TheApplicationIconIsAPictureOfAWindow) {
   HWND w = Create(HWND_DESKTOP, 0, 0, 20, 20);
   Handle(w, [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
     if (msg != WM_PAINT) return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
+    HPS hps = InRgbMode(WinBeginPaint(hwnd, NULLHANDLE, nullptr));
     RECTL all{0, 0, 20, 20};
     WinFillRect(hps, &all, 0x0000FF);
     WinDrawPointer(hps, 2, 2, WinQuerySysPointer(HWND_DESKTOP, SPTR_APPICON, FALSE), DP_NORMAL);

@@ -55,6 +55,7 @@ HWND frame = NULLHANDLE;
 void Fill(HWND hwnd, LONG color) {
   RECTL r;
   HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &r);
+  GpiCreateLogColorTable(hps, LCOL_RESET, LCOLF_RGB, 0, 0, nullptr);
   WinQueryWindowRect(hwnd, &r);
   WinFillRect(hps, &r, color);
   WinEndPaint(hps);

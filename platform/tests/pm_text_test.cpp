@@ -81,7 +81,7 @@ class Text : public PmTest {
 MRESULT LabelledProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (msg != WM_PAINT) return WinDefWindowProc(hwnd, msg, mp1, mp2);
   RECTL update, all;
-  HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &update);
+  HPS hps = InRgbMode(WinBeginPaint(hwnd, NULLHANDLE, &update));
   WinQueryWindowRect(hwnd, &all);
   WinFillRect(hps, &update, kWhite);
   RECTL box{10, 10, 40, 40};
@@ -193,7 +193,7 @@ TEST_F(Text, TextTakesTheInheritedFontAndForegroundColour) {
   WinSetPresParam(parent, PP_FOREGROUNDCOLOR, 4, &green);
   Handle(child, [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
     if (msg != WM_PAINT) return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
+    HPS hps = InRgbMode(WinBeginPaint(hwnd, NULLHANDLE, nullptr));
     RECTL all{0, 0, 200, 60};
     WinFillRect(hps, &all, kWhite);
     POINTL at{5, 20};

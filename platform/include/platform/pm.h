@@ -395,12 +395,37 @@ typedef struct SLDCDATA {
 
 // ------------------------------------------------------------- colours
 //
-// A colour is an RGB value 0x00RRGGBB when it is not negative; negative
-// values name the colours below, resolved from our own scheme.
-#define CLR_BLACK (-1)
-#define CLR_WHITE (-2)
+// A presentation space starts in index mode: a colour that is not negative
+// is an index into its logical colour table, which holds the sixteen
+// CLR_BACKGROUND to CLR_PALEGRAY until the program loads entries of its own
+// (indexes 0 to 255) with GpiCreateLogColorTable. LCOLF_RGB switches the
+// space to RGB mode instead, where such a colour is 0x00RRGGBB. Negative
+// values mean the same in both modes: the CLR_ and SYSCLR_ colours below,
+// the system's from our own scheme. Presentation parameters hold RGB values
+// whatever the mode of a space.
+#define CLR_BACKGROUND 0  // white
+#define CLR_BLUE 1
+#define CLR_RED 2
+#define CLR_PINK 3
+#define CLR_GREEN 4
+#define CLR_CYAN 5
+#define CLR_YELLOW 6
+#define CLR_NEUTRAL 7  // black
+#define CLR_DARKGRAY 8
+#define CLR_DARKBLUE 9
+#define CLR_DARKRED 10
+#define CLR_DARKPINK 11
+#define CLR_DARKGREEN 12
+#define CLR_DARKCYAN 13
+#define CLR_BROWN 14
+#define CLR_PALEGRAY 15
+#define CLR_ERROR (-255)  // no colour: drawing with it fails
+#define CLR_FALSE (-5)    // every bit off: black
+#define CLR_TRUE (-4)     // every bit on: white
 #define CLR_DEFAULT (-3)  // the window's foreground colour
-#define SYSCLR_BACKGROUND (-5)
+#define CLR_WHITE (-2)
+#define CLR_BLACK (-1)
+#define SYSCLR_BACKGROUND (-24)  // the desktop
 #define SYSCLR_WINDOWTEXT (-6)
 #define SYSCLR_WINDOW (-7)
 #define SYSCLR_WINDOWFRAME (-8)
@@ -416,6 +441,15 @@ typedef struct SLDCDATA {
 #define SYSCLR_BUTTONDARK (-39)
 #define SYSCLR_BUTTONMIDDLE (-40)
 #define SYSCLR_BUTTONLIGHT (-41)
+
+// GpiCreateLogColorTable: options, then the format of the table given.
+#define LCOL_RESET 0x0001      // the default table and index mode first
+#define LCOL_PURECOLOR 0x0004  // taken; every colour is pure on this screen
+#define LCOLF_DEFAULT 0        // the default table, index mode
+#define LCOLF_INDRGB 1         // pairs of an index and its RGB value
+#define LCOLF_CONSECRGB 2      // RGB values for the indexes from lStart on
+#define LCOLF_RGB 3            // RGB mode; the table is not used
+#define GPI_ALTERROR (-1)      // what the colour queries answer on a mistake
 
 // WinDrawText alignment
 #define DT_LEFT 0x0000
@@ -968,8 +1002,24 @@ PM_EXPORT BOOL WinReleasePS(HPS hps);
 PM_EXPORT BOOL WinFillRect(HPS hps, const RECTL* prcl, LONG lColor);
 PM_EXPORT LONG WinDrawText(HPS hps, LONG cchText, PCCH lpchText, const RECTL* prcl, LONG clrFore,
                            LONG clrBack, ULONG flCmd);
+// Colours follow the space's mode; one it cannot show (an index outside
+// its table, an RGB value beyond 0xFFFFFF, CLR_ERROR) is refused with FALSE
+// (0 for WinDrawText) and nothing changes.
 PM_EXPORT BOOL GpiSetColor(HPS hps, LONG lColor);
 PM_EXPORT LONG GpiQueryColor(HPS hps);
+// Loads entries into the logical colour table, or switches the space to RGB
+// mode (LCOLF_RGB). The colour set stays as it is: one the space no longer
+// shows draws nothing until another is set. FALSE, changing nothing,
+// for other options or formats, an odd count of LCOLF_INDRGB values, a
+// missing table, indexes outside 0 to 255 or values outside 0 to 0xFFFFFF.
+PM_EXPORT BOOL GpiCreateLogColorTable(HPS hps, ULONG flOptions, LONG lFormat, LONG lStart, LONG lCount,
+                                      const LONG* alTable);
+// The RGB value a colour draws with in the space; GPI_ALTERROR when it
+// draws with none. flOptions asks nothing here: no palette is realised.
+PM_EXPORT LONG GpiQueryRGBColor(HPS hps, ULONG flOptions, LONG lColorIndex);
+// The colour that draws nearest to an RGB value: the index of the closest
+// table entry (the first of equals), the value itself in RGB mode.
+PM_EXPORT LONG GpiQueryColorIndex(HPS hps, ULONG flOptions, LONG lRgbColor);
 PM_EXPORT BOOL GpiMove(HPS hps, const POINTL* pptlPoint);
 PM_EXPORT LONG GpiLine(HPS hps, const POINTL* pptlEndPoint);
 PM_EXPORT LONG GpiCharStringAt(HPS hps, const POINTL* pptlPoint, LONG lCount, PCCH pchString);

@@ -147,7 +147,7 @@ void PaintCheck(HWND hwnd, HPS hps, const RECTL& r, ULONG state, LONG text) {
 
 void Paint(HWND hwnd) {
   RECTL r;
-  HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
+  HPS hps = BeginRgbPaint(hwnd, nullptr);
   WinQueryWindowRect(hwnd, &r);
   ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
   LONG text = WinIsWindowEnabled(hwnd) ? PresColor(hwnd, PP_FOREGROUNDCOLOR, SYSCLR_WINDOWTEXT) : SYSCLR_BUTTONDARK;

@@ -121,8 +121,12 @@ void DrawSunkenField(HPS hps, const RECTL& r);
 void DrawOutline(HPS hps, const RECTL& r, LONG color);
 // Every other pixel of the outline: the focus around a button's label.
 void DrawDottedOutline(HPS hps, const RECTL& r, LONG color);
-// A window's colour presentation parameter, inherited, else the fallback.
+// A window's colour presentation parameter, inherited, else the fallback:
+// an RGB value or a system colour, for a space in RGB mode.
 LONG PresColor(HWND hwnd, ULONG id, LONG fallback);
+// WinBeginPaint, the space in RGB mode: for controls that colour with their
+// presentation parameters.
+HPS BeginRgbPaint(HWND hwnd, PRECTL update);
 std::string WindowText(HWND hwnd);
 
 // System icons (sysicons.cpp), drawn with their bottom left at (x, y).

@@ -146,6 +146,12 @@ LONG PresColor(HWND hwnd, ULONG id, LONG fallback) {
   return static_cast<LONG>(rgb & 0xFFFFFF);
 }
 
+HPS BeginRgbPaint(HWND hwnd, PRECTL update) {
+  HPS hps = WinBeginPaint(hwnd, NULLHANDLE, update);
+  GpiCreateLogColorTable(hps, LCOL_RESET, LCOLF_RGB, 0, 0, nullptr);
+  return hps;
+}
+
 std::string WindowText(HWND hwnd) {
   LONG length = WinQueryWindowTextLength(hwnd);
   std::string text(length + 1, '\0');

@@ -252,7 +252,7 @@ MRESULT QueryText(const EntryField& f, WNDPARAMS* params) {
 }
 
 void Paint(HWND hwnd, const EntryField& f) {
-  HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
+  HPS hps = BeginRgbPaint(hwnd, nullptr);
   RECTL r;
   WinQueryWindowRect(hwnd, &r);
   LONG foreground = WinIsWindowEnabled(hwnd) ? PresColor(hwnd, PP_FOREGROUNDCOLOR, SYSCLR_WINDOWTEXT) : SYSCLR_BUTTONDARK;

@@ -220,7 +220,7 @@ void Scroll(HWND hwnd, ListBox& l, USHORT command, SHORT position) {
 }
 
 void Paint(HWND hwnd, const ListBox& l) {
-  HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
+  HPS hps = BeginRgbPaint(hwnd, nullptr);
   RECTL r;
   WinQueryWindowRect(hwnd, &r);
   LONG foreground = WinIsWindowEnabled(hwnd) ? PresColor(hwnd, PP_FOREGROUNDCOLOR, SYSCLR_WINDOWTEXT) : SYSCLR_BUTTONDARK;

@@ -59,7 +59,7 @@ void Mle::PaintLine(HPS hps, const MleMetrics& m, size_t line, LONG top, const R
 
 void Mle::Paint() {
   RECTL update;
-  HPS hps = WinBeginPaint(hwnd_, NULLHANDLE, &update);
+  HPS hps = BeginRgbPaint(hwnd_, &update);
   if (!refresh_) {
     WinEndPaint(hps);
     return;

@@ -74,7 +74,7 @@ MRESULT QueryInfo(HWND hwnd, const Slider& s, USHORT what, USHORT how) {
 }
 
 void Paint(HWND hwnd, const Slider& s) {
-  HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
+  HPS hps = BeginRgbPaint(hwnd, nullptr);
   RECTL r;
   WinQueryWindowRect(hwnd, &r);
   WinFillRect(hps, &r, PresColor(hwnd, PP_BACKGROUNDCOLOR, SYSCLR_DIALOGBACKGROUND));

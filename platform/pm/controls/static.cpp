@@ -22,7 +22,7 @@ LONG Halftone(LONG a, LONG b) {
 
 void Paint(HWND hwnd) {
   RECTL update, r;
-  HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &update);
+  HPS hps = BeginRgbPaint(hwnd, &update);
   WinQueryWindowRect(hwnd, &r);
   ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
   bool enabled = WinIsWindowEnabled(hwnd);
