@@ -67,6 +67,43 @@ TEST_F(FrameTest, ClientFillsWhatTheBorderTitleBarAndMenuLeave) {
   WinDestroyWindow(frame);
 }
 
+// A client that paints nothing of its own has its background filled with the
+// window colour when it answers WM_ERASEBACKGROUND with TRUE, and shows the
+// frame's own colour when it does not.
+TEST_F(FrameTest, TheClientAsksTheFrameToEraseItsBackground) {
+  HWND reference = Create(HWND_DESKTOP, 0, 0, 4, 4);
+  Handle(reference, [](HWND h, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg != WM_PAINT) return WinDefWindowProc(h, msg, mp1, mp2);
+    RECTL update;
+    HPS hps = WinBeginPaint(h, NULLHANDLE, &update);
+    WinFillRect(hps, &update, SYSCLR_WINDOW);
+    WinEndPaint(hps);
+    return nullptr;
+  });
+  for (BOOL erase : {TRUE, FALSE}) {
+    HWND frame = MakeFrame(FCF_TITLEBAR | FCF_SIZEBORDER);
+    std::vector<RECTL> asked;
+    Handle(client, [&](HWND h, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+      if (msg == WM_ERASEBACKGROUND) {
+        asked.push_back(*static_cast<RECTL*>(mp2));
+        return MRFROMLONG(erase);
+      }
+      if (msg != WM_PAINT) return WinDefWindowProc(h, msg, mp1, mp2);
+      WinEndPaint(WinBeginPaint(h, NULLHANDLE, nullptr));
+      return nullptr;
+    });
+    WinInvalidateRect(frame, nullptr, TRUE);
+    ASSERT_TRUE(pmtest::WaitIdle());
+    SWP c = Pos(client);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ((std::vector<LONG>{asked.back().xLeft, asked.back().yBottom, asked.back().xRight, asked.back().yTop}),
+              (std::vector<LONG>{c.x, c.y, c.x + c.cx, c.y + c.cy}));
+    bool filled = pmtest::WindowPixel(client, c.cx / 2, c.cy / 2) == pmtest::WindowPixel(reference, 1, 1);
+    EXPECT_EQ(filled, erase != FALSE);
+    WinDestroyWindow(frame);
+  }
+}
+
 TEST_F(FrameTest, ScrollBarsTakeTheClientsRightAndBottomEdgesAndTheClientHearsThem) {
   constexpr LONG kBar = 16;
   HWND frame = MakeFrame(FCF_TITLEBAR | FCF_SIZEBORDER | FCF_VERTSCROLL | FCF_HORZSCROLL);

@@ -579,6 +579,11 @@ typedef struct FRAMECDATA {
 // (mp1 their FCF_ flags; FCF_MENU for a menu made at run time): the frame
 // takes the one it finds by its FID_ id, shows it and lays everything out.
 #define WM_UPDATEFRAME 0x0042
+// Sent by a frame as it paints to its client (mp1 the frame's presentation
+// space, mp2 the client's rectangle in frame coordinates): a client that
+// answers TRUE has the rectangle filled with SYSCLR_WINDOW. The default
+// procedure answers FALSE.
+#define WM_ERASEBACKGROUND 0x004F
 
 // WM_SYSCOMMAND commands.
 #define SC_SIZE 0x8000

@@ -81,6 +81,12 @@ void PaintFrame(HWND frame) {
     if (b > 1) DrawBevel(hps, {r.xLeft + 1, r.yBottom + 1, r.xRight - 1, r.yTop - 1}, false);
     if (b > 2) DrawOutline(hps, {r.xLeft + b - 1, r.yBottom + b - 1, r.xRight - b + 1, r.yTop - b + 1}, SYSCLR_BUTTONDARK);
   }
+  if (HWND client = WinWindowFromID(frame, FID_CLIENT)) {
+    SWP place;
+    WinQueryWindowPos(client, &place);
+    RECTL area{place.x, place.y, place.x + place.cx, place.y + place.cy};
+    if (LONGFROMMR(WinSendMsg(client, WM_ERASEBACKGROUND, MPFROMLONG(hps), &area))) WinFillRect(hps, &area, SYSCLR_WINDOW);
+  }
   WinEndPaint(hps);
 }
 
