@@ -5,8 +5,6 @@ namespace pm {
 
 namespace {
 
-Rect AreaInParent(const Window* w) { return {w->x, w->y, w->x + w->cx, w->y + w->cy}; }
-
 // Moves w in its parent's z-order; true when its place changed.
 bool ReorderLocked(Window* w, HWND behind) {
   auto& siblings = w->parent->children;
@@ -34,6 +32,7 @@ using namespace pm;
 extern "C" {
 
 BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl) {
+  if ((fl & kMinMaxFlags) && !ProposeMinMax(hwnd, fl, x, y, cx, cy)) return FALSE;
   if ((fl & (SWP_MOVE | SWP_SIZE)) && !(fl & SWP_NOADJUST)) {
     // The window may change where it goes, as an entry field with a margin
     // puts its border around the rectangle asked for.
@@ -54,9 +53,10 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
     Window* w = wm.windows.Find(hwnd);
     if (!w || w->destroying) return FALSE;
     bool wasShowing = wm.ShowingLocked(w);
-    Rect oldArea = AreaInParent(w);
+    Rect oldArea = w->AreaInParent();
     oldCx = w->cx;
     oldCy = w->cy;
+    if (fl & kMinMaxFlags) EnterMinMaxLocked(w, fl);
     if ((fl & SWP_MOVE) && (x != w->x || y != w->y)) {
       w->x = x;
       w->y = y;
@@ -76,6 +76,7 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
     }
     if (fl & SWP_ACTIVATE && w->parent == &wm.desktop) activation = ActivateLocked(w);
     else if (fl & SWP_DEACTIVATE) activation = DeactivateLocked(w);
+    else if (fl & SWP_MINIMIZE) activation = PassActivationLocked(w);
     // Without a copy of each window's pixels, a window that moves, changes
     // size or place, appears or goes is repainted, and so is what it left.
     bool changed = moved || sized || reordered || shownChanged;
@@ -85,6 +86,10 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
     newCx = w->cx;
     newCy = w->cy;
     notifyMove = moved && (w->classStyle & CS_MOVENOTIFY);
+  }
+  if (fl & kMinMaxFlags) {
+    SWP state{fl, x, y, cx, cy, hwndInsertBehind, hwnd};
+    WinSendMsg(hwnd, WM_MINMAXFRAME, &state, nullptr);
   }
   if (shownChanged) WinSendMsg(hwnd, WM_SHOW, MPFROMLONG((fl & SWP_SHOW) ? TRUE : FALSE), nullptr);
   if (sized)
@@ -107,7 +112,8 @@ BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp) {
     auto it = std::find(s.begin(), s.end(), w);
     if (it != s.begin()) behind = (*(it - 1))->handle;
   }
-  *pswp = {ULONG(w->Visible() ? SWP_SHOW : SWP_HIDE), w->x, w->y, w->cx, w->cy, behind, hwnd};
+  ULONG state = (w->style & WS_MINIMIZED) ? SWP_MINIMIZE : (w->style & WS_MAXIMIZED) ? SWP_MAXIMIZE : 0;
+  *pswp = {ULONG(w->Visible() ? SWP_SHOW : SWP_HIDE) | state, w->x, w->y, w->cx, w->cy, behind, hwnd};
   return TRUE;
 }
 
@@ -157,7 +163,7 @@ HWND WinWindowFromPoint(HWND hwnd, PPOINTL pptl, BOOL fChildren) {
   POINTL screen{pptl->x + origin.x, pptl->y + origin.y};
   if (fChildren) return wm.WindowFromScreenPointLocked(w, screen)->handle;
   for (Window* c : w->children)
-    if (c->Visible() && AreaInParent(c).Contains(pptl->x, pptl->y)) return c->handle;
+    if (c->Visible() && c->AreaInParent().Contains(pptl->x, pptl->y)) return c->handle;
   return hwnd;
 }
 

@@ -62,9 +62,14 @@ struct Window {
   HWND focusSave = NULLHANDLE;  // of a top-level window: where its focus was when it left
   std::vector<HPS> spaces;  // presentation spaces not yet released, which go with it
   bool seeThrough = false;  // draws only lines: siblings under it show through it
+  // Where a minimised or maximised window goes back to when it is restored,
+  // and whether restoring it from minimised maximises it again.
+  Rect restore;
+  bool restoreMaximized = false;
   bool destroying = false;
 
   Rect Bounds() const { return {0, 0, cx, cy}; }
+  Rect AreaInParent() const { return {x, y, x + cx, y + cy}; }
   bool Visible() const { return style & WS_VISIBLE; }
 };
 
@@ -334,6 +339,17 @@ void StopWindowTimersLocked(HWND hwnd);
 // Destroys every window of the queue; runs on the queue's thread.
 void DestroyQueueWindows(Queue* q);
 void ClearInvalidLocked(Window* w);  // w and its descendants
+
+// Minimising, maximising and restoring (minimize.cpp). WinSetWindowPos asks
+// for the place of the state its flags name first: the window is to move
+// and be sized there, or, already in that state, the flag goes. Then, under
+// the lock and before the move, the window takes the state.
+constexpr ULONG kMinMaxFlags = SWP_MINIMIZE | SWP_MAXIMIZE | SWP_RESTORE;
+bool ProposeMinMax(HWND hwnd, ULONG& fl, LONG& x, LONG& y, LONG& cx, LONG& cy);
+void EnterMinMaxLocked(Window* w, ULONG fl);
+// The active window, minimised, makes the next top-level window down that
+// is shown and not minimised active, else none.
+FocusChange PassActivationLocked(Window* w);
 
 // A window that draws only lines over its siblings (a group box) lets those
 // under it show through.

@@ -1,5 +1,6 @@
 // A small PM program for the automation channel's tests and benchmark, to be
-// driven only from outside: a frame with an entry field, a push button that
+// driven only from outside: a frame that can be minimised, with an entry
+// field, a push button that
 // counts its clicks in a static text, a list box, a container of records in
 // detail view, and a message box on the menu command "Question" whose answer
 // shows in another static text.
@@ -116,7 +117,7 @@ int main(int argc, char** argv) {
   WinRegisterClass(hab, "ProbeClient", ClientProc, CS_SIZEREDRAW, 0);
   const RESOURCE resources[] = {{RT_MENU, kFrameId, &kBar}};
   WinRegisterResources(NULLHANDLE, resources, 1);
-  ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_BORDER | FCF_TASKLIST;
+  ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON | FCF_MENU | FCF_BORDER | FCF_TASKLIST;
   HWND client = NULLHANDLE;
   HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "ProbeClient", "Automation probe", 0, NULLHANDLE, kFrameId,
                                   &client);

@@ -34,7 +34,7 @@ using testing_support::FileBytes;
 using testing_support::RunProgram;
 
 constexpr unsigned long kEntryId = 10, kCountButtonId = 20, kCountTextId = 30, kListId = 40, kContainerId = 50,
-                kAnswerTextId = 60, kMenuBarId = 0x8005;
+                kAnswerTextId = 60, kMinMaxId = 0x8004, kMenuBarId = 0x8005;
 
 // A connection to the socket; -1 when there is none.
 int Connect(const std::string& path) {
@@ -162,7 +162,47 @@ TEST_F(Automation, TheTreeShowsTheControlsWithTheirIdsTextsAndPlaces) {
     EXPECT_EQ((*control)["focus"], e.id == kEntryId) << e.id;
   }
   EXPECT_EQ(Call("tasks")["tasks"], Json::parse(R"([{"frame":)" + std::to_string((*frame)["hwnd"].get<unsigned long>()) +
-                                                R"(,"title":"Automation probe"}])"));
+                                                R"(,"title":"Automation probe","minimized":false}])"));
+}
+
+TEST_F(Automation, AMinimisedFrameStaysInTheTaskListAndSwitchingToItRestoresIt) {
+  const Json before = Call("windows")["windows"];
+  const Json* frame = FindIn(before, "text", "Automation probe");
+  ASSERT_NE(frame, nullptr);
+  const Json hwnd = (*frame)["hwnd"];
+  const Json* minmax = FindIn((*frame)["children"], "id", kMinMaxId);
+  ASSERT_NE(minmax, nullptr);
+  Call("click", {"hwnd=" + minmax->at("hwnd").dump(), "x=5", "y=5"});
+  Idle();
+  Json tasks = Call("tasks")["tasks"];
+  ASSERT_EQ(tasks.size(), 1u);
+  EXPECT_EQ(tasks[0]["frame"], hwnd);
+  EXPECT_EQ(tasks[0]["minimized"], true);
+  const Json minimized = Call("windows")["windows"];
+  const Json* icon = FindIn(minimized, "hwnd", hwnd);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_TRUE((*icon)["visible"]);
+  EXPECT_LT((*icon)["cx"].get<long>(), 200);
+  const Json* client = FindIn((*icon)["children"], "class", "ProbeClient");
+  ASSERT_NE(client, nullptr);
+  EXPECT_FALSE((*client)["visible"]);
+
+  testing_support::ProgramResult refused = Pmctl("switch", {"frame=" + (*client)["hwnd"].dump()});
+  EXPECT_EQ(refused.exitCode, 1) << refused.output;
+  EXPECT_NE(refused.output.find("is not in the task list"), std::string::npos) << refused.output;
+
+  Call("switch", {"frame=" + hwnd.dump()});
+  Idle();
+  EXPECT_EQ(Call("tasks")["tasks"][0]["minimized"], false);
+  const Json after = Call("windows")["windows"];
+  const Json* restored = FindIn(after, "hwnd", hwnd);
+  ASSERT_NE(restored, nullptr);
+  EXPECT_EQ((*restored)["x"], 40);
+  EXPECT_EQ((*restored)["cx"], 640);
+  const Json* entry = FindIn((*restored)["children"], "id", kEntryId);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE((*entry)["visible"]);
+  EXPECT_TRUE((*entry)["focus"]) << "the focus is back where it was";
 }
 
 TEST_F(Automation, TypedTextReachesTheEntryFieldThroughTheCodePage) {

@@ -283,9 +283,9 @@ TEST_F(FrameTest, MaximiseAndMinimiseButtonsAndRestore) {
   f = Pos(frame);
   EXPECT_EQ((std::vector<LONG>{f.x, f.y, f.cx, f.cy}), (std::vector<LONG>{100, 100, 400, 300}));
 
-  pmtest::Click(minmax, 5, 5);  // minimise: off the screen, still in the task list
+  pmtest::Click(minmax, 5, 5);  // minimise: an icon, still in the task list
   ASSERT_TRUE(pmtest::WaitIdle());
-  EXPECT_FALSE(WinIsWindowVisible(frame));
+  EXPECT_TRUE(Pos(frame).fl & SWP_MINIMIZE);
   auto list = pmtest::TaskList();
   EXPECT_TRUE(std::any_of(list.begin(), list.end(), [&](const auto& e) { return e.frame == frame; }));
   WinPostMsg(frame, WM_SYSCOMMAND, MPFROMLONG(SC_RESTORE), nullptr);

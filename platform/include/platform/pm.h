@@ -123,6 +123,11 @@ typedef struct PRESPARAMS {
 // move or a change of size (mp1: the proposed SWP, which the window may
 // change); the result is 0.
 #define WM_ADJUSTWINDOWPOS 0x0046
+// Sent by WinSetWindowPos to a window it minimises, maximises or restores,
+// after its style changed and before its WM_SIZE (mp1: the SWP, with
+// SWP_MINIMIZE, SWP_MAXIMIZE or SWP_RESTORE); the result is 0. A frame
+// hides its controls and client while it is minimised.
+#define WM_MINMAXFRAME 0x0047
 #define WM_MOUSEMOVE 0x0070
 #define WM_BUTTON1DOWN 0x0071
 #define WM_BUTTON1UP 0x0072
@@ -344,6 +349,8 @@ typedef struct SLDCDATA {
 #define WS_DISABLED 0x40000000UL
 #define WS_GROUP 0x00010000UL
 #define WS_TABSTOP 0x00020000UL
+#define WS_MINIMIZED 0x01000000UL  // an icon at the bottom of its parent
+#define WS_MAXIMIZED 0x00800000UL  // as large as its parent
 
 // Class styles
 #define CS_MOVENOTIFY 0x00000001UL
@@ -358,6 +365,13 @@ typedef struct SLDCDATA {
 #define SWP_NOADJUST 0x0040  // the window is not asked to adjust the position
 #define SWP_ACTIVATE 0x0080
 #define SWP_DEACTIVATE 0x0100
+// The window takes the place of that state (the move and size given are
+// not used) and its style says so; restoring gives back the place it had
+// before, and a minimised window that was maximised is maximised again.
+// The active window, minimised, passes the activation to the next one down.
+#define SWP_MINIMIZE 0x0400
+#define SWP_MAXIMIZE 0x0800
+#define SWP_RESTORE 0x1000
 
 // WinQuerySysValue
 #define SV_DBLCLKTIME 1  // milliseconds

@@ -139,12 +139,17 @@ PM_EXPORT std::vector<MessageBoxInfo> OpenMessageBoxes();
 // Clicks the button of that text in the middle; false when there is none.
 PM_EXPORT bool PressMessageBoxButton(HWND messageBox, const std::string& buttonText);
 
-// Frames created with FCF_TASKLIST, as the shell lists them.
+// Frames created with FCF_TASKLIST, as the shell lists them, minimised
+// ones as well.
 struct TaskListEntry {
   HWND frame;
   std::string title;
 };
 PM_EXPORT std::vector<TaskListEntry> TaskList();
+// What the shell's "switch to" does: the frame, restored when it is
+// minimised, comes to the top and becomes active. False for a window that is
+// not in the task list.
+PM_EXPORT bool SwitchToTask(HWND frame);
 
 // ------------------------------------------------------ automation channel
 // The reply line (without its line end) the automation channel gives to one

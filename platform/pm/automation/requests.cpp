@@ -420,8 +420,17 @@ bool AnswerBox(Call& call) {
 bool Tasks(Call& call) {
   Json tasks = Json::array();
   for (const pmtest::TaskListEntry& task : pmtest::TaskList())
-    tasks.push_back({{"frame", task.frame}, {"title", ToUtf8(task.title)}});
+    tasks.push_back({{"frame", task.frame},
+                     {"title", ToUtf8(task.title)},
+                     {"minimized", (WinQueryWindowULong(task.frame, QWL_STYLE) & WS_MINIMIZED) != 0}});
   call.reply["tasks"] = std::move(tasks);
+  return true;
+}
+
+bool SwitchTo(Call& call) {
+  HWND frame;
+  if (!call.Window("frame", frame)) return false;
+  if (!pmtest::SwitchToTask(frame)) return call.Fail("window " + std::to_string(frame) + " is not in the task list");
   return true;
 }
 
@@ -477,6 +486,7 @@ constexpr Operation kOperations[] = {
     {"msgboxes", MessageBoxes},
     {"answer", AnswerBox},
     {"tasks", Tasks},
+    {"switch", SwitchTo},
     {"screenshot", Screenshot},
     {"messages", Messages},
     {"echo", Echo},

@@ -45,9 +45,7 @@ struct FrameData {
   ULONG idResources = 0;
   const ACCELTABLE* accelerators = nullptr;
   const POINTERDATA* icon = nullptr;
-  bool minimized = false;
-  bool maximized = false;
-  SWP restore{};  // position and size before maximising
+  std::vector<HWND> hiddenWhileMinimized;  // its children shown before it was
   HWND savedFocus = NULLHANDLE;
   std::vector<MENUITEMDATA> systemItems;
   MENUDATA systemPullDown{};
@@ -75,6 +73,23 @@ bool HasClass(HWND hwnd, PCSZ cls);
 // Lays out the frame controls and the client in the frame.
 void FormatFrame(HWND frame);
 LONG FrameBorderWidth(ULONG flags);
+
+// Minimised, maximised and restored frames (frameminmax.cpp).
+bool IsMinimized(HWND frame);
+bool IsMaximized(HWND frame);
+// Whether the frame's system menu offers the command now.
+bool SystemCommandEnabled(USHORT command, ULONG flags, ULONG style);
+// SC_MINIMIZE, SC_MAXIMIZE and SC_RESTORE: maximised and restored, the frame
+// comes to the top and becomes active.
+void MinMaxCommand(HWND frame, USHORT command);
+// WM_ADJUSTWINDOWPOS: a maximised frame's border goes just off its parent,
+// so that the client fills it.
+void AdjustMaximizedFrame(HWND frame, SWP& swp);
+// WM_MINMAXFRAME: children hidden while minimised and shown again after, the
+// system menu's items and the buttons following the state.
+void MinMaxFrame(HWND frame);
+// A minimised frame draws its icon with its title under it.
+void PaintMinimizedFrame(HWND frame);
 
 // Moving and sizing a frame (frametrack.cpp): the frame holds the capture
 // or, from the keyboard, the focus until the user lets go.

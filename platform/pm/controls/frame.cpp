@@ -22,16 +22,17 @@ std::vector<HWND> taskList;  // in the order the frames were made
 int cascadeSlot = 0;
 
 void MakeSystemMenu(FrameData& d) {
-  auto item = [](PCSZ text, USHORT command, bool enabled) {
-    return MENUITEMDATA{text, command, USHORT(MIS_TEXT | MIS_SYSCOMMAND), USHORT(enabled ? 0 : MIA_DISABLED), nullptr};
+  auto item = [&d](PCSZ text, USHORT command) {
+    USHORT attribute = SystemCommandEnabled(command, d.flags, 0) ? 0 : MIA_DISABLED;
+    return MENUITEMDATA{text, command, USHORT(MIS_TEXT | MIS_SYSCOMMAND), attribute, nullptr};
   };
-  d.systemItems = {item("~Restore", SC_RESTORE, d.flags & (FCF_MINBUTTON | FCF_MAXBUTTON)),
-                   item("~Move", SC_MOVE, true),
-                   item("~Size", SC_SIZE, d.flags & FCF_SIZEBORDER),
-                   item("Mi~nimize", SC_MINIMIZE, d.flags & FCF_MINBUTTON),
-                   item("Ma~ximize", SC_MAXIMIZE, d.flags & FCF_MAXBUTTON),
+  d.systemItems = {item("~Restore", SC_RESTORE),
+                   item("~Move", SC_MOVE),
+                   item("~Size", SC_SIZE),
+                   item("Mi~nimize", SC_MINIMIZE),
+                   item("Ma~ximize", SC_MAXIMIZE),
                    MENUITEMDATA{nullptr, 0, MIS_SEPARATOR, 0, nullptr},
-                   item("~Close\tAlt+F4", SC_CLOSE, true)};
+                   item("~Close\tAlt+F4", SC_CLOSE)};
   d.systemPullDown = {static_cast<ULONG>(d.systemItems.size()), d.systemItems.data()};
   d.systemButton = {"", SC_SYSMENU, USHORT(MIS_SUBMENU | MIS_SYSCOMMAND), 0, &d.systemPullDown};
   d.systemMenu = {1, &d.systemButton};
@@ -96,43 +97,15 @@ HWND CommandTarget(HWND frame) { return WinWindowFromID(frame, FID_CLIENT); }
 
 void SystemCommand(HWND frame, USHORT command) {
   FrameData* d = FrameDataOf(frame);
-  if (!d) return;
-  LONG screenCx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), screenCy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+  // What the system menu does not offer now, keys and programs do not get.
+  if (!d || !SystemCommandEnabled(command, d->flags, WinQueryWindowULong(frame, QWL_STYLE))) return;
   switch (command) {
     case SC_CLOSE: WinPostMsg(frame, WM_CLOSE, nullptr, nullptr); return;
     case SC_MINIMIZE:
-      if (!(d->flags & FCF_MINBUTTON) || d->minimized) return;
-      // A minimised frame leaves the screen and waits in the task list.
-      d->minimized = true;
-      WinSetWindowPos(frame, NULLHANDLE, 0, 0, 0, 0, SWP_HIDE | SWP_DEACTIVATE);
-      return;
-    case SC_MAXIMIZE: {
-      if (!(d->flags & FCF_MAXBUTTON) || d->maximized) return;
-      if (d->minimized) WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
-      d->minimized = false;
-      WinQueryWindowPos(frame, &d->restore);
-      d->maximized = true;
-      // The border goes just off the screen, as the client fills it.
-      LONG b = FrameBorderWidth(d->flags);
-      WinSetWindowPos(frame, HWND_TOP, -b, -b, screenCx + 2 * b, screenCy + 2 * b, SWP_MOVE | SWP_SIZE | SWP_ZORDER);
-      if (HWND minmax = WinWindowFromID(frame, FID_MINMAX)) WinInvalidateRect(minmax, nullptr, FALSE);
-      return;
-    }
-    case SC_RESTORE:
-      if (d->minimized) {
-        d->minimized = false;
-        WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
-      } else if (d->maximized) {
-        d->maximized = false;
-        WinSetWindowPos(frame, HWND_TOP, d->restore.x, d->restore.y, d->restore.cx, d->restore.cy,
-                        SWP_MOVE | SWP_SIZE | SWP_ZORDER);
-        if (HWND minmax = WinWindowFromID(frame, FID_MINMAX)) WinInvalidateRect(minmax, nullptr, FALSE);
-      }
-      return;
+    case SC_MAXIMIZE:
+    case SC_RESTORE: MinMaxCommand(frame, command); return;
     case SC_MOVE: StartTrack(frame, kTrackMove, true); return;
-    case SC_SIZE:
-      if (d->flags & FCF_SIZEBORDER) StartTrack(frame, kTrackRight | kTrackBottom, true);
-      return;
+    case SC_SIZE: StartTrack(frame, kTrackRight | kTrackBottom, true); return;
     case SC_APPMENU:
       if (HWND menu = WinWindowFromID(frame, FID_MENU)) WinSendMsg(menu, MM_TOGGLEMENU, MPFROMHWND(frame), nullptr);
       return;
@@ -141,6 +114,12 @@ void SystemCommand(HWND frame, USHORT command) {
       return;
     default: return;
   }
+}
+
+// The title shows in the title bar, or under the icon while minimised.
+void RedrawTitle(HWND frame) {
+  if (IsMinimized(frame)) WinInvalidateRect(frame, nullptr, FALSE);
+  else if (HWND title = WinWindowFromID(frame, FID_TITLEBAR)) WinInvalidateRect(title, nullptr, FALSE);
 }
 
 bool InsideOnScreen(HWND frame, POINTL screen) {
@@ -153,7 +132,7 @@ bool InsideOnScreen(HWND frame, POINTL screen) {
 // The window system gives an activated frame back its focus; a frame that
 // gets it itself (nothing inside had it) passes it to its client.
 void Activated(HWND frame, bool active) {
-  if (HWND title = WinWindowFromID(frame, FID_TITLEBAR)) WinInvalidateRect(title, nullptr, FALSE);
+  RedrawTitle(frame);
   if (!active || WinQueryFocus(HWND_DESKTOP) != frame) return;
   if (HWND client = CommandTarget(frame)) WinSetFocus(HWND_DESKTOP, client);
 }
@@ -186,7 +165,8 @@ FrameData* FrameDataOf(HWND hwnd) {
 
 void FormatFrame(HWND frame) {
   FrameData* d = FrameDataOf(frame);
-  if (!d) return;
+  // Minimised, the controls wait hidden in their places.
+  if (!d || IsMinimized(frame)) return;
   RECTL r;
   WinQueryWindowRect(frame, &r);
   LONG b = FrameBorderWidth(d->flags);
@@ -254,11 +234,16 @@ MRESULT FrameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     case WM_SIZE: FormatFrame(hwnd); return nullptr;
     case WM_UPDATEFRAME: UpdateFrame(hwnd, LONGFROMMP(mp1)); return nullptr;
-    case WM_PAINT: PaintFrame(hwnd); return nullptr;
+    case WM_PAINT:
+      if (IsMinimized(hwnd)) PaintMinimizedFrame(hwnd);
+      else PaintFrame(hwnd);
+      return nullptr;
+    case WM_ADJUSTWINDOWPOS: AdjustMaximizedFrame(hwnd, *static_cast<SWP*>(mp1)); return nullptr;
+    case WM_MINMAXFRAME: MinMaxFrame(hwnd); return nullptr;
     case WM_ACTIVATE: Activated(hwnd, LONGFROMMP(mp1) != 0); return nullptr;
     case WM_SETWINDOWPARAMS: {
       MRESULT result = WinDefWindowProc(hwnd, msg, mp1, mp2);
-      if (HWND title = WinWindowFromID(hwnd, FID_TITLEBAR)) WinInvalidateRect(title, nullptr, FALSE);
+      RedrawTitle(hwnd);
       return result;
     }
     case WM_SYSCOMMAND: SystemCommand(hwnd, static_cast<USHORT>(SHORT1FROMMP(mp1))); return nullptr;
@@ -284,7 +269,14 @@ MRESULT FrameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       StartTrack(hwnd, edges, false, start);
       return MRFROMLONG(TRUE);
     }
-    case WM_BUTTON1DBLCLK:  // a second press, as the first
+    case WM_BUTTON1DBLCLK:
+      // A double-click on a minimised frame's icon restores it; elsewhere
+      // the second press counts as the first.
+      if (IsMinimized(hwnd)) {
+        SystemCommand(hwnd, SC_RESTORE);
+        return MRFROMLONG(TRUE);
+      }
+      [[fallthrough]];
     case WM_BUTTON1DOWN: {
       FrameData* d = FrameDataOf(hwnd);
       if (d && (d->flags & FCF_SIZEBORDER))
@@ -314,7 +306,9 @@ extern "C" HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCre
   ULONG flags = pflCreateFlags ? *pflCreateFlags : 0;
   bool hasClient = pszClientClass && (reinterpret_cast<uintptr_t>(pszClientClass) >> 16 == 0xFFFF || *pszClientClass);
   FRAMECDATA data{sizeof(FRAMECDATA), flags, hmod, idResources};
-  HWND frame = WinCreateWindow(hwndParent, WC_FRAME, pszTitle, flStyle & ~WS_VISIBLE, 0, 0, 0, 0, NULLHANDLE,
+  // Minimised or maximised once it has its place, shown after.
+  const ULONG state = flStyle & (WS_MINIMIZED | WS_MAXIMIZED);
+  HWND frame = WinCreateWindow(hwndParent, WC_FRAME, pszTitle, flStyle & ~(WS_VISIBLE | state), 0, 0, 0, 0, NULLHANDLE,
                                HWND_TOP, idResources, &data, nullptr);
   if (!frame) return NULLHANDLE;
   if (hasClient) {
@@ -340,6 +334,7 @@ extern "C" HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCre
   } else {
     FormatFrame(frame);
   }
+  if (state) WinSetWindowPos(frame, NULLHANDLE, 0, 0, 0, 0, (state & WS_MINIMIZED) ? SWP_MINIMIZE : SWP_MAXIMIZE);
   if (flStyle & WS_VISIBLE) WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
   return frame;
 }
@@ -353,4 +348,13 @@ std::vector<pmtest::TaskListEntry> pmtest::TaskList() {
   std::vector<TaskListEntry> out;
   for (HWND h : frames) out.push_back({h, WindowText(h)});
   return out;
+}
+
+bool pmtest::SwitchToTask(HWND frame) {
+  {
+    std::lock_guard<std::mutex> guard(taskListLock);
+    if (std::find(taskList.begin(), taskList.end(), frame) == taskList.end()) return false;
+  }
+  ULONG restore = IsMinimized(frame) ? SWP_RESTORE : 0;
+  return WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE | restore);
 }

@@ -58,7 +58,7 @@ POINTL ScreenPoint(HWND hwnd, MPARAM mp1) {
 
 void StartTrack(HWND frame, unsigned edges, bool keyboard, POINTL screen) {
   FrameData* d = FrameDataOf(frame);
-  if (!d || !edges || d->minimized) return;
+  if (!d || !edges || IsMinimized(frame)) return;
   d->trackEdges = edges;
   d->trackKeyboard = keyboard;
   WinQueryWindowPos(frame, &d->trackFrom);

@@ -154,8 +154,10 @@ void PlacePullDown(MenuState& s) {
   std::vector<RECTL> bar = BarRects(s.self, s);
   POINTL corner{bar[s.selected].xLeft, 0};
   WinMapWindowPoints(s.self, HWND_DESKTOP, &corner, 1);
-  WinSetWindowPos(sub->self, HWND_TOP, corner.x, std::max<LONG>(0, corner.y - cy), cx, cy,
-                  SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW);
+  // Without room under its bar (a minimised frame's system menu), it opens
+  // above it.
+  LONG y = corner.y - cy >= 0 ? corner.y - cy : corner.y + bar[s.selected].yTop;
+  WinSetWindowPos(sub->self, HWND_TOP, corner.x, y, cx, cy, SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW);
 }
 
 void OpenPullDown(MenuState& s, bool selectFirst) {

@@ -12,7 +12,7 @@ std::vector<USHORT> Buttons(HWND frame) {
   FrameData* d = FrameDataOf(frame);
   if (!d) return out;
   if (d->flags & FCF_MINBUTTON) out.push_back(SC_MINIMIZE);
-  if (d->flags & FCF_MAXBUTTON) out.push_back(d->maximized ? SC_RESTORE : SC_MAXIMIZE);
+  if (d->flags & FCF_MAXBUTTON) out.push_back(IsMaximized(frame) ? SC_RESTORE : SC_MAXIMIZE);
   return out;
 }
 
