@@ -152,3 +152,21 @@ TEST_F(PmTest, AutomationContentGivesTheRecordsInViewOfAContainer) {
 }
 
 }  // namespace
+
+namespace {
+
+// The slider's place as the owner set it, and the range it moves in.
+TEST_F(PmTest, AutomationContentGivesTheScrollBarsPositionAndRange) {
+  HWND bar = WinCreateWindow(HWND_DESKTOP, WC_SCROLLBAR, "", WS_VISIBLE | SBS_VERT, 10, 10, 20, 200, NULLHANDLE,
+                             HWND_TOP, 5, nullptr, nullptr);
+  WinSendMsg(bar, SBM_SETSCROLLBAR, MPFROMSHORT(12), MPFROM2SHORT(-5, 40));
+  const std::string request = R"({"op":"content","hwnd":)" + std::to_string(bar) + "}";
+  Json content = Json::parse(pmtest::AnswerAutomationRequest(request));
+  EXPECT_EQ(content["position"], 12) << content;
+  EXPECT_EQ(content["first"], -5);
+  EXPECT_EQ(content["last"], 40);
+  WinSendMsg(bar, SBM_SETPOS, MPFROMSHORT(-2), nullptr);
+  EXPECT_EQ(Json::parse(pmtest::AnswerAutomationRequest(request))["position"], -2);
+}
+
+}  // namespace

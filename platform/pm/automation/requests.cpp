@@ -386,6 +386,11 @@ bool Content(Call& call) {
   if (cls == "WC_SLIDER") {
     MRESULT arm = WinSendMsg(hwnd, SLM_QUERYSLIDERINFO, MPFROM2SHORT(SMA_SLIDERARMPOSITION, SMA_INCREMENTVALUE), nullptr);
     call.reply["position"] = USHORT(SHORT1FROMMR(arm));
+  } else if (cls == "WC_SCROLLBAR") {
+    MRESULT range = WinSendMsg(hwnd, SBM_QUERYRANGE, nullptr, nullptr);
+    call.reply["position"] = SHORT(SHORT1FROMMR(WinSendMsg(hwnd, SBM_QUERYPOS, nullptr, nullptr)));
+    call.reply["first"] = SHORT(SHORT1FROMMR(range));
+    call.reply["last"] = SHORT(SHORT2FROMMR(range));
   } else if (cls == "WC_BUTTON" && IsCheckable(hwnd)) {
     call.reply["checked"] = LONGFROMMR(WinSendMsg(hwnd, BM_QUERYCHECK, nullptr, nullptr)) != 0;
   } else {
