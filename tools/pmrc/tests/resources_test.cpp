@@ -298,6 +298,11 @@ TEST_F(CompiledResources, TheFramesAcceleratorTableTurnsKeysIntoCommands) {
     EXPECT_EQ(commands[0].first, key.msg);
     EXPECT_EQ(commands[0].second, key.command);
   }
+  // A scan code is no character, though its number is that of 'q'.
+  commands.clear();
+  pmtest::PressCharWith('q', KC_CTRL);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_TRUE(commands.empty());
   // SYSCOMMAND goes to the frame as WM_SYSCOMMAND.
   pmtest::StartRecording();
   pmtest::PressCharWith('y', KC_CTRL);
