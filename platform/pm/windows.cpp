@@ -123,7 +123,9 @@ void UnlinkLocked(Window* w) {
     // A parent that goes as well is repainted over as a whole.
     if (!parent->destroying && wm.ShowingLocked(w))
       wm.InvalidateLocked(parent, Rect{w->x, w->y, w->x + w->cx, w->y + w->cy}, true);
-    parent->children.erase(std::find(parent->children.begin(), parent->children.end(), w));
+    // Searched from the top: a tree is freed from its last child back.
+    auto& siblings = parent->children;
+    siblings.erase(std::prev(std::find(siblings.rbegin(), siblings.rend(), w).base()));
   }
   SetOwnerLocked(w, NULLHANDLE);
   for (HWND h : w->owned)
@@ -159,22 +161,21 @@ void SendDestroy(HWND hwnd, std::vector<HWND>& doomed) {
   }
   doomed.push_back(hwnd);
   WinSendMsg(hwnd, WM_DESTROY, nullptr, nullptr);
+  // The children and owned windows as they are now, then again for any that
+  // a WM_DESTROY made meanwhile, so each round is one pass over the lists.
   for (;;) {
-    HWND next = NULLHANDLE;
+    std::vector<HWND> next;
     {
       std::lock_guard<std::mutex> guard(wm.lock);
       Window* w = wm.windows.Find(hwnd);
       if (!w) return;
       for (Window* c : w->children)
-        if (!c->destroying) {
-          next = c->handle;
-          break;
-        }
+        if (!c->destroying) next.push_back(c->handle);
       for (HWND h : w->owned)
-        if (Window* o = wm.windows.Find(h); !next && o && o->owner == hwnd && !o->destroying) next = h;
+        if (Window* o = wm.windows.Find(h); o && o->owner == hwnd && !o->destroying) next.push_back(h);
     }
-    if (!next) return;
-    SendDestroy(next, doomed);
+    if (next.empty()) return;
+    for (HWND h : next) SendDestroy(h, doomed);
   }
 }
 
