@@ -1,30 +1,27 @@
 #pragma once
-// Resource and control ids of the installer's dialog.
-#include <platform/types.h>
+/* Resource and control ids of the installer's dialog, for its C++ and for
+   its resource script (install.rc). */
 
-constexpr ULONG DLG_INSTALL = 1;     // the dialog's resource id
-constexpr ULONG ID_INSTALLDLG = 100;  // its frame's window id
+#define DLG_INSTALL 1     /* the dialog's resource id */
+#define ID_INSTALLDLG 100 /* its frame's window id */
 
-constexpr ULONG ID_CLOSE = 1;
-constexpr ULONG ID_HELPBUTTON = 998;
-constexpr ULONG ID_QUORVANE = 101;
-constexpr ULONG ID_SUITE = 118;
-constexpr ULONG ID_MAKER = 104;
-constexpr ULONG ID_INSTALLATION = 117;
-constexpr ULONG ID_VERSION = 102;
-constexpr ULONG ID_RULE = 103;
-constexpr ULONG ID_HEADRULE = 105;
-constexpr ULONG ID_RIGHTS = 106;
-constexpr ULONG ID_RIGHTS2 = 107;
-constexpr ULONG ID_SOURCELABEL = 108;
-constexpr ULONG ID_SOURCE = 109;
-constexpr ULONG ID_TARGETLABEL = 111;
-constexpr ULONG ID_TARGET = 110;
-constexpr ULONG ID_SELECTLABEL = 112;
-constexpr ULONG ID_PRODUCTS = 113;
-constexpr ULONG ID_INSTALL = 114;
-constexpr ULONG ID_STATUSLABEL = 116;
-constexpr ULONG ID_STATUS = 115;
-
-// Registers the dialog template with the window system.
-void RegisterInstallResources();
+#define ID_CLOSE 1
+#define ID_HELPBUTTON 998
+#define ID_QUORVANE 101
+#define ID_SUITE 118
+#define ID_MAKER 104
+#define ID_INSTALLATION 117
+#define ID_VERSION 102
+#define ID_RULE 103
+#define ID_HEADRULE 105
+#define ID_RIGHTS 106
+#define ID_RIGHTS2 107
+#define ID_SOURCELABEL 108
+#define ID_SOURCE 109
+#define ID_TARGETLABEL 111
+#define ID_TARGET 110
+#define ID_SELECTLABEL 112
+#define ID_PRODUCTS 113
+#define ID_INSTALL 114
+#define ID_STATUSLABEL 116
+#define ID_STATUS 115

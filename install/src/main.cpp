@@ -8,7 +8,6 @@
 #include <quorvane/quorvane.h>
 
 int main() {
-  RegisterInstallResources();
   HAB hab = installer.anchorBlock = WinInitialize(0);
   HMQ hmq = WinCreateMsgQueue(hab, 0);
 

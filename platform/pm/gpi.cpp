@@ -129,21 +129,39 @@ size_t LengthOf(LONG count, const char* text) { return count < 0 ? std::strlen(t
 
 }  // namespace
 
-void DrawImageLocked(const PresentationSpace& ps, LONG x, LONG y, LONG cx, LONG cy, const uint32_t* argb) {
+LONG NearestPixel(LONG i, LONG targetLength, LONG sourceLength) {
+  return static_cast<LONG>((__int128(2) * i + 1) * sourceLength / (__int128(2) * targetLength));
+}
+
+void DrawImageLocked(const PresentationSpace& ps, const ImageView& image, const Rect& source, const Rect& target) {
+  const Rect box = target.Offset(ps.originX, ps.originY);
+  const Rect inside = box.Intersect(ScreenBoundsLocked()).Intersect(ps.clip.Bounds());
+  if (source.Empty() || inside.Empty()) return;
+  // The image's column under each column of the screen, -1 outside it.
+  std::vector<LONG> columns;
+  for (LONG sx = inside.x0; sx < inside.x1; ++sx) {
+    LONG x = source.x0 + NearestPixel(sx - box.x0, box.x1 - box.x0, source.x1 - source.x0);
+    columns.push_back(x >= 0 && x < image.cx ? x : -1);
+  }
   display::Framebuffer& screen = Wm().screen;
-  Rect box = Rect{x, y, x + cx, y + cy}.Offset(ps.originX, ps.originY);
-  const Rect inside = box.Intersect(ScreenBoundsLocked());
   for (const Rect& c : ps.clip.Rects()) {
     Rect r = c.Intersect(inside);
     for (LONG sy = r.y0; sy < r.y1; ++sy) {
-      const uint32_t* source = argb + size_t(box.y1 - 1 - sy) * cx;
+      LONG y = source.y0 + NearestPixel(sy - box.y0, box.y1 - box.y0, source.y1 - source.y0);
+      if (y < 0 || y >= image.cy) continue;
+      const uint32_t* line = image.pixels + size_t(image.cy - 1 - y) * size_t(image.cx);
       uint32_t* row = screen.Row(screen.Height() - 1 - sy);
       for (LONG sx = r.x0; sx < r.x1; ++sx) {
-        uint32_t pixel = source[sx - box.x0];
-        if (unsigned a = pixel >> 24) row[sx] = Blend(row[sx], pixel & 0xFFFFFF, a);
+        LONG x = columns[size_t(sx - inside.x0)];
+        if (x < 0) continue;
+        if (unsigned a = line[x] >> 24) row[sx] = Blend(row[sx], line[x] & 0xFFFFFF, a);
       }
     }
   }
+}
+
+void DrawImageLocked(const PresentationSpace& ps, LONG x, LONG y, LONG cx, LONG cy, const uint32_t* argb) {
+  DrawImageLocked(ps, {cx, cy, argb}, {0, 0, cx, cy}, {x, y, x + cx, y + cy});
 }
 
 }  // namespace pm

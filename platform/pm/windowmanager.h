@@ -158,6 +158,11 @@ struct Pointer {
   bool system = false;           // owned by the window manager, never destroyed
 };
 
+struct Bitmap {
+  LONG cx = 0, cy = 0;
+  std::vector<uint32_t> pixels;  // 0xAARRGGBB, top row first
+};
+
 
 struct PresentationSpace {
   HWND hwnd = NULLHANDLE;
@@ -189,6 +194,7 @@ class WindowManager {
   HandleTable<Queue> queues;
   HandleTable<PresentationSpace> spaces;
   HandleTable<Pointer> pointers;
+  HandleTable<Bitmap> bitmaps;
   std::deque<WindowClass> classes;
   std::deque<InputEvent> input;
 
@@ -301,9 +307,21 @@ bool RunOnWindowThread(HWND hwnd, const std::function<void()>& task);
 // queue when hwnd is 0) with 0, and drops posted messages for it.
 void AbandonMessagesLocked(Queue* q, HWND hwnd);
 
-// Draws an ARGB image (top row first) with its bottom left corner at (x, y)
-// of the space's window, blending by alpha.
+// An image of 0xAARRGGBB pixels, top row first.
+struct ImageView {
+  LONG cx, cy;
+  const uint32_t* pixels;
+};
+// Draws the source rectangle of the image (its coordinates, from its bottom
+// left corner) onto the target rectangle of the space's window, each pixel
+// of the target taking the nearest of the source, blended by its alpha.
+// What of the source lies outside the image draws nothing.
+void DrawImageLocked(const PresentationSpace& ps, const ImageView& image, const Rect& source, const Rect& target);
+// The whole image with its bottom left corner at (x, y) of the space's window.
 void DrawImageLocked(const PresentationSpace& ps, LONG x, LONG y, LONG cx, LONG cy, const uint32_t* argb);
+// Of a run of sourceLength pixels stretched to targetLength, the one that
+// pixel i of the target shows: the one under its middle.
+LONG NearestPixel(LONG i, LONG targetLength, LONG sourceLength);
 
 // Which messages WinGetMsg and WinPeekMsg are asked for: those of a window
 // and its descendants (0 for all), in a range of numbers (0, 0 for all).

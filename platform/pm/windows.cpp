@@ -54,31 +54,40 @@ T ReadWindowWord(HWND hwnd, LONG index) {
 }
 
 // Window procedures that keep an object in a window word read it on every
-// message. The last ULONG a thread read is kept, with the count of word
-// writes and window destructions (anywhere) it was read at; while that
-// count stands, the word cannot have changed and no lock is needed.
+// message. The last word a thread read (a ULONG or a pointer) is kept, with
+// the count of word writes and window destructions (anywhere) it was read
+// at; while that count stands, the word cannot have changed and no lock is
+// needed.
 std::atomic<uint64_t> wordChanges{0};
 
 struct RememberedWord {
   HWND hwnd = NULLHANDLE;
   LONG index = 0;
+  size_t size = 0;
   uint64_t changes = ~uint64_t{0};
-  ULONG value = 0;
+  uint64_t bits = 0;
 };
 // Initial-exec: the library is loaded with the program, and the look-up of a
 // dynamic thread-local would cost as much as the lock it saves.
 [[gnu::tls_model("initial-exec")]] thread_local RememberedWord rememberedWord;
 
-ULONG ReadULongWord(HWND hwnd, LONG index) {
+template <class T>
+T ReadRememberedWord(HWND hwnd, LONG index) {
+  static_assert(sizeof(T) <= sizeof(uint64_t));
   RememberedWord& r = rememberedWord;
-  if (r.hwnd == hwnd && r.index == index && r.changes == wordChanges.load(std::memory_order_acquire)) return r.value;
+  T value;
+  if (r.hwnd == hwnd && r.index == index && r.size == sizeof(T) &&
+      r.changes == wordChanges.load(std::memory_order_acquire)) {
+    std::memcpy(&value, &r.bits, sizeof value);
+    return value;
+  }
   WindowManager& wm = Wm();
   std::lock_guard<std::mutex> guard(wm.lock);
   Window* w = wm.FindLocked(hwnd);
-  if (!w || index < 0 || size_t(index) + sizeof(ULONG) > w->words.size()) return 0;
-  ULONG value;
+  if (!w || index < 0 || size_t(index) + sizeof(T) > w->words.size()) return 0;
   std::memcpy(&value, w->words.data() + index, sizeof value);
-  r = {hwnd, index, wordChanges.load(std::memory_order_relaxed), value};
+  r = {hwnd, index, sizeof(T), wordChanges.load(std::memory_order_relaxed), 0};
+  std::memcpy(&r.bits, &value, sizeof value);
   return value;
 }
 
@@ -123,7 +132,9 @@ void UnlinkLocked(Window* w) {
     // A parent that goes as well is repainted over as a whole.
     if (!parent->destroying && wm.ShowingLocked(w))
       wm.InvalidateLocked(parent, Rect{w->x, w->y, w->x + w->cx, w->y + w->cy}, true);
-    parent->children.erase(std::find(parent->children.begin(), parent->children.end(), w));
+    // Searched from the top: a tree is freed from its last child back.
+    auto& siblings = parent->children;
+    siblings.erase(std::prev(std::find(siblings.rbegin(), siblings.rend(), w).base()));
   }
   SetOwnerLocked(w, NULLHANDLE);
   for (HWND h : w->owned)
@@ -159,22 +170,21 @@ void SendDestroy(HWND hwnd, std::vector<HWND>& doomed) {
   }
   doomed.push_back(hwnd);
   WinSendMsg(hwnd, WM_DESTROY, nullptr, nullptr);
+  // The children and owned windows as they are now, then again for any that
+  // a WM_DESTROY made meanwhile, so each round is one pass over the lists.
   for (;;) {
-    HWND next = NULLHANDLE;
+    std::vector<HWND> next;
     {
       std::lock_guard<std::mutex> guard(wm.lock);
       Window* w = wm.windows.Find(hwnd);
       if (!w) return;
       for (Window* c : w->children)
-        if (!c->destroying) {
-          next = c->handle;
-          break;
-        }
+        if (!c->destroying) next.push_back(c->handle);
       for (HWND h : w->owned)
-        if (Window* o = wm.windows.Find(h); !next && o && o->owner == hwnd && !o->destroying) next = h;
+        if (Window* o = wm.windows.Find(h); o && o->owner == hwnd && !o->destroying) next.push_back(h);
     }
-    if (!next) return;
-    SendDestroy(next, doomed);
+    if (next.empty()) return;
+    for (HWND h : next) SendDestroy(h, doomed);
   }
 }
 
@@ -404,12 +414,12 @@ ULONG WinQueryWindowULong(HWND hwnd, LONG index) {
     Window* w = wm.FindLocked(hwnd);
     return !w ? 0 : index == QWL_STYLE ? w->style : w->id;
   }
-  return ReadULongWord(hwnd, index);
+  return ReadRememberedWord<ULONG>(hwnd, index);
 }
 
 BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p) { return WriteWindowWord(hwnd, index, p); }
 
-PVOID WinQueryWindowPtr(HWND hwnd, LONG index) { return ReadWindowWord<PVOID>(hwnd, index); }
+PVOID WinQueryWindowPtr(HWND hwnd, LONG index) { return ReadRememberedWord<PVOID>(hwnd, index); }
 
 USHORT WinQueryWindowUShort(HWND hwnd, LONG index) {
   if (index == QWS_ID) return static_cast<USHORT>(WinQueryWindowULong(hwnd, QWS_ID));

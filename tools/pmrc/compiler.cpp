@@ -21,6 +21,7 @@ const char* KindName(ResourceKind kind) {
     case ResourceKind::Message: return "message";
     case ResourceKind::Pointer: return "pointer";
     case ResourceKind::Icon: return "icon";
+    case ResourceKind::Bitmap: return "bitmap";
   }
   return "resource";
 }
@@ -78,6 +79,7 @@ bool Compiler::ReadStatement(Reader& reader, Script& script) {
   }
   if (Reader::IsKeyword(next, "POINTER")) return ReadImage(reader, script, ResourceKind::Pointer);
   if (Reader::IsKeyword(next, "ICON")) return ReadImage(reader, script, ResourceKind::Icon);
+  if (Reader::IsKeyword(next, "BITMAP")) return ReadImage(reader, script, ResourceKind::Bitmap);
   if (Reader::IsKeyword(next, "RCINCLUDE")) return Include(reader, script);
   if (next.kind == TokenKind::Invalid) return reader.Fail(next, next.text);
   if (next.kind == TokenKind::Word)
@@ -101,7 +103,8 @@ bool Compiler::Include(Reader& reader, Script& script) {
   return Read(*path, script);
 }
 
-// POINTER id [options] FILE, ICON likewise: the image of an image file.
+// POINTER id [options] FILE, ICON and BITMAP likewise: the image of an
+// image file.
 bool Compiler::ReadImage(Reader& reader, Script& script, ResourceKind kind) {
   Token keyword = reader.Tokens().Next();
   std::string what = KindName(kind);

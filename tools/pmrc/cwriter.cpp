@@ -43,6 +43,7 @@ const char* VariableName(ResourceKind kind) {
     case ResourceKind::Message: return "message";
     case ResourceKind::Pointer: return "pointer";
     case ResourceKind::Icon: return "icon";
+    case ResourceKind::Bitmap: return "bitmap";
   }
   return "resource";
 }
@@ -91,6 +92,10 @@ class Writer {
         case ResourceKind::Icon:
           type = entry.kind == ResourceKind::Pointer ? "RT_POINTER" : "RT_ICON";
           WritePointer(name, script_.images[entry.index]);
+          break;
+        case ResourceKind::Bitmap:
+          type = "RT_BITMAP";
+          WriteBitmap(name, script_.images[entry.index]);
           break;
       }
       // Texts are arrays: their name is the address already.
@@ -182,7 +187,8 @@ class Writer {
     out_ += "static const MENUDATA " + name + " = {" + std::to_string(items.size()) + ", " + itemArray + "};\n";
   }
 
-  void WritePointer(const std::string& name, const ImageFile& image) {
+  // The image's pixels as an array NAME_pixels; answers its name.
+  std::string WritePixels(const std::string& name, const ImageFile& image) {
     out_ += "\nstatic const uint32_t " + name + "_pixels[] = {";
     for (size_t i = 0; i < image.pixels.size(); ++i) {
       char pixel[16];
@@ -190,8 +196,19 @@ class Writer {
       out_ += (i % 8 ? " " : "\n    ") + std::string(pixel);
     }
     out_ += "\n};\n";
+    return name + "_pixels";
+  }
+
+  void WritePointer(const std::string& name, const ImageFile& image) {
+    std::string pixels = WritePixels(name, image);
     out_ += "static const POINTERDATA " + name + " = {" + std::to_string(image.cx) + ", " + std::to_string(image.cy) +
-            ", " + std::to_string(image.xHotspot) + ", " + std::to_string(image.yHotspot) + ", " + name + "_pixels};\n";
+            ", " + std::to_string(image.xHotspot) + ", " + std::to_string(image.yHotspot) + ", " + pixels + "};\n";
+  }
+
+  void WriteBitmap(const std::string& name, const ImageFile& image) {
+    std::string pixels = WritePixels(name, image);
+    out_ += "static const BITMAPDATA " + name + " = {" + std::to_string(image.cx) + ", " + std::to_string(image.cy) +
+            ", " + pixels + "};\n";
   }
 
   void WriteAccelTable(const std::string& name, const std::vector<Accel>& keys) {

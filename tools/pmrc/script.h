@@ -66,7 +66,7 @@ struct Accel {
   uint32_t cmd = 0;
 };
 
-enum class ResourceKind { Dialog, Menu, AccelTable, String, Message, Pointer, Icon };
+enum class ResourceKind { Dialog, Menu, AccelTable, String, Message, Pointer, Icon, Bitmap };
 
 // One resource: its kind, id, where it was defined, and its place in the
 // list of its kind.
@@ -83,5 +83,5 @@ struct Script {
   std::vector<std::vector<MenuItem>> menus;
   std::vector<std::vector<Accel>> accelTables;
   std::vector<std::string> texts;  // strings and messages
-  std::vector<ImageFile> images;   // pointers and icons
+  std::vector<ImageFile> images;   // pointers, icons and bitmaps
 };

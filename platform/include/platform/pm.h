@@ -128,6 +128,11 @@ typedef struct PRESPARAMS {
 // SWP_MINIMIZE, SWP_MAXIMIZE or SWP_RESTORE); the result is 0. A frame
 // hides its controls and client while it is minimised.
 #define WM_MINMAXFRAME 0x0047
+// A frame's icon, shown in its system menu and while it is minimised: mp1
+// the HPOINTER (NULLHANDLE: the icon of its resources again); WM_QUERYICON
+// answers the one set, NULLHANDLE for none.
+#define WM_SETICON 0x0048
+#define WM_QUERYICON 0x0049
 #define WM_MOUSEMOVE 0x0070
 #define WM_BUTTON1DOWN 0x0071
 #define WM_BUTTON1UP 0x0072
@@ -488,6 +493,7 @@ typedef struct SLDCDATA {
 // of its resource script, which registers them as the program loads.
 // NULLHANDLE as the module names the program itself.
 #define RT_POINTER 1
+#define RT_BITMAP 2     // BITMAPDATA, loaded by GpiLoadBitmap
 #define RT_MENU 4       // MENUDATA
 #define RT_DIALOG 5     // DLGTEMPLATE
 #define RT_STRING 6     // a NUL-terminated text (PCSZ), read by WinLoadString
@@ -510,6 +516,33 @@ typedef struct POINTERDATA {
   LONG yHotspot;  // from the bottom
   const uint32_t* pixels;
 } POINTERDATA;
+
+// Pixels as in POINTERDATA.
+typedef struct _BITMAPDATA {
+  LONG cx;
+  LONG cy;
+  const uint32_t* pixels;
+} BITMAPDATA;
+#endif  // RC_INVOKED
+
+// ------------------------------------------------------------- bitmaps
+//
+// A bitmap holds its own copy of an RT_BITMAP resource's pixels, alpha and
+// all, reached by its handle until GpiDeleteBitmap. WinDrawBitmap flags:
+#define DBM_NORMAL 0x0000
+#define DBM_STRETCH 0x0004  // pptlDst points to a RECTL that the bitmap is stretched to fill
+
+#ifndef RC_INVOKED
+typedef LHANDLE HBITMAP;
+
+// What GpiQueryBitmapParameters tells of a bitmap.
+typedef struct _BITMAPINFOHEADER {
+  ULONG cbFix;  // the structure's size
+  USHORT cx;
+  USHORT cy;
+  USHORT cPlanes;    // 1
+  USHORT cBitCount;  // 32: 8 bits each of alpha, red, green and blue
+} BITMAPINFOHEADER, *PBITMAPINFOHEADER;
 #endif  // RC_INVOKED
 
 // ------------------------------------------------------------ clipboard
@@ -1061,6 +1094,26 @@ PM_EXPORT BOOL WinDrawPointer(HPS hps, LONG x, LONG y, HPOINTER hptr, ULONG fs);
 PM_EXPORT BOOL WinSetPointer(HWND hwndDeskTop, HPOINTER hptrNew);
 PM_EXPORT HPOINTER WinQueryPointer(HWND hwndDeskTop);
 PM_EXPORT BOOL WinDestroyPointer(HPOINTER hptr);
+
+// ------------------------------------------------------------- bitmaps
+// The module's RT_BITMAP of that id, at its own size when width and height
+// are both 0, else stretched to them; NULLHANDLE when there is none, the
+// space is not valid, or the size (its own or the one asked for) is not 1
+// to 4096 pixels either way.
+PM_EXPORT HBITMAP GpiLoadBitmap(HPS hps, HMODULE hmod, ULONG id, LONG width, LONG height);
+PM_EXPORT BOOL GpiDeleteBitmap(HBITMAP hbm);
+// Draws the part pwrcSrc of the bitmap (all of it when null; in the
+// bitmap's coordinates, origin at its bottom left) with that part's bottom
+// left corner at *pptlDst or, with DBM_STRETCH, stretched onto the RECTL
+// pptlDst points to, in the space's coordinates. What lies outside the
+// bitmap draws nothing; pixels blend with the screen by their alpha. The
+// colours, which colour monochrome bitmaps, play no part for these, which
+// are in colour. FALSE, drawing nothing, for other flags, for rectangles
+// whose right or top edge is left of or below the other, and for edges
+// further than 2^29 pixels out.
+PM_EXPORT BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, PRECTL pwrcSrc, PPOINTL pptlDst, LONG clrFore,
+                             LONG clrBack, ULONG fl);
+PM_EXPORT BOOL GpiQueryBitmapParameters(HBITMAP hbm, PBITMAPINFOHEADER pbmpData);
 
 // ------------------------------------------------------------ clipboard
 // One thread at a time has it open: WinOpenClipbrd is FALSE while another

@@ -24,6 +24,8 @@ USHORT ModifiersOf(USHORT accelFlags) {
 bool Matches(const ACCEL& a, USHORT flags, USHORT character, USHORT vk) {
   if (ModifiersOf(a.fs) != (flags & kModifiers)) return false;
   if (a.fs & AF_VIRTUALKEY) return (flags & KC_VIRTUALKEY) && vk == a.key;
+  // FIXME: the keyboard gives no scan codes yet, so a scan code matches no key.
+  if (a.fs & AF_SCANCODE) return false;
   return (flags & KC_CHAR) && std::tolower(character) == std::tolower(a.key);
 }
 

@@ -222,6 +222,23 @@ TEST_F(CompiledResources, WinLoadPointerGivesTheScriptsPointer) {
   WinDestroyWindow(frame);
 }
 
+// picture.png again, as a bitmap.
+TEST_F(CompiledResources, GpiLoadBitmapGivesTheScriptsBitmap) {
+  HWND client = NULLHANDLE;
+  HWND frame = Frame(FCF_TITLEBAR, &client);
+  HPS hps = WinGetPS(client);
+  HBITMAP bitmap = GpiLoadBitmap(hps, NULLHANDLE, BMP_PICTURE, 0, 0);
+  ASSERT_NE(bitmap, NULLHANDLE);
+  POINTL at = {10, 10};
+  EXPECT_TRUE(WinDrawBitmap(hps, bitmap, nullptr, &at, 0, 0, DBM_NORMAL));
+  WinReleasePS(hps);
+  EXPECT_EQ(pmtest::WindowPixel(client, 18, 22), 0xFF0000u);
+  EXPECT_EQ(pmtest::WindowPixel(client, 18, 12), 0x0000FFu);
+  EXPECT_NE(pmtest::WindowPixel(client, 18, 27), 0xFF0000u) << "16 pixels high";
+  GpiDeleteBitmap(bitmap);
+  WinDestroyWindow(frame);
+}
+
 struct Item {
   USHORT id;
   const char* text;
@@ -298,6 +315,11 @@ TEST_F(CompiledResources, TheFramesAcceleratorTableTurnsKeysIntoCommands) {
     EXPECT_EQ(commands[0].first, key.msg);
     EXPECT_EQ(commands[0].second, key.command);
   }
+  // A scan code is no character, though its number is that of 'q'.
+  commands.clear();
+  pmtest::PressCharWith('q', KC_CTRL);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_TRUE(commands.empty());
   // SYSCOMMAND goes to the frame as WM_SYSCOMMAND.
   pmtest::StartRecording();
   pmtest::PressCharWith('y', KC_CTRL);

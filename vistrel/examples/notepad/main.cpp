@@ -4,11 +4,11 @@
 //
 // FILE (an OS/2 path, such as C:\notes.txt or notes.txt) is opened at once.
 #include "notepad.h"
-#include "resources.h"
+#include "pictures.h"
 
 int main(int argc, char** argv) {
   C_APPLICATION application;
-  RegisterNotepadResources();
+  RegisterNotepadPictures();
   int result;
   {
     C_NOTEPAD notepad;

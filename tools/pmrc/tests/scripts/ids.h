@@ -20,6 +20,7 @@
 #define ID_BYCLASS 117
 #define ICO_PICTURE 7
 #define PTR_HAND 8
+#define BMP_PICTURE 9
 
 #define DLG_BARE 11
 #define ID_BARE 120

@@ -1,74 +1,15 @@
+#include "pictures.h"
+
 #include "resources.h"
 
+#include <platform/pm.h>
+
 #include <cmath>
-#include <iterator>
 #include <vector>
 
 namespace {
 
-// ------------------------------------------------------------------ menu
-
-const MENUITEMDATA kFileItems[] = {
-    {"~Open...\tCtrl+O", CMD_OPEN, MIS_TEXT, 0, nullptr},
-    {"~Save\tCtrl+S", CMD_SAVE, MIS_TEXT, 0, nullptr},
-    {"Save ~as...", CMD_SAVE_AS, MIS_TEXT, 0, nullptr},
-    {nullptr, 0, MIS_SEPARATOR, 0, nullptr},
-    {"Debug ~log", CMD_DEBUG_LOG, MIS_TEXT, 0, nullptr},
-    {nullptr, 0, MIS_SEPARATOR, 0, nullptr},
-    {"E~xit", CMD_EXIT, MIS_TEXT, 0, nullptr},
-};
-const MENUDATA kFile{std::size(kFileItems), kFileItems};
-const MENUITEMDATA kEditItems[] = {
-    {"Cu~t\tCtrl+X", CMD_CUT, MIS_TEXT, 0, nullptr},
-    {"~Copy\tCtrl+C", CMD_COPY, MIS_TEXT, 0, nullptr},
-    {"~Paste\tCtrl+V", CMD_PASTE, MIS_TEXT, 0, nullptr},
-    {nullptr, 0, MIS_SEPARATOR, 0, nullptr},
-    {"~Find...\tCtrl+F", CMD_FIND, MIS_TEXT, 0, nullptr},
-    {"Find ~next\tF3", CMD_FIND_NEXT, MIS_TEXT, 0, nullptr},
-};
-const MENUDATA kEdit{std::size(kEditItems), kEditItems};
-const MENUITEMDATA kHelpItems[] = {{"~About Notepad...", CMD_ABOUT, MIS_TEXT, 0, nullptr}};
-const MENUDATA kHelp{std::size(kHelpItems), kHelpItems};
-const MENUITEMDATA kBarItems[] = {
-    {"~File", 1000, MIS_TEXT | MIS_SUBMENU, 0, &kFile},
-    {"~Edit", 1001, MIS_TEXT | MIS_SUBMENU, 0, &kEdit},
-    {"~Help", 1002, MIS_TEXT | MIS_SUBMENU, 0, &kHelp},
-};
-const MENUDATA kMenu{std::size(kBarItems), kBarItems};
-
-// Ctrl+X, C and V belong to the editor itself.
-const ACCEL kKeys[] = {
-    {AF_CHAR | AF_CONTROL, 'o', CMD_OPEN},
-    {AF_CHAR | AF_CONTROL, 's', CMD_SAVE},
-    {AF_CHAR | AF_CONTROL, 'f', CMD_FIND},
-    {AF_VIRTUALKEY, VK_F3, CMD_FIND_NEXT},
-};
-const ACCELTABLE kAccelerators{std::size(kKeys), kKeys};
-
-// ---------------------------------------------------------------- dialogs
-
-const DLGITEM kAskItems[] = {
-    {WC_STATIC, ID_ASK_LABEL, "", WS_VISIBLE | SS_TEXT | DT_LEFT, 6, 34, 188, 8, nullptr, nullptr},
-    {WC_ENTRYFIELD, ID_ASK_TEXT, "", WS_VISIBLE | WS_TABSTOP | ES_MARGIN | ES_AUTOSCROLL, 8, 22, 184, 9, nullptr, nullptr},
-    {WC_BUTTON, DID_OK, "OK", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_DEFAULT, 6, 4, 44, 13, nullptr, nullptr},
-    {WC_BUTTON, DID_CANCEL, "Cancel", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 54, 4, 44, 13, nullptr, nullptr},
-};
-const DLGTEMPLATE kAsk{"", 0, FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER, DLG_ASK, 60, 80, 200, 46, nullptr,
-                       std::size(kAskItems), kAskItems};
-
-const DLGPRESPARAM kTitleFont[] = {{PP_FONTNAMESIZE, 0, "14.Helv Bold"}, {}};
-const DLGITEM kAboutItems[] = {
-    {WC_STATIC, 420, "Vistrel Notepad", WS_VISIBLE | SS_TEXT | DT_CENTER, 6, 52, 168, 14, kTitleFont, nullptr},
-    {WC_STATIC, 421, "A small text editor built on the", WS_VISIBLE | SS_TEXT | DT_CENTER, 6, 38, 168, 8, nullptr, nullptr},
-    {WC_STATIC, 422, "vistrel class library.", WS_VISIBLE | SS_TEXT | DT_CENTER, 6, 29, 168, 8, nullptr, nullptr},
-    {WC_BUTTON, DID_OK, "OK", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_DEFAULT, 68, 6, 44, 13, nullptr, nullptr},
-};
-const DLGTEMPLATE kAbout{"About Notepad", 0, FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER, DLG_ABOUT, 80, 80, 180, 72,
-                         nullptr, std::size(kAboutItems), kAboutItems};
-
-// --------------------------------------------------------------- pictures
-//
-// Drawn here rather than stored: 32 × 32, top row first, 0xAARRGGBB.
+// 32 × 32 (the icon 16 × 16), top row first, 0xAARRGGBB.
 
 constexpr uint32_t kFace = 0xFFD6D3CC, kLight = 0xFFFFFFFF, kDark = 0xFF6E6B66, kShadow = 0xFF404040;
 
@@ -152,7 +93,7 @@ Picture Icon() {
 
 }  // namespace
 
-void RegisterNotepadResources() {
+void RegisterNotepadPictures() {
   static std::vector<Picture> pictures;
   static std::vector<POINTERDATA> data;
   static std::vector<RESOURCE> resources;
@@ -169,9 +110,5 @@ void RegisterNotepadResources() {
     for (int state = 0; state < 3; ++state)
       resources.push_back({RT_POINTER, ULONG(first[g] + state), &data[size_t(g * 3 + state)]});
   resources.push_back({RT_ICON, ID_NOTEPAD, &data.back()});
-  resources.push_back({RT_MENU, ID_NOTEPAD, &kMenu});
-  resources.push_back({RT_ACCELTABLE, ID_NOTEPAD, &kAccelerators});
-  resources.push_back({RT_DIALOG, DLG_ASK, &kAsk});
-  resources.push_back({RT_DIALOG, DLG_ABOUT, &kAbout});
   WinRegisterResources(NULLHANDLE, resources.data(), ULONG(resources.size()));
 }

@@ -1,8 +1,12 @@
-// The installer's dialog as a template: positions and sizes in dialog
-// units, origin at the bottom left.
+// Creating the installer's dialog from the data pmrc made of
+// install/resources/install.rc, beside creating it from a copy of the same
+// template written by hand, as the installer's C++ held it before its
+// script: both registered, both loaded by id.
 #include "dialogids.h"
 
 #include <platform/pm.h>
+
+#include <benchmark/benchmark.h>
 
 #include <iterator>
 
@@ -42,14 +46,36 @@ const DLGITEM kItems[] = {
     {WC_MLE, ID_STATUS, "", V | MLS_BORDER | MLS_VSCROLL, 98, 8, 293, 35, nullptr, nullptr},
 };
 
-// A dialog border, a title bar and a system menu; no title text.
 const DLGTEMPLATE kInstallDialog = {
     "", V, FCF_DLGBORDER | FCF_TITLEBAR | FCF_SYSMENU, ID_INSTALLDLG, 6, 20, 420, 206, nullptr,
     static_cast<ULONG>(std::size(kItems)), kItems};
 
-}  // namespace
+// Beside the script's dialog, which is DLG_INSTALL.
+constexpr ULONG kHandWritten = DLG_INSTALL + 1;
 
-void RegisterInstallResources() {
-  static const RESOURCE resources[] = {{RT_DIALOG, DLG_INSTALL, &kInstallDialog}};
-  WinRegisterResources(NULLHANDLE, resources, static_cast<ULONG>(std::size(resources)));
+void CreateAndDestroy(benchmark::State& state, ULONG idDialog) {
+  HAB hab = WinInitialize(0);
+  HMQ hmq = WinCreateMsgQueue(hab, 0);
+  RESOURCE reference{RT_DIALOG, kHandWritten, &kInstallDialog};
+  WinRegisterResources(NULLHANDLE, &reference, 1);
+  for (auto _ : state) {
+    HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, WinDefDlgProc, NULLHANDLE, idDialog, nullptr);
+    if (!dlg) {
+      state.SkipWithError("the dialog was not made");
+      break;
+    }
+    state.PauseTiming();
+    WinDestroyWindow(dlg);
+    state.ResumeTiming();
+  }
+  WinDestroyMsgQueue(hmq);
+  WinTerminate(hab);
 }
+
+void InstallerDialogFromItsScript(benchmark::State& state) { CreateAndDestroy(state, DLG_INSTALL); }
+BENCHMARK(InstallerDialogFromItsScript)->Unit(benchmark::kMicrosecond);
+
+void InstallerDialogWrittenByHand(benchmark::State& state) { CreateAndDestroy(state, kHandWritten); }
+BENCHMARK(InstallerDialogWrittenByHand)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
