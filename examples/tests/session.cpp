@@ -1,27 +1,11 @@
 #include "session.h"
 
+#include <testing/pmctl.h>
 #include <testing/process.h>
 
 #include <signal.h>
-#include <sys/wait.h>
-
-#include <chrono>
-#include <thread>
 
 namespace examples {
-
-namespace {
-
-Json FindIn(const Json& windows, unsigned long hwnd) {
-  for (const Json& w : windows) {
-    if (w["hwnd"] == hwnd) return w;
-    Json inside = FindIn(w["children"], hwnd);
-    if (!inside.is_null()) return inside;
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 void ExampleSession::TearDown() {
   if (program <= 0) return;
@@ -51,12 +35,7 @@ void ExampleSession::Start(const std::string& path, const std::vector<std::strin
 }
 
 Json ExampleSession::Call(const std::string& op, const std::vector<std::string>& fields, const std::string& wait) {
-  std::vector<std::string> args{"--socket", (dir.path() / "example.socket").string(), "--wait", wait, op};
-  args.insert(args.end(), fields.begin(), fields.end());
-  testing_support::ProgramResult r = testing_support::RunProgram(PMCTL, args);
-  Json reply = Json::parse(r.output, nullptr, false);
-  EXPECT_TRUE(r.exitCode == 0 && reply.is_object() && reply["ok"] == true) << op << ": " << r.output;
-  return reply.is_object() ? reply : Json::object();
+  return testing_support::PmctlCall(PMCTL, (dir.path() / "example.socket").string(), op, fields, wait);
 }
 
 void ExampleSession::Idle() { EXPECT_TRUE(Call("idle")["idle"]); }
@@ -68,7 +47,7 @@ std::string ExampleSession::Find(const std::string& field) {
 }
 
 Json ExampleSession::Window(const std::string& hwnd) {
-  return FindIn(Call("windows")["windows"], std::stoul(hwnd));
+  return testing_support::WindowEntry(Call("windows")["windows"], std::stoul(hwnd));
 }
 
 std::string ExampleSession::Text(const std::string& hwnd) {
@@ -97,23 +76,7 @@ display::Image ExampleSession::Screenshot(const std::string& hwnd) {
   return image;
 }
 
-bool ExampleSession::Eventually(const std::function<bool()>& condition) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
-
-int ExampleSession::WaitForExit() {
-  int status = 0;
-  pid_t ended = 0;
-  Eventually([&] { return (ended = waitpid(program, &status, WNOHANG)) != 0; });
-  if (ended != program) return -1;
-  program = -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int ExampleSession::WaitForExit() { return testing_support::WaitProgramEnd(program); }
 
 std::string ExampleSession::Output() const { return testing_support::FileBytes(dir.path() / "output"); }
 

@@ -2,6 +2,7 @@
 // An example program as its users meet it: started on its own, headless, in a
 // temporary directory, with the automation channel, and driven only through
 // pmctl. What it prints goes to a file, read when it has ended.
+#include <testing/pmctl.h>
 #include <testing/tempdir.h>
 
 #include <pngfile.h>
@@ -12,7 +13,6 @@
 #include <sys/types.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,8 +47,6 @@ class ExampleSession : public testing::Test {
   void ChooseFromMenu(long barX, long fromTop);
   // The window as the screen shows it.
   display::Image Screenshot(const std::string& hwnd);
-  // Waits up to 20 s for the condition, asking again every few milliseconds.
-  bool Eventually(const std::function<bool()>& condition);
   // Waits for the program to end: its exit code, -1 when it did not end.
   int WaitForExit();
   // What the program wrote to standard output and standard error.
