@@ -54,31 +54,40 @@ T ReadWindowWord(HWND hwnd, LONG index) {
 }
 
 // Window procedures that keep an object in a window word read it on every
-// message. The last ULONG a thread read is kept, with the count of word
-// writes and window destructions (anywhere) it was read at; while that
-// count stands, the word cannot have changed and no lock is needed.
+// message. The last word a thread read (a ULONG or a pointer) is kept, with
+// the count of word writes and window destructions (anywhere) it was read
+// at; while that count stands, the word cannot have changed and no lock is
+// needed.
 std::atomic<uint64_t> wordChanges{0};
 
 struct RememberedWord {
   HWND hwnd = NULLHANDLE;
   LONG index = 0;
+  size_t size = 0;
   uint64_t changes = ~uint64_t{0};
-  ULONG value = 0;
+  uint64_t bits = 0;
 };
 // Initial-exec: the library is loaded with the program, and the look-up of a
 // dynamic thread-local would cost as much as the lock it saves.
 [[gnu::tls_model("initial-exec")]] thread_local RememberedWord rememberedWord;
 
-ULONG ReadULongWord(HWND hwnd, LONG index) {
+template <class T>
+T ReadRememberedWord(HWND hwnd, LONG index) {
+  static_assert(sizeof(T) <= sizeof(uint64_t));
   RememberedWord& r = rememberedWord;
-  if (r.hwnd == hwnd && r.index == index && r.changes == wordChanges.load(std::memory_order_acquire)) return r.value;
+  T value;
+  if (r.hwnd == hwnd && r.index == index && r.size == sizeof(T) &&
+      r.changes == wordChanges.load(std::memory_order_acquire)) {
+    std::memcpy(&value, &r.bits, sizeof value);
+    return value;
+  }
   WindowManager& wm = Wm();
   std::lock_guard<std::mutex> guard(wm.lock);
   Window* w = wm.FindLocked(hwnd);
-  if (!w || index < 0 || size_t(index) + sizeof(ULONG) > w->words.size()) return 0;
-  ULONG value;
+  if (!w || index < 0 || size_t(index) + sizeof(T) > w->words.size()) return 0;
   std::memcpy(&value, w->words.data() + index, sizeof value);
-  r = {hwnd, index, wordChanges.load(std::memory_order_relaxed), value};
+  r = {hwnd, index, sizeof(T), wordChanges.load(std::memory_order_relaxed), 0};
+  std::memcpy(&r.bits, &value, sizeof value);
   return value;
 }
 
@@ -405,12 +414,12 @@ ULONG WinQueryWindowULong(HWND hwnd, LONG index) {
     Window* w = wm.FindLocked(hwnd);
     return !w ? 0 : index == QWL_STYLE ? w->style : w->id;
   }
-  return ReadULongWord(hwnd, index);
+  return ReadRememberedWord<ULONG>(hwnd, index);
 }
 
 BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p) { return WriteWindowWord(hwnd, index, p); }
 
-PVOID WinQueryWindowPtr(HWND hwnd, LONG index) { return ReadWindowWord<PVOID>(hwnd, index); }
+PVOID WinQueryWindowPtr(HWND hwnd, LONG index) { return ReadRememberedWord<PVOID>(hwnd, index); }
 
 USHORT WinQueryWindowUShort(HWND hwnd, LONG index) {
   if (index == QWS_ID) return static_cast<USHORT>(WinQueryWindowULong(hwnd, QWS_ID));

@@ -48,6 +48,33 @@ TEST_F(FrameTest, TheProgramsIconIsDrawnInTheSystemMenu) {
   }
 }
 
+// WM_SETICON gives a frame the icon of a pointer handle, in place of its
+// resource's or the plain button, until it is set back to none.
+TEST_F(FrameTest, WmSetIconChangesTheIconTheSystemMenuShows) {
+  static const std::vector<uint32_t> kRed(12 * 12, 0xFFFF0000);
+  static const POINTERDATA kPointer{12, 12, 0, 0, kRed.data()};
+  RESOURCE pointer{RT_POINTER, 6, &kPointer};
+  WinRegisterResources(NULLHANDLE, &pointer, 1);
+  HWND frame = MakeFrame(FCF_TITLEBAR | FCF_SYSMENU, 6);
+  HWND sysmenu = WinWindowFromID(frame, FID_SYSMENU);
+  auto centre = [&] {
+    EXPECT_TRUE(pmtest::WaitIdle());
+    return pmtest::WindowPixel(sysmenu, kTitle / 2, kTitle / 2);
+  };
+  const ULONG plain = centre();
+  HPOINTER red = WinLoadPointer(HWND_DESKTOP, NULLHANDLE, 6);
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(frame, WM_QUERYICON, nullptr, nullptr)), NULLHANDLE);
+  EXPECT_TRUE(LONGFROMMR(WinSendMsg(frame, WM_SETICON, MPFROMLONG(red), nullptr)));
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(frame, WM_QUERYICON, nullptr, nullptr)), red);
+  EXPECT_EQ(centre(), 0xFF0000u);
+  WinSendMsg(frame, WM_SETICON, MPFROMLONG(WinQuerySysPointer(HWND_DESKTOP, SPTR_APPICON, FALSE)), nullptr);
+  EXPECT_NE(centre(), 0xFF0000u) << "the application icon";
+  WinSendMsg(frame, WM_SETICON, nullptr, nullptr);
+  EXPECT_EQ(centre(), plain);
+  WinDestroyWindow(frame);
+  WinDestroyPointer(red);
+}
+
 TEST_F(FrameTest, ClientFillsWhatTheBorderTitleBarAndMenuLeave) {
   static const MENUITEMDATA kItems[] = {{"~File", 10, MIS_TEXT, 0, nullptr}};
   static const MENUDATA kMenu{1, kItems};

@@ -128,6 +128,11 @@ typedef struct PRESPARAMS {
 // SWP_MINIMIZE, SWP_MAXIMIZE or SWP_RESTORE); the result is 0. A frame
 // hides its controls and client while it is minimised.
 #define WM_MINMAXFRAME 0x0047
+// A frame's icon, shown in its system menu and while it is minimised: mp1
+// the HPOINTER (NULLHANDLE: the icon of its resources again); WM_QUERYICON
+// answers the one set, NULLHANDLE for none.
+#define WM_SETICON 0x0048
+#define WM_QUERYICON 0x0049
 #define WM_MOUSEMOVE 0x0070
 #define WM_BUTTON1DOWN 0x0071
 #define WM_BUTTON1UP 0x0072

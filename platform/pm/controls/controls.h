@@ -44,7 +44,8 @@ struct FrameData {
   HMODULE hmod = NULLHANDLE;
   ULONG idResources = 0;
   const ACCELTABLE* accelerators = nullptr;
-  const POINTERDATA* icon = nullptr;
+  const POINTERDATA* icon = nullptr;  // of its resources
+  HPOINTER iconPointer = NULLHANDLE;  // WM_SETICON's, shown in place of the other
   std::vector<HWND> hiddenWhileMinimized;  // its children shown before it was
   HWND savedFocus = NULLHANDLE;
   std::vector<MENUITEMDATA> systemItems;
@@ -149,5 +150,8 @@ constexpr LONG kIconSize = 32;
 bool DrawSystemIcon(HPS hps, LONG x, LONG y, LONG icon);
 // A program's icon or pointer image, bottom left at (x, y).
 void DrawIconData(HPS hps, LONG x, LONG y, const POINTERDATA& icon);
+// The icon a frame shows and its size: 0 by 0 when it has none.
+SIZEL FrameIconSize(const FrameData& d);
+void DrawFrameIcon(HPS hps, LONG x, LONG y, const FrameData& d);
 
 }  // namespace pm

@@ -234,6 +234,16 @@ MRESULT FrameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     case WM_SIZE: FormatFrame(hwnd); return nullptr;
     case WM_UPDATEFRAME: UpdateFrame(hwnd, LONGFROMMP(mp1)); return nullptr;
+    case WM_SETICON:
+      if (FrameData* d = FrameDataOf(hwnd)) {
+        d->iconPointer = HPOINTER(LONGFROMMP(mp1));
+        WinInvalidateRect(hwnd, nullptr, TRUE);
+      }
+      return MRFROMLONG(TRUE);
+    case WM_QUERYICON: {
+      const FrameData* d = FrameDataOf(hwnd);
+      return MRFROMLONG(d ? d->iconPointer : NULLHANDLE);
+    }
     case WM_PAINT:
       if (IsMinimized(hwnd)) PaintMinimizedFrame(hwnd);
       else PaintFrame(hwnd);

@@ -94,7 +94,7 @@ void PaintMinimizedFrame(HWND frame) {
   WinFillRect(hps, &r, SYSCLR_BACKGROUND);
   const FrameData* d = FrameDataOf(frame);
   const LONG top = r.yTop - 2;
-  if (d && d->icon) DrawIconData(hps, (r.xRight - d->icon->cx) / 2, top - d->icon->cy, *d->icon);
+  if (SIZEL icon = d ? FrameIconSize(*d) : SIZEL{0, 0}; icon.cx > 0) DrawFrameIcon(hps, (r.xRight - icon.cx) / 2, top - icon.cy, *d);
   else DrawWindowSymbol(hps, (r.xRight - kIconSize) / 2, top - kIconSize);
   // The title under the icon, on the title colour while the frame is
   // active; one too long for the icon shows its beginning.

@@ -497,8 +497,8 @@ void PaintTitleButton(HWND hwnd, HPS hps, const RECTL& r, bool open) {
   WinFillRect(hps, &r, SYSCLR_BUTTONMIDDLE);
   DrawBevel(hps, r, open);
   FrameData* d = FrameDataOf(WinQueryWindow(hwnd, QW_OWNER));
-  if (d && d->icon) {
-    DrawIconData(hps, (r.xRight - d->icon->cx) / 2, (r.yTop - d->icon->cy) / 2, *d->icon);
+  if (SIZEL icon = d ? FrameIconSize(*d) : SIZEL{0, 0}; icon.cx > 0) {
+    DrawFrameIcon(hps, (r.xRight - icon.cx) / 2, (r.yTop - icon.cy) / 2, *d);
     return;
   }
   // Without an icon: the bar that stands for the system menu.

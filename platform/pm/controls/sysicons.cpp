@@ -89,4 +89,18 @@ void DrawIconData(HPS hps, LONG x, LONG y, const POINTERDATA& icon) {
   if (PresentationSpace* ps = wm.spaces.Find(hps)) DrawImageLocked(*ps, x, y, icon.cx, icon.cy, icon.pixels);
 }
 
+SIZEL FrameIconSize(const FrameData& d) {
+  if (d.iconPointer) {
+    WindowManager& wm = Wm();
+    std::lock_guard<std::mutex> guard(wm.lock);
+    if (const Pointer* p = wm.pointers.Find(d.iconPointer)) return {p->cx, p->cy};
+  }
+  return d.icon ? SIZEL{d.icon->cx, d.icon->cy} : SIZEL{0, 0};
+}
+
+void DrawFrameIcon(HPS hps, LONG x, LONG y, const FrameData& d) {
+  if (d.iconPointer && WinDrawPointer(hps, x, y, d.iconPointer, DP_NORMAL)) return;
+  if (d.icon) DrawIconData(hps, x, y, *d.icon);
+}
+
 }  // namespace pm
