@@ -92,13 +92,12 @@ bool Reader::Text(std::string& text, const std::string& what) {
 }
 
 void Reader::SkipLoadOptions() {
-  for (std::string_view option : {"LOADONCALL", "PRELOAD", "MOVEABLE", "FIXED", "DISCARDABLE"}) {
-    if (AtKeyword(option)) {
-      lexer_.Next();
-      SkipLoadOptions();
-      return;
-    }
-  }
+  auto isOption = [](const Token& token) {
+    for (std::string_view option : {"LOADONCALL", "PRELOAD", "MOVEABLE", "FIXED", "DISCARDABLE"})
+      if (IsKeyword(token, option)) return true;
+    return false;
+  };
+  while (isOption(lexer_.Peek())) lexer_.Next();
 }
 
 bool Reader::BlockBegin(Position& begin, const std::string& what) {
