@@ -36,6 +36,11 @@ bool Reported(const char* what, const UnpackResult& result) {
   return false;
 }
 
+// A drive alone stands for its root.
+void BackToTarget(const char* target) {
+  DosSetCurrentDir(std::strlen(target) == 2 && target[1] == ':' ? Format("%s\\", target).c_str() : target);
+}
+
 bool StopAsked() { return installer.run.stop; }
 
 // Everything of a run once its thread has a queue.
@@ -149,20 +154,35 @@ int InstallApplication(HWND dialog, const char* source, const char* target, cons
   Status(":");
   Status("Application directory created\n");
 
-  std::string svr = Format("%s.svr", application), bak = Format("%s.bak", application);
+  // The user's settings are saved beside the application directory, where
+  // its archive cannot write. A copy that an interrupted run left behind
+  // holds them (the archive's may stand in <name>.svr by now): it is kept.
+  std::string svr = Format("%s.svr", application), saved = Format("%s\\%s.svr.bak", target, application);
   std::string zip = Format("%s.zip", application);
-  // A backup that an interrupted run left behind holds the user's settings
-  // (the archive's may stand in <name>.svr by now): it is kept.
-  if (!Exists(bak)) DosCopy(svr.c_str(), bak.c_str(), DCPY_EXISTING);
+  if (!Exists(saved) && Exists(svr) && DosCopy(svr.c_str(), saved.c_str(), DCPY_EXISTING) != NO_ERROR) {
+    Status(Format("%s:Installation failed: the settings could not be saved in %s\n", application, saved.c_str()).c_str());
+    installer.log->Write("Install:SettingsNotSaved:%s", saved.c_str());
+    BackToTarget(target);
+    return -1;
+  }
   DosCopy(Format("%s\\%s.zip", source, application).c_str(), zip.c_str(), DCPY_EXISTING);
   UnpackResult unpacked = Unpack(Format("%s\\unzip.exe", target).c_str(), zip.c_str(), directory.c_str());
   installer.log->Write("unzip:%s", Format("cmd.exe /c %s\\unzip.exe -o %s.zip", target, application).c_str());
   bool ok = Reported(application, unpacked);
-  if (Exists(bak)) DosCopy(bak.c_str(), svr.c_str(), DCPY_EXISTING);
-  DosForceDelete(bak.c_str());
   DosForceDelete(zip.c_str());
-  // Back to the target; a drive alone stands for its root.
-  DosSetCurrentDir(std::strlen(target) == 2 && target[1] == ':' ? Format("%s\\", target).c_str() : target);
+  // The saved copy goes only once it is back in place.
+  if (Exists(saved)) {
+    if (DosCopy(saved.c_str(), svr.c_str(), DCPY_EXISTING) != NO_ERROR) {
+      Status(Format("%s:Installation failed: the settings could not be put back, they are kept in %s\n", application,
+                    saved.c_str())
+                 .c_str());
+      installer.log->Write("Install:SettingsKept:%s", saved.c_str());
+      BackToTarget(target);
+      return -1;
+    }
+    DosForceDelete(saved.c_str());
+  }
+  BackToTarget(target);
   if (!ok) return -1;
   Status(Format("%s:Installation completed\n", application).c_str());
   return 1;

@@ -16,17 +16,21 @@ using Faults = InstallerSession;
 constexpr const char* kIncomplete = "***** Installation Incomplete *****\r\n";
 
 // Rewrites an archive of the medium with the members given as "name=text";
-// a name ending in "@" is a symbolic link to the text.
+// a name ending in "@" is a symbolic link to the text, one ending in "!" a
+// read-only file.
 void MakeArchive(const fs::path& zip, const std::vector<std::string>& members) {
   std::vector<std::string> args{"-c", R"(
 import sys, zipfile
 with zipfile.ZipFile(sys.argv[1], 'w') as z:
     for member in sys.argv[2:]:
         name, text = member.split('=', 1)
-        info = zipfile.ZipInfo(name.rstrip('@'))
+        info = zipfile.ZipInfo(name.rstrip('@!'))
         if name.endswith('@'):
             info.create_system = 3
             info.external_attr = 0o120777 << 16
+        if name.endswith('!'):
+            info.create_system = 3
+            info.external_attr = 0o100444 << 16
         z.writestr(info, text)
 )", zip.string()};
   args.insert(args.end(), members.begin(), members.end());
@@ -105,6 +109,43 @@ TEST_F(Faults, ArchivesThatReachOutsideTheTargetAreRefused) {
     EXPECT_FALSE(fs::exists(desktop / object)) << object;
   EXPECT_EQ(Close(), 0);
   EXPECT_NE(Log().find("Install:UnzipFailed:-1:the archive holds a symbolic link: data\r\n"), std::string::npos);
+}
+
+// The user's settings are saved where the application's archive cannot
+// write, and the saved copy goes only once it is back in place.
+TEST_F(Faults, TheUsersSettingsSurviveWhatTheArchiveCarries) {
+  StartOnMedium();
+  Select({"Orbinews"});
+  Install();
+  const fs::path app = c / "Quorvane/Orbinews";
+  const fs::path saved = c / "Quorvane/Orbinews.svr.bak";
+  const std::string mine = "[Orbinews]\r\nServer=news.my-own-server.example\r\n";
+
+  // An archive that brings a file named like a backup.
+  std::ofstream(app / "Orbinews.svr", std::ios::binary) << mine;
+  MakeArchive(medium / "Orbinews.zip", {"Orbinews.exe=program", "Orbinews.bak=[Orbinews]\r\nServer=archive\r\n",
+                                        "Orbinews.svr.bak=[Orbinews]\r\nServer=archive\r\n",
+                                        "Orbinews.svr=[Orbinews]\r\nServer=archive\r\n"});
+  Install();
+  EXPECT_EQ(Bytes(app / "Orbinews.svr"), mine);
+  EXPECT_FALSE(fs::exists(saved));
+  EXPECT_TRUE(Status().ends_with("***** Installation Complete *****\r\n")) << Status();
+
+  // An archive whose settings file cannot be replaced: the application
+  // fails, naming where the user's settings are kept, and they stay there.
+  MakeArchive(medium / "Orbinews.zip", {"Orbinews.exe=program", "Orbinews.svr!=[Orbinews]\r\nServer=archive\r\n"});
+  size_t before = Status().size();
+  Install();
+  std::string status = Status().substr(before);
+  EXPECT_NE(status.find("Orbinews:Installation failed: the settings could not be put back, they are kept in "
+                        "C:\\Quorvane\\Orbinews.svr.bak\r\n"),
+            std::string::npos)
+      << status;
+  EXPECT_EQ(status.find("Orbinews:Installation completed"), std::string::npos) << status;
+  EXPECT_TRUE(status.ends_with(kIncomplete)) << status;
+  EXPECT_EQ(Bytes(saved), mine);
+  EXPECT_EQ(Close(), 0);
+  EXPECT_NE(Log().find("Install:SettingsKept:C:\\Quorvane\\Orbinews.svr.bak\r\n"), std::string::npos) << Log();
 }
 
 TEST_F(Faults, CatalogueLinesThatCannotNameADirectoryAreSkipped) {

@@ -76,11 +76,11 @@ TEST_F(InstallRun, ReinstallingKeepsTheUsersSettingsFile) {
 
   // A run killed after unpacking left the user's file only in the backup:
   // the next run restores it rather than backing up the archive's.
-  std::ofstream(app / "Orbinews.bak", std::ios::binary) << "[Orbinews]\r\nServer=saved.example.org\r\n";
+  std::ofstream(c / "Quorvane/Orbinews.svr.bak", std::ios::binary) << "[Orbinews]\r\nServer=saved.example.org\r\n";
   std::ofstream(app / "Orbinews.svr", std::ios::binary) << "[Orbinews]\r\nServer=localhost\r\nFromArchive=yes\r\n";
   Install();
   EXPECT_EQ(Bytes(app / "Orbinews.svr"), "[Orbinews]\r\nServer=saved.example.org\r\n");
-  EXPECT_FALSE(fs::exists(app / "Orbinews.bak"));
+  EXPECT_FALSE(fs::exists(c / "Quorvane/Orbinews.svr.bak"));
 }
 
 TEST_F(InstallRun, ACancelledDiskPromptSkipsThatApplicationOnly) {
