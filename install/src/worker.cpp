@@ -102,15 +102,14 @@ void Run(HWND dialog) {
 
   if (!StopAsked()) {
     Status("Build WPS Objects\n");
-    CreateDesktopObjects(target);
+    complete &= CreateDesktopObjects(target);
   }
 
   C_CONTAINER_PROD* products = installer.products;
   for (void* r = products ? products->FirstSelected() : nullptr; r && !StopAsked(); r = products->NextSelected(r)) {
     const auto* record = static_cast<PRODUCT_RECORD*>(r);
     int installed = InstallApplication(dialog, source, target, record->application, record->disk);
-    if (installed == 1) CreateApplicationObject(target, record->application);
-    if (installed < 0) complete = false;
+    if (installed < 0 || (installed == 1 && !CreateApplicationObject(target, record->application))) complete = false;
   }
 
   if (StopAsked()) {

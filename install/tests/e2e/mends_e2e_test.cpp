@@ -4,6 +4,7 @@
 
 #include <testing/process.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <fstream>
@@ -146,6 +147,31 @@ TEST_F(Faults, TheUsersSettingsSurviveWhatTheArchiveCarries) {
   EXPECT_EQ(Bytes(saved), mine);
   EXPECT_EQ(Close(), 0);
   EXPECT_NE(Log().find("Install:SettingsKept:C:\\Quorvane\\Orbinews.svr.bak\r\n"), std::string::npos) << Log();
+}
+
+// A FIFO or a link where an object is stored is not written through; the
+// object that could not be made is named, and the run is not complete.
+TEST_F(Faults, ADesktopObjectThatCannotBeMadeIsReported) {
+  StartOnMedium();
+  fs::create_directories(desktop);
+  ASSERT_EQ(mkfifo((desktop / "OR_PING.object").c_str(), 0600), 0);
+  fs::path elsewhere = dir.path() / "elsewhere";
+  std::ofstream(elsewhere) << "not an object";
+  fs::create_symlink(elsewhere, desktop / "OR_Orbinews.object");
+  Select({"Orbinews", "Orbiftp"});
+  Install();
+  std::string status = Status();
+  for (const char* line : {"The desktop object <OR_PING> could not be made\r\n",
+                           "Orbinews:Installation completed\r\nThe desktop object <OR_Orbinews> could not be made\r\n"})
+    EXPECT_NE(status.find(line), std::string::npos) << line << " in\n" << status;
+  EXPECT_EQ(status.find("<OR_Orbiftp>"), std::string::npos) << status;
+  EXPECT_TRUE(status.ends_with(kIncomplete)) << status;
+  EXPECT_EQ(Bytes(elsewhere), "not an object");
+  EXPECT_TRUE(fs::exists(desktop / "OR_Orbiftp.object"));
+  EXPECT_EQ(Close(), 0);
+  std::string log = Log();
+  for (const char* line : {"Install:ObjectFailed:<OR_PING>\r\n", "Install:ObjectFailed:<OR_Orbinews>\r\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
 }
 
 TEST_F(Faults, CatalogueLinesThatCannotNameADirectoryAreSkipped) {
