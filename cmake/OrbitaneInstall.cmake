@@ -155,8 +155,8 @@ function(orb_install_package name)
     COMPONENT development)
 endfunction()
 
-# Writes the list of programs and shared libraries outside the test, benchmark
-# and fuzz folders, each with the file it builds, for check-install: each of
+# Writes the list of programs and shared libraries outside the test, benchmark,
+# fuzz and example folders, each with the file it builds, for check-install: each of
 # them must be installed, so a new program without its install rule is seen.
 function(orb_write_installable_targets)
   set(lines "")
@@ -168,7 +168,7 @@ function(orb_collect_targets directory out)
   set(lines "${${out}}")
   get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${directory})
-  if(NOT folder MATCHES "(^|/)(tests|testing|bench|fuzz)(/|$)")
+  if(NOT folder MATCHES "^examples(/|$)|(^|/)(tests|testing|bench|fuzz)(/|$)")
     foreach(target IN LISTS targets)
       get_target_property(type ${target} TYPE)
       if(type STREQUAL "EXECUTABLE" OR type STREQUAL "SHARED_LIBRARY")

@@ -1,13 +1,11 @@
 #include "session.h"
 
+#include <testing/pmctl.h>
 #include <testing/process.h>
 
 #include <signal.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 namespace e2e {
 
@@ -57,12 +55,7 @@ void InstallerSession::Start(const std::vector<std::string>& environment) {
 }
 
 Json InstallerSession::Call(const std::string& op, const std::vector<std::string>& fields, const std::string& wait) {
-  std::vector<std::string> args{"--socket", socket, "--wait", wait, op};
-  args.insert(args.end(), fields.begin(), fields.end());
-  testing_support::ProgramResult r = testing_support::RunProgram(PMCTL, args);
-  Json reply = Json::parse(r.output, nullptr, false);
-  EXPECT_TRUE(r.exitCode == 0 && reply.is_object() && reply["ok"] == true) << op << ": " << r.output;
-  return reply.is_object() ? reply : Json::object();
+  return testing_support::PmctlCall(PMCTL, socket, op, fields, wait);
 }
 
 void InstallerSession::Idle() { EXPECT_TRUE(Call("idle")["idle"]); }
@@ -76,21 +69,8 @@ std::string InstallerSession::Text(unsigned long id) {
   return reply["text"].is_string() ? reply["text"].get<std::string>() : std::string();
 }
 
-namespace {
-
-Json FindIn(const Json& windows, unsigned long hwnd) {
-  for (const Json& w : windows) {
-    if (w["hwnd"] == hwnd) return w;
-    Json inside = FindIn(w["children"], hwnd);
-    if (!inside.is_null()) return inside;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 Json InstallerSession::Window(unsigned long id) {
-  return FindIn(Call("windows")["windows"], std::stoul(Hwnd(id)));
+  return testing_support::WindowEntry(Call("windows")["windows"], std::stoul(Hwnd(id)));
 }
 
 Json InstallerSession::Records() { return Call("content", {"hwnd=" + Hwnd(113)})["records"]; }
@@ -113,12 +93,7 @@ void InstallerSession::Select(const std::vector<std::string>& applications) {
 }
 
 bool InstallerSession::Eventually(const std::function<bool()>& condition) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
+  return testing_support::Eventually(condition);
 }
 
 std::vector<std::string> InstallerSession::Install(const std::vector<Answer>& answers) {
@@ -155,15 +130,9 @@ int InstallerSession::Close() {
 }
 
 int InstallerSession::WaitForExit() {
-  int status = 0;
-  pid_t ended = 0;
-  Eventually([&] { return (ended = waitpid(installer, &status, WNOHANG)) != 0; });
-  if (ended != installer) {
-    ADD_FAILURE() << "the installer did not end";
-    return -1;
-  }
-  installer = -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  int code = testing_support::WaitProgramEnd(installer);
+  if (installer > 0) ADD_FAILURE() << "the installer did not end";
+  return code;
 }
 
 std::string InstallerSession::Bytes(const fs::path& path) const { return testing_support::FileBytes(path); }
