@@ -182,7 +182,9 @@ TEST_F(Faults, CatalogueLinesThatCannotNameADirectoryAreSkipped) {
          "C:evil\tA drive\t1 KB\t1\r\n"
          "x;EXENAME=evil.exe\tSetup keys\t1 KB\t1\r\n"
          "Three\tfields only\t1 KB\r\n"
-         "Orbiftp\tFTP client\t800 KB\t2\r\n";
+         "Orbiftp\tFTP client\t800 KB\t2\r\n"
+         "PING\tTakes the ping object\t1 KB\t1\r\n"
+         "-rf\tAn option\t1 KB\t1\r\n";
   Start();
   std::vector<std::string> names;
   for (const Json& record : Records()) names.push_back(record["texts"][0]);
@@ -193,7 +195,10 @@ TEST_F(Faults, CatalogueLinesThatCannotNameADirectoryAreSkipped) {
                            "Catalogue:Skipped:3:the application name holds a drive colon\r\n",
                            "Catalogue:Skipped:4:the application name holds a ';', which would split its desktop "
                            "object's settings\r\n",
-                           "Catalogue:Skipped:5:fewer than four fields\r\n"})
+                           "Catalogue:Skipped:5:fewer than four fields\r\n",
+                           "Catalogue:Skipped:7:the application name is the id of one of the suite's own objects\r\n",
+                           "Catalogue:Skipped:8:the application name starts with \"-\", which would be taken for an "
+                           "option\r\n"})
     EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
 }
 
