@@ -20,6 +20,11 @@ bool Create(const char* className, const char* title, const std::string& id, con
   return false;
 }
 
+// A file as one word of a program's parameters, which are split at blanks.
+std::string Parameter(const std::string& path) {
+  return path.find_first_of(" \t") == std::string::npos ? path : "\"" + path + "\"";
+}
+
 }  // namespace
 
 bool CreateDesktopObjects(const char* t) {
@@ -27,10 +32,12 @@ bool CreateDesktopObjects(const char* t) {
   bool made = Create("WPFolder", "Quorvane Orbitane\nSuite for OS/2", kFolder,
                      Format("OBJECTID=<OR_MAIN>;ICONFILE=%s\\INSTALL.ICO", t), "<WP_DESKTOP>");
   made &= Create("WPProgram", "Quorvane Orbitane\nSuite Information", "<OR_INFO>",
-                 Format("OBJECTID=<OR_INFO>;PROGTYPE=PM;EXENAME=e.exe;STARTUPDIR=%s;PARAMETERS=%s\\read.me;", t, t),
+                 Format("OBJECTID=<OR_INFO>;PROGTYPE=PM;EXENAME=e.exe;STARTUPDIR=%s;PARAMETERS=%s;", t,
+                        Parameter(Format("%s\\read.me", t)).c_str()),
                  kFolder);
   made &= Create("WPProgram", "On-line Documentation", "<OR_HELP>",
-                 Format("OBJECTID=<OR_HELP>;PROGTYPE=PM;EXENAME=view.exe;STARTUPDIR=%s;PARAMETERS=%s\\orbitane.inf;", t, t),
+                 Format("OBJECTID=<OR_HELP>;PROGTYPE=PM;EXENAME=view.exe;STARTUPDIR=%s;PARAMETERS=%s;", t,
+                        Parameter(Format("%s\\orbitane.inf", t)).c_str()),
                  kFolder);
   made &= Create("WPProgram", "Quorvane Ping", "<OR_PING>",
                  Format("OBJECTID=<OR_PING>;PROGTYPE=PM;EXENAME=%s\\tools\\ping.exe;STARTUPDIR=%s\\tools;", t, t),

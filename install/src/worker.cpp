@@ -10,7 +10,9 @@
 #include <platform/dos.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -25,6 +27,26 @@ bool Exists(const std::string& path) {
 void DropTrailingBackslash(char* text) {
   size_t length = std::strlen(text);
   if (length && text[length - 1] == '\\') text[length - 1] = '\0';
+}
+
+// A drive and a path not from its root ("C:Quorvane") are read as the
+// command processor reads them at start: from the drive's root.
+void AnchorAtRoot(char* target, size_t size) {
+  if (!std::isalpha(static_cast<unsigned char>(target[0])) || target[1] != ':' || target[2] == '\\' ||
+      target[2] == '\0')
+    return;
+  std::string anchored = std::string(target, 2) + "\\" + (target + 2);
+  std::snprintf(target, size, "%s", anchored.c_str());
+}
+
+// Why the desktop objects' setup strings and the menu entries made from
+// them could not carry the target, or null when they can.
+const char* UnusableTarget(std::string_view target) {
+  if (target.find(';') != std::string_view::npos) return "it holds a ';', which would split the desktop objects' settings";
+  for (unsigned char c : target)
+    if (c < 0x20 || c == 0x7F || std::string_view("*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos)
+      return "it holds a character a directory name cannot hold";
+  return nullptr;
 }
 
 // A failed unpack in the status field ("base.zip:Installation failed: the
@@ -46,11 +68,18 @@ bool StopAsked() { return installer.run.stop; }
 // Everything of a run once its thread has a queue.
 void Run(HWND dialog) {
   C_LOG& log = *installer.log;
-  char source[256], target[256];
+  char source[256], target[258];
   WinQueryDlgItemText(dialog, ID_SOURCE, sizeof source, source);
   WinQueryDlgItemText(dialog, ID_TARGET, sizeof target, target);
   DropTrailingBackslash(source);
   DropTrailingBackslash(target);
+  AnchorAtRoot(target, sizeof target);
+  if (const char* why = UnusableTarget(target)) {
+    log.Write("Install:TargetRefused:%s", why);
+    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, Format("The target directory %s cannot be used: %s.", target, why).c_str(),
+                  kTitle, 0, MB_OK | MB_ERROR);
+    return;
+  }
 
   APIRET rc = DosSetDefaultDisk(static_cast<ULONG>(std::toupper(static_cast<unsigned char>(target[0])) - 64));
   log.Write("Install:DriveSet:%d:%s", static_cast<int>(rc), target);
