@@ -19,6 +19,7 @@
 #include "passwordfile.h"
 #include "record.h"
 #include "tempfile.h"
+#include "trustedlink.h"
 
 namespace {
 
@@ -136,12 +137,16 @@ bool Parse(int argc, char** argv, Command& command) {
 }
 
 // Says why the password file could not be changed when it is no file at all
-// (a directory, a FIFO); it is then left alone.
+// (a directory, a FIFO) or a link not to follow; it is then left alone.
 void ExplainPasswordFile(const Command& command) {
   if (command.quiet) return;
   std::string host = HostFileName(command.passwordFile);
   struct stat info;
-  if (!host.empty() && stat(host.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+  if (host.empty() || lstat(host.c_str(), &info) != 0) return;
+  if (S_ISLNK(info.st_mode) && TrustedTarget(host).empty())
+    std::cout << "The password file " << command.passwordFile
+              << " is a link that the owner of the file it names does not own.\n";
+  else if (stat(host.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
     std::cout << "The password file " << command.passwordFile << " is not a regular file.\n";
 }
 
@@ -149,6 +154,19 @@ void ExplainPasswordFile(const Command& command) {
 int Refuse(const Command& command, const std::string& reason) {
   if (!command.quiet) std::cout << reason << " Nothing was changed.\n";
   return NotAdded;
+}
+
+// Takes the user out of the home's read list, so that a later account of the
+// same name does not inherit the grant. A home that is gone or unreadable
+// has no list to keep; false only when a list naming the user could not be
+// written.
+bool Unlist(const Command& command, const std::string& home) {
+  HPath directory(home.c_str());
+  if (!IsDirectory(directory)) return true;
+  if (DirectoryAccess(directory, command.user, 0, 0).RevokeRead()) return true;
+  if (!command.quiet)
+    std::cout << "Error, cannot remove " << command.user << " from the read list of " << home << ".\n";
+  return false;
 }
 
 int Remove(Command& command) {
@@ -160,12 +178,16 @@ int Remove(Command& command) {
   }
   RemoveStaleTemporaries(command.passwordFile);
   PasswordFile file(command.passwordFile);
-  int removed = file.RemoveUser(command.user);
+  // Unlisted before the record goes, so that a removal ended half-way leaves
+  // no grant without its record.
+  bool unlisted = true;
+  int removed =
+      file.RemoveUser(command.user, [&](std::string_view home) { unlisted = Unlist(command, std::string(home)); });
   lock.Release();
   if (!removed) ExplainPasswordFile(command);
   if (!command.quiet)
     std::cout << "User " << command.user << (removed ? " successfully removed." : " not removed.") << '\n';
-  return removed ? Done : NotRemoved;
+  return !removed ? NotRemoved : unlisted ? Done : NotListed;
 }
 
 int Refuse(const Command& command, InputResult result, const char* what, size_t limit) {
@@ -235,19 +257,18 @@ int Add(Command& command) {
     if (!command.quiet) std::cout << "Error, cannot open or create password file semaphore.\n";
     return NoSemaphore;
   }
-  int added;
-  {
-    RemoveStaleTemporaries(command.passwordFile);
-    PasswordFile file(command.passwordFile);
-    added = file.UserExists(command.user)
-                ? file.ReplaceUser(command.user, command.password, command.home, readMask, writeMask)
-                : file.AddUser(command.user, command.password, command.home, readMask, writeMask);
-  }
+  RemoveStaleTemporaries(command.passwordFile);
+  int added =
+      PasswordFile(command.passwordFile).SetUser(command.user, command.password, command.home, readMask, writeMask);
+  // The grant follows the record it is for, under the same mutex: other
+  // writers of the list cannot overwrite it, and one ended in between leaves
+  // a record without its grant rather than a grant without its record. A
+  // home that is not there yet has been warned about; one that is there and
+  // cannot take the name leaves the user unable to log in by the list.
+  bool listed =
+      !added || DirectoryAccess(command.home, command.user, 0, 0).GrantRead() || !IsDirectory(command.home);
   lock.Release();
 
-  // A home that is not there yet has been warned about; one that is there
-  // and cannot take the name leaves the user unable to log in by the list.
-  bool listed = DirectoryAccess(command.home, command.user, 0, 0).GrantRead() || !IsDirectory(command.home);
   if (!listed && !command.quiet)
     std::cout << "Error, cannot add " << command.user << " to the read list of " << command.home << ".\n";
   if (!added) ExplainPasswordFile(command);

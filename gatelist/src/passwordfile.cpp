@@ -10,6 +10,7 @@
 #include "record.h"
 #include "salt.h"
 #include "tempfile.h"
+#include "trustedlink.h"
 
 #include <platform/filereplacement.h>
 
@@ -25,6 +26,18 @@ std::string Hash(const HString& password, const char* setting) {
   return hash;
 }
 
+// The record for the user with the password hashed with the salt of the
+// stored hash, or kept as it is when it is that hash. A locked or hand-made
+// entry ("*", "!...", one character, nothing) or no entry at all has no salt
+// to keep: the password gets a fresh one. "" when no record can be made.
+std::string NewRecord(const HString& user, const HString& password, const HPath& home, int readMask, int writeMask,
+                      const std::string& stored) {
+  std::string hash = password == stored.c_str() ? stored : stored.empty() ? "" : Hash(password, stored.c_str());
+  if (hash.empty()) hash = Hash(password, MakeSalt().c_str());
+  if (hash.empty()) return "";
+  return ComposeRecord(static_cast<char*>(user), hash, static_cast<char*>(home), readMask, writeMask);
+}
+
 }  // namespace
 
 PasswordFile::PasswordFile(const HPath& path) : path(path) {}
@@ -33,9 +46,8 @@ PasswordFile::PasswordFile(const HPath& path) : path(path) {}
 // there cannot block the caller (who may hold the mutex), and checked once
 // open; the stream then reads that very file through its descriptor, so
 // nothing can be put in its place in between.
-bool PasswordFile::OpenForReading() {
-  std::string host = HostFileName(path);
-  int fd = host.empty() ? -1 : ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+bool PasswordFile::OpenForReading(const std::string& host, int noFollow) {
+  int fd = host.empty() ? -1 : ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | noFollow);
   if (fd < 0) return false;
   struct stat info;
   if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
@@ -45,7 +57,7 @@ bool PasswordFile::OpenForReading() {
 }
 
 int PasswordFile::FindRecord(const HString& user, std::string& line) {
-  if (!OpenForReading()) return -1;
+  if (!OpenForReading(HostFileName(path))) return -1;
   LineReader lines(*rdbuf());
   std::string_view next;
   int found = 0;
@@ -62,58 +74,69 @@ int PasswordFile::UserExists(const HString& user) {
 
 int PasswordFile::AddUser(const HString& user, const HString& password, const HPath& home, int& readMask,
                           int& writeMask) {
-  std::string hash = Hash(password, MakeSalt().c_str());
-  std::string record = ComposeRecord(static_cast<char*>(user), hash, static_cast<char*>(home), readMask, writeMask);
-  if (hash.empty() || record.empty()) return 0;
-  return Rewrite(nullptr, record) >= 0;
+  std::string record = NewRecord(user, password, home, readMask, writeMask, "");
+  return Rewrite(nullptr, [&](const std::string&, std::string& appended) {
+           appended = record;
+           return !record.empty();
+         }) >= 0;
 }
 
 int PasswordFile::ReplaceUser(const HString& user, const HString& password, const HPath& home, int& readMask,
                               int& writeMask) {
-  std::string line;
-  if (FindRecord(user, line) != 1) return 0;
-  std::string stored(ParseRecord(line).hash);
-  std::string hash = password == stored.c_str() ? stored : Hash(password, stored.c_str());
-  // A locked or hand-made entry ("*", "!...", one character, nothing) has no
-  // salt to keep: the new password gets a fresh one.
-  if (hash.empty()) hash = Hash(password, MakeSalt().c_str());
-  std::string record = ComposeRecord(static_cast<char*>(user), hash, static_cast<char*>(home), readMask, writeMask);
-  if (hash.empty() || record.empty()) return 0;
-  return Rewrite(&user, record) == 1;
+  return Rewrite(&user, [&](const std::string& found, std::string& appended) {
+           if (found.empty()) return false;
+           appended = NewRecord(user, password, home, readMask, writeMask, std::string(ParseRecord(found).hash));
+           return !appended.empty();
+         }) == 1;
 }
 
-int PasswordFile::RemoveUser(const HString& user) { return Rewrite(&user, "") == 1; }
+int PasswordFile::SetUser(const HString& user, const HString& password, const HPath& home, int& readMask,
+                          int& writeMask) {
+  return Rewrite(&user, [&](const std::string& found, std::string& appended) {
+           appended = NewRecord(user, password, home, readMask, writeMask, std::string(ParseRecord(found).hash));
+           return !appended.empty();
+         }) >= 0;
+}
+
+int PasswordFile::RemoveUser(const HString& user, const std::function<void(std::string_view home)>& unlisting) {
+  return Rewrite(&user, [&](const std::string& found, std::string&) {
+           if (found.empty()) return false;
+           if (unlisting) unlisting(ParseRecord(found).home);
+           return true;
+         }) == 1;
+}
 
 // Every change goes through a complete new file renamed over the old one, so
 // that a reader (the FTP server) never sees the file missing or half-written
 // and a writer killed half-way leaves the old file as it was.
-int PasswordFile::Rewrite(const HString* dropped, std::string_view appended) {
-  std::string host = HostFileName(path);
+int PasswordFile::Rewrite(const HString* dropped, const Finish& finish) {
+  // A link is followed to the file it names, which is rewritten, and kept;
+  // from here on that file is read and written by its own name, so that a
+  // link put in the place of the first one meanwhile changes nothing.
+  std::string host = TrustedTarget(HostFileName(path));
   if (host.empty()) return -1;
   struct stat current;
-  bool exists = stat(host.c_str(), &current) == 0;
-  if (!exists && dropped != nullptr) return -1;
+  bool exists = lstat(host.c_str(), &current) == 0;
   platform::ReplaceOptions options;
   options.temporaryName = TemporaryName;
-  // A link is followed: the file it names is rewritten and the link kept.
-  options.throughLinks = true;
   options.newFileMode = 0600;  // it holds password hashes
   TemporaryFileGuard guard;
   platform::FileReplacement replacement(host, options);
   if (!replacement.IsOpen()) return -1;
   guard.Watch(replacement.TemporaryPath());
 
-  int found = 0;
+  std::string found;
   bool ok = true;
   std::string pending;  // written out in large blocks
   if (exists) {
-    ok = OpenForReading();
+    ok = OpenForReading(host, O_NOFOLLOW);
     if (ok) {
       LineReader lines(*rdbuf());
       std::string_view line;
       while (ok && lines.Next(line)) {
         if (dropped != nullptr && RecordUser(line) == static_cast<char*>(*dropped)) {
-          found = 1;
+          // A record is never empty: its user name is not.
+          if (found.empty()) found = line;
           continue;
         }
         pending.append(line).append("\r\n");
@@ -127,8 +150,10 @@ int PasswordFile::Rewrite(const HString* dropped, std::string_view appended) {
       close();
     }
   }
+  std::string appended;
+  if (!ok || !finish(found, appended)) return -1;
   if (!appended.empty()) pending.append(appended).append("\r\n");
-  if (ok && replacement.Write(pending) && replacement.Commit()) return found;
+  if (replacement.Write(pending) && replacement.Commit()) return !found.empty();
   return -1;
 }
 
@@ -158,7 +183,7 @@ int PasswordFile::CheckUser(const HString& user, const HString& password, HPath&
 }
 
 int PasswordFile::ListUsers(StringList& list) {
-  if (!OpenForReading()) return 0;
+  if (!OpenForReading(HostFileName(path))) return 0;
   LineReader lines(*rdbuf());
   std::string_view line;
   while (lines.Next(line)) list.Add(std::string(RecordUser(line)).c_str());

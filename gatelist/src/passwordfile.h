@@ -5,6 +5,7 @@
 #include <ravelkit/hpath.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,23 +24,32 @@ class PasswordFile : public std::fstream {
   // kept, or a fresh one taken when the stored hash has none that works.
   int ReplaceUser(const HString& user, const HString& password, const HPath& home, int& readMask,
                   int& writeMask);
-  // 1 if a record with that name was dropped.
-  int RemoveUser(const HString& user);
+  // Adds the user's record or, when there is one, replaces it as
+  // ReplaceUser does, in one pass over the file.
+  int SetUser(const HString& user, const HString& password, const HPath& home, int& readMask, int& writeMask);
+  // 1 if a record with that name was dropped. Just before the file is
+  // replaced, unlisting is given the home of the user's first record.
+  int RemoveUser(const HString& user, const std::function<void(std::string_view home)>& unlisting = {});
   int GetUser(const HString& user, HString& hash, HPath& home, int& readMask, int& writeMask);
   int CheckUser(const HString& user, const HString& password, HPath& home, int& readMask, int& writeMask);
   int ListUsers(StringList& list);
 
  private:
-  bool OpenForReading();
+  // Opens the host file, or the one it names at the path, for reading;
+  // noFollow (O_NOFOLLOW) refuses a link there.
+  bool OpenForReading(const std::string& host, int noFollow = 0);
   // Finds the user's first record and leaves it in line; the stream is closed.
   // -1 when the file cannot be opened, else 1 found or 0 not found.
   int FindRecord(const HString& user, std::string& line);
+  // Given the dropped user's first record ("" when there was none), whether
+  // to go on, and the record to append ("" for none).
+  using Finish = std::function<bool(const std::string& found, std::string& appended)>;
   // Replaces the file, in one rename, by a copy without the records of the
-  // dropped user (none when null) followed by the appended record if there is
-  // one; a missing file counts as empty unless a user is dropped. -1 when the
-  // file could not be rewritten (the old one is then untouched), else 1 if a
-  // record was dropped, 0 if not.
-  int Rewrite(const HString* dropped, std::string_view appended);
+  // dropped user (none when null) followed by the record that finish gives;
+  // the file is read once, and a missing one counts as empty. -1 when finish
+  // gave up or the file could not be rewritten (the old one is then
+  // untouched), else 1 if a record was dropped, 0 if not.
+  int Rewrite(const HString* dropped, const Finish& finish);
 
   HString path;
 };

@@ -1,7 +1,6 @@
 #include "tempfile.h"
 
 #include <platform/dos.h>
-#include <platform/filereplacement.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 #include <iterator>
 
 #include "hostfilename.h"
+#include "trustedlink.h"
 
 namespace {
 
@@ -53,8 +53,8 @@ HPath* UniqueTempPath(const HPath& directory) {
 }
 
 void RemoveStaleTemporaries(const char* passwordFile) {
-  std::string file = HostFileName(passwordFile);
-  if (file.empty() || !platform::ResolveLinks(file)) return;
+  std::string file = TrustedTarget(HostFileName(passwordFile));
+  if (file.empty()) return;
   std::string hostDirectory = file.substr(0, file.rfind('/'));
   uid_t self = geteuid();
   for (int attempt = 0;; ++attempt) {

@@ -15,7 +15,8 @@ std::string TemporaryName(int attempt);
 HPath* UniqueTempPath(const HPath& directory);
 
 // Removes the temporary files of writers that were killed half-way from
-// beside the password file (beside the file it links to): the regular files
+// beside the password file (beside the file it links to, when the link is
+// one to follow, as trustedlink.h says): the regular files
 // of this user under the temporary names. Only for a writer that holds the
 // password file's mutex, as no other writer can then be at work.
 void RemoveStaleTemporaries(const char* passwordFile);

@@ -109,9 +109,10 @@ TEST_F(Gatelist, AddPutsTheUserIntoTheHomeDirectorysReadList) {
   EXPECT_EQ(XattrHex(root / "c" / "shared", "TORVELD.FTPDC.READ"),
             "deff00000200fdff0300" + Hex("ann") + "fdff0400" + Hex("carl"));
 
-  // Removing a user leaves the lists alone.
+  // Removing a user takes the name out of the home's list, and the last name
+  // out takes the list away.
   ASSERT_EQ(Run({"-r", "bob", "-q"}).exitCode, 0);
-  EXPECT_EQ(XattrHex(home, "TORVELD.FTPDC.READ"), "deff00000100fdff0300" + Hex("bob"));
+  EXPECT_EQ(XattrHex(home, "TORVELD.FTPDC.READ"), "missing");
 }
 
 TEST_F(Gatelist, ChangingAUserKeepsTheSaltAndMovesTheRecordToTheEnd) {

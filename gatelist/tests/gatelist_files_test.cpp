@@ -162,3 +162,44 @@ TEST_F(GatelistFiles, ASymbolicLinkIsFollowedToTheFileItNames) {
   EXPECT_EQ(Others(Ftpd()), std::vector<std::string>{});
   EXPECT_EQ(Others(root / "c" / "etc"), std::vector<std::string>{"ftpd-users"});
 }
+
+TEST_F(GatelistFiles, ALinkPlantedByAnotherUserIsNotFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link another owner";
+  constexpr uid_t Other = 65534;
+  fs::create_directories(root / "c" / "etc");
+  fs::path rootsFile = root / "c" / "etc" / "shadow";
+  const std::string kept = "root:x:0:0\nann|AAx|c:\\a|1|0\n";
+  std::ofstream(rootsFile, std::ios::binary) << kept;
+  fs::path link = Ftpd() / "Ftpd.pas";
+  fs::create_symlink(rootsFile, link);
+  ASSERT_EQ(lchown(link.c_str(), Other, Other), 0);
+
+  const std::string planted = "The password file C:\\ftpd\\Ftpd.pas is a link that the owner of the file it names "
+                              "does not own.\n";
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string message;
+  } cases[] = {
+      {{"-a", "eve", "-p", "pw", "-h", "c:\\ftp\\bob"}, 4, planted + "Error adding user eve.\n"},
+      {{"-a", "ann", "-p", "pw", "-h", "c:\\ftp\\bob"}, 4, planted + "Error adding user ann.\n"},
+      {{"-r", "ann"}, 3, planted + "User ann not removed.\n"},
+  };
+  for (const Case& c : cases) {
+    ProgramResult r = Run(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    std::ifstream in(rootsFile, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kept);
+    EXPECT_EQ(Others(root / "c" / "etc"), std::vector<std::string>{"shadow"});
+    EXPECT_EQ(XattrHex(root / "c" / "ftp" / "bob", "TORVELD.FTPDC.READ"), "missing");
+  }
+
+  // The same link is followed once the file it names is its owner's.
+  ASSERT_EQ(chown(rootsFile.c_str(), Other, Other), 0);
+  ProgramResult r = Run({"-r", "ann", "-q"});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(fs::is_symlink(link));
+  std::ifstream in(rootsFile, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "root:x:0:0\r\n");
+}

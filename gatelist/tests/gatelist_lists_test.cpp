@@ -85,3 +85,35 @@ TEST_F(Gatelist, AReadListThatCannotTakeTheUserIsAnError) {
   r = Run({"-a", "erin", "-p", "pw", "-h", "c:\\ftp\\erin", "-q"});
   EXPECT_EQ(r.exitCode, 0);
 }
+
+TEST_F(Gatelist, AFailedAddGrantsNothing) {
+  // No record can be written where the password file is a directory.
+  fs::create_directory(root / "c" / "ftpd" / "Ftpd.pas");
+  ProgramResult r = Run({"-a", "ghost", "-p", "pw", "-h", "c:\\ftp\\bob"});
+  EXPECT_EQ(r.exitCode, 4) << r.output;
+  EXPECT_NE(r.output.find("Error adding user ghost.\n"), std::string::npos) << r.output;
+  EXPECT_EQ(XattrHex(root / "c" / "ftp" / "bob", ReadList), "missing");
+}
+
+TEST_F(Gatelist, RemovalTakesTheUserOutOfTheHomesReadListOnly) {
+  fs::path shared = root / "c" / "ftp" / "shared";
+  fs::create_directories(shared);
+  for (const char* user : {"ann", "bob", "carl"})
+    ASSERT_EQ(Run({"-a", user, "-p", "pw", "-h", "c:\\ftp\\shared", "-q"}).exitCode, 0);
+  // Another home that names bob too is not bob's to clean up.
+  ASSERT_EQ(Run({"-a", "dave", "-p", "pw", "-h", "c:\\ftp\\bob", "-q"}).exitCode, 0);
+  std::string other = ListValue({"dave", "bob"});
+  ASSERT_EQ(setxattr((root / "c" / "ftp" / "bob").c_str(), ("user." + ReadList).c_str(), other.data(), other.size(), 0),
+            0);
+
+  ProgramResult r = Run({"-r", "bob"});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output, Banner + "User bob successfully removed.\n");
+  EXPECT_EQ(XattrHex(shared, ReadList), Hex(ListValue({"ann", "carl"})));
+  EXPECT_EQ(XattrHex(root / "c" / "ftp" / "bob", ReadList), Hex(other));
+
+  // A home that is gone is no reason to keep the record.
+  ASSERT_EQ(Run({"-a", "erin", "-p", "pw", "-h", "c:\\ftp\\erin", "-q"}).exitCode, 0);
+  EXPECT_EQ(Run({"-r", "erin", "-q"}).exitCode, 0);
+  EXPECT_EQ(PasswordFile().find("erin|"), std::string::npos);
+}

@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -152,5 +153,50 @@ TEST(GatelistStress, ConcurrentWritersKilledAtRandomNeverLoseARecord) {
     EXPECT_NE(record.find("|" + e.home + "|0|0"), std::string::npos) << record;
   }
   std::cout << "commands killed: " << kills << ", reads: " << reads << '\n';
+  fs::remove_all(root);
+}
+
+TEST(GatelistStress, AdministratorsAddingAtOnceLeaveEveryUserInTheSharedHomesList) {
+  fs::path base = access("/dev/shm", W_OK | X_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path();
+  fs::path root = base / ("gatelist-shared-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "c" / "ftpd");
+  fs::create_directories(root / "c" / "shared");
+  fs::create_directories(root / "sem");
+  std::vector<std::string> env = {"OS2_DRIVES=C=" + (root / "c").string(), "OS2_SEMDIR=" + (root / "sem").string(),
+                                  "ORFTPD=C:\\ftpd"};
+  constexpr int Administrators = 30, Each = 10;
+  std::atomic<int> failures{0};
+  std::vector<std::thread> administrators;
+  for (int a = 0; a < Administrators; ++a)
+    administrators.emplace_back([&, a] {
+      for (int u = 0; u < Each; ++u) {
+        std::string user = "u" + std::to_string(a) + "_" + std::to_string(u);
+        if (RunProgram(GATELIST, {"-a", user, "-p", "pw", "-h", "c:\\shared", "-q"}, env).exitCode != 0) ++failures;
+      }
+    });
+  for (std::thread& t : administrators) t.join();
+  EXPECT_EQ(failures, 0);
+
+  ProgramResult list = RunProgram("/usr/bin/python3",
+                                  {"-c",
+                                   "import os, sys\n"
+                                   "v = os.getxattr(sys.argv[1], 'user.TORVELD.FTPDC.READ')\n"
+                                   "at = 6\n"
+                                   "for i in range(int.from_bytes(v[4:6], 'little')):\n"
+                                   "  n = int.from_bytes(v[at + 2:at + 4], 'little')\n"
+                                   "  print(v[at + 4:at + 4 + n].decode())\n"
+                                   "  at += 4 + n",
+                                   (root / "c" / "shared").string()});
+  ASSERT_EQ(list.exitCode, 0) << list.output;
+  std::istringstream names(list.output);
+  std::set<std::string> listed;
+  for (std::string name; std::getline(names, name);) listed.insert(name);
+  EXPECT_EQ(listed.size(), size_t(Administrators * Each));
+  for (int a = 0; a < Administrators; ++a)
+    for (int u = 0; u < Each; ++u) {
+      std::string user = "u" + std::to_string(a) + "_" + std::to_string(u);
+      EXPECT_EQ(listed.count(user), 1u) << user << " is missing from the read list";
+    }
   fs::remove_all(root);
 }

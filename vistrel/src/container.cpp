@@ -32,7 +32,7 @@ MPARAM Query(USHORT command, USHORT order) { return MPFROM2SHORT(command, order)
 long RemoveRecords(C_CONTAINER& container, void* record, short count, USHORT flags) {
   std::vector<void*> records(count > 0 ? std::size_t(count) : 1, nullptr);
   records[0] = record;
-  return LONGFROMMR(container.SendMsg(CM_REMOVERECORD, records.data(), MPFROM2SHORT(USHORT(count), flags)));
+  return ControlResult(container.SendMsg(CM_REMOVERECORD, records.data(), MPFROM2SHORT(USHORT(count), flags)));
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ long C_CONTAINER::Setup(int view, int attributes) {
   LONG icon = WinQuerySysValue(HWND_DESKTOP, SV_CYMENU);
   info.slBitmapOrIcon = {icon, icon};
   info.cyLineSpacing = 0;
-  return LONGFROMMR(SendMsg(CM_SETCNRINFO, &info, MPFROMLONG(CMA_FLWINDOWATTR | CMA_LINESPACING | CMA_SLBITMAPORICON)));
+  return ControlResult(SendMsg(CM_SETCNRINFO, &info, MPFROMLONG(CMA_FLWINDOWATTR | CMA_LINESPACING | CMA_SLBITMAPORICON)));
 }
 
 void* C_CONTAINER::Allocate(ULONG recordSize, USHORT count) {
@@ -77,14 +77,14 @@ long C_CONTAINER::Insert(void* parent, void* records, int count, int invalidate)
   insert.fInvalidateRecord = static_cast<ULONG>(invalidate);
   insert.zOrder = CMA_TOP;
   insert.cRecordsInsert = static_cast<ULONG>(count);
-  return LONGFROMMR(SendMsg(CM_INSERTRECORD, records, &insert));
+  return ControlResult(SendMsg(CM_INSERTRECORD, records, &insert));
 }
 
 long C_CONTAINER::Insert(void* parent, void* records, int count) { return Insert(parent, records, count, 0); }
 
 long C_CONTAINER::InsertUpdate(void* parent, void* records, int count) { return Insert(parent, records, count, 1); }
 
-long C_CONTAINER::Remove() { return LONGFROMMR(SendMsg(CM_REMOVERECORD, nullptr, MPFROM2SHORT(0, CMA_FREE))); }
+long C_CONTAINER::Remove() { return ControlResult(SendMsg(CM_REMOVERECORD, nullptr, MPFROM2SHORT(0, CMA_FREE))); }
 
 long C_CONTAINER::Remove(void* record, short count) { return RemoveRecords(*this, record, count, CMA_FREE); }
 
@@ -99,7 +99,7 @@ void C_CONTAINER::Redraw(void* record) {
   }
 }
 
-long C_CONTAINER::Sort(void* compare) { return LONGFROMMR(SendMsg(CM_SORTRECORD, compare, nullptr)); }
+long C_CONTAINER::Sort(void* compare) { return ControlResult(SendMsg(CM_SORTRECORD, compare, nullptr)); }
 
 void* C_CONTAINER::Search(void* start, const char* text, unsigned view) {
   SEARCHSTRING search{};
@@ -139,10 +139,10 @@ void* C_CONTAINER::NextSelected(void* record) {
   return NullForError(SendMsg(CM_QUERYRECORDEMPHASIS, record, MPFROMLONG(CRA_SELECTED)));
 }
 
-long C_CONTAINER::ExpandTree(void* record) { return LONGFROMMR(SendMsg(CM_EXPANDTREE, record, nullptr)); }
+long C_CONTAINER::ExpandTree(void* record) { return ControlResult(SendMsg(CM_EXPANDTREE, record, nullptr)); }
 
-long C_CONTAINER::CompressTree(void* record) { return LONGFROMMR(SendMsg(CM_COLLAPSETREE, record, nullptr)); }
+long C_CONTAINER::CompressTree(void* record) { return ControlResult(SendMsg(CM_COLLAPSETREE, record, nullptr)); }
 
 long C_CONTAINER::SelectRecord(void* record, short select) {
-  return LONGFROMMR(SendMsg(CM_SETRECORDEMPHASIS, record, MPFROM2SHORT(USHORT(select), CRA_SELECTED)));
+  return ControlResult(SendMsg(CM_SETRECORDEMPHASIS, record, MPFROM2SHORT(USHORT(select), CRA_SELECTED)));
 }

@@ -21,21 +21,21 @@ C_LISTBOX::C_LISTBOX(C_DIALOG* dialog, int id) : C_WINDOW_CHILD(dialog, nullptr)
 }
 
 long C_LISTBOX::Insert(const char* text, int index) {
-  return LONGFROMMR(SendMsg(LM_INSERTITEM, Index(index), const_cast<char*>(text)));
+  return ControlResult(SendMsg(LM_INSERTITEM, Index(index), const_cast<char*>(text)));
 }
 
-long C_LISTBOX::Delete(int index) { return LONGFROMMR(SendMsg(LM_DELETEITEM, Index(index), nullptr)); }
+long C_LISTBOX::Delete(int index) { return ControlResult(SendMsg(LM_DELETEITEM, Index(index), nullptr)); }
 
-long C_LISTBOX::DeleteAll() { return LONGFROMMR(SendMsg(LM_DELETEALL, nullptr, nullptr)); }
+long C_LISTBOX::DeleteAll() { return ControlResult(SendMsg(LM_DELETEALL, nullptr, nullptr)); }
 
 long C_LISTBOX::Select(int index, ULONG select) {
-  return LONGFROMMR(SendMsg(LM_SELECTITEM, Index(index), MPFROMLONG(select)));
+  return ControlResult(SendMsg(LM_SELECTITEM, Index(index), MPFROMLONG(select)));
 }
 
-long C_LISTBOX::Selection(int start) { return LONGFROMMR(SendMsg(LM_QUERYSELECTION, Index(start), nullptr)); }
+long C_LISTBOX::Selection(int start) { return ControlResult(SendMsg(LM_QUERYSELECTION, Index(start), nullptr)); }
 
-long C_LISTBOX::ItemCount() { return LONGFROMMR(SendMsg(LM_QUERYITEMCOUNT, nullptr, nullptr)); }
+long C_LISTBOX::ItemCount() { return ControlResult(SendMsg(LM_QUERYITEMCOUNT, nullptr, nullptr)); }
 
 long C_LISTBOX::ItemText(int index, char* buffer, int size) {
-  return LONGFROMMR(SendMsg(LM_QUERYITEMTEXT, MPFROM2SHORT(USHORT(index), USHORT(size)), buffer));
+  return ControlResult(SendMsg(LM_QUERYITEMTEXT, MPFROM2SHORT(USHORT(index), USHORT(size)), buffer));
 }

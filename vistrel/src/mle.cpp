@@ -63,42 +63,42 @@ C_MLE::C_MLE(C_DIALOG* dialog, int id) : C_WINDOW_CHILD(dialog, nullptr), search
   AttachToDialogControl(*this, dialog, id);
 }
 
-long C_MLE::ReadOnlyStatus(short readOnly) { return LONGFROMMR(SendMsg(MLM_SETREADONLY, MPFROMLONG(readOnly), nullptr)); }
+long C_MLE::ReadOnlyStatus(short readOnly) { return ControlResult(SendMsg(MLM_SETREADONLY, MPFROMLONG(readOnly), nullptr)); }
 
-long C_MLE::Copy() { return LONGFROMMR(SendMsg(MLM_COPY, nullptr, nullptr)); }
+long C_MLE::Copy() { return ControlResult(SendMsg(MLM_COPY, nullptr, nullptr)); }
 
-long C_MLE::Cut() { return LONGFROMMR(SendMsg(MLM_CUT, nullptr, nullptr)); }
+long C_MLE::Cut() { return ControlResult(SendMsg(MLM_CUT, nullptr, nullptr)); }
 
-long C_MLE::Paste() { return LONGFROMMR(SendMsg(MLM_PASTE, nullptr, nullptr)); }
+long C_MLE::Paste() { return ControlResult(SendMsg(MLM_PASTE, nullptr, nullptr)); }
 
-long C_MLE::Clear() { return LONGFROMMR(SendMsg(MLM_CLEAR, nullptr, nullptr)); }
+long C_MLE::Clear() { return ControlResult(SendMsg(MLM_CLEAR, nullptr, nullptr)); }
 
-long C_MLE::BufferLength() { return LONGFROMMR(SendMsg(MLM_QUERYTEXTLENGTH, nullptr, nullptr)); }
+long C_MLE::BufferLength() { return ControlResult(SendMsg(MLM_QUERYTEXTLENGTH, nullptr, nullptr)); }
 
-long C_MLE::DisableRefresh() { return LONGFROMMR(SendMsg(MLM_DISABLEREFRESH, nullptr, nullptr)); }
+long C_MLE::DisableRefresh() { return ControlResult(SendMsg(MLM_DISABLEREFRESH, nullptr, nullptr)); }
 
-long C_MLE::EnableRefresh() { return LONGFROMMR(SendMsg(MLM_ENABLEREFRESH, nullptr, nullptr)); }
+long C_MLE::EnableRefresh() { return ControlResult(SendMsg(MLM_ENABLEREFRESH, nullptr, nullptr)); }
 
-long C_MLE::Insert(const char* text) { return LONGFROMMR(SendMsg(MLM_INSERT, const_cast<char*>(text), nullptr)); }
+long C_MLE::Insert(const char* text) { return ControlResult(SendMsg(MLM_INSERT, const_cast<char*>(text), nullptr)); }
 
 long C_MLE::Delete(long start, long count) {
-  return LONGFROMMR(SendMsg(MLM_DELETE, MPFROMLONG(start), MPFROMLONG(count)));
+  return ControlResult(SendMsg(MLM_DELETE, MPFROMLONG(start), MPFROMLONG(count)));
 }
 
 long C_MLE::Select(long anchor, long cursor) {
-  return LONGFROMMR(SendMsg(MLM_SETSEL, MPFROMLONG(anchor), MPFROMLONG(cursor)));
+  return ControlResult(SendMsg(MLM_SETSEL, MPFROMLONG(anchor), MPFROMLONG(cursor)));
 }
 
 void C_MLE::QuerySelection(long* anchor, long* cursor) {
-  *anchor = LONGFROMMR(SendMsg(MLM_QUERYSEL, MPFROMLONG(MLFQS_ANCHORSEL), nullptr));
-  *cursor = LONGFROMMR(SendMsg(MLM_QUERYSEL, MPFROMLONG(MLFQS_CURSORSEL), nullptr));
+  *anchor = ControlResult(SendMsg(MLM_QUERYSEL, MPFROMLONG(MLFQS_ANCHORSEL), nullptr));
+  *cursor = ControlResult(SendMsg(MLM_QUERYSEL, MPFROMLONG(MLFQS_CURSORSEL), nullptr));
 }
 
 long C_MLE::TransferBuffer(char* buffer, long size) {
-  return LONGFROMMR(SendMsg(MLM_SETIMPORTEXPORT, buffer, MPFROMLONG(size)));
+  return ControlResult(SendMsg(MLM_SETIMPORTEXPORT, buffer, MPFROMLONG(size)));
 }
 
-long C_MLE::ExportBuffer(long* start, long* count) { return LONGFROMMR(SendMsg(MLM_EXPORT, start, count)); }
+long C_MLE::ExportBuffer(long* start, long* count) { return ControlResult(SendMsg(MLM_EXPORT, start, count)); }
 
 long C_MLE::FindFirst(const char* text) {
   searchData = {};
@@ -107,7 +107,7 @@ long C_MLE::FindFirst(const char* text) {
   searchData.cchFind = static_cast<SHORT>(std::strlen(text));
   searchData.iptStart = 0;
   searchData.iptStop = -1;
-  long found = LONGFROMMR(SendMsg(MLM_SEARCH, MPFROMLONG(MLFSEARCH_SELECTMATCH), &searchData));
+  long found = ControlResult(SendMsg(MLM_SEARCH, MPFROMLONG(MLFSEARCH_SELECTMATCH), &searchData));
   if (!found) DosBeep(100, 100);
   return found;
 }
@@ -116,17 +116,17 @@ long C_MLE::FindNext() {
   if (searchData.cchFind > 0) {
     // From the cursor, which after a selected match lies behind it.
     searchData.iptStart = -1;
-    if (long found = LONGFROMMR(SendMsg(MLM_SEARCH, MPFROMLONG(MLFSEARCH_SELECTMATCH), &searchData))) return found;
+    if (long found = ControlResult(SendMsg(MLM_SEARCH, MPFROMLONG(MLFSEARCH_SELECTMATCH), &searchData))) return found;
   }
   DosBeep(100, 100);
   return 0;
 }
 
-long C_MLE::Line(long point) { return LONGFROMMR(SendMsg(MLM_LINEFROMCHAR, MPFROMLONG(point), nullptr)); }
+long C_MLE::Line(long point) { return ControlResult(SendMsg(MLM_LINEFROMCHAR, MPFROMLONG(point), nullptr)); }
 
-long C_MLE::Column(long line) { return LONGFROMMR(SendMsg(MLM_CHARFROMLINE, MPFROMLONG(line), nullptr)); }
+long C_MLE::Column(long line) { return ControlResult(SendMsg(MLM_CHARFROMLINE, MPFROMLONG(line), nullptr)); }
 
-long C_MLE::NumberOfLines() { return LONGFROMMR(SendMsg(MLM_QUERYLINECOUNT, nullptr, nullptr)); }
+long C_MLE::NumberOfLines() { return ControlResult(SendMsg(MLM_QUERYLINECOUNT, nullptr, nullptr)); }
 
 void C_MLE::Load(C_STATUS* status, const char* file) {
   Delete(0, BufferLength());
@@ -176,7 +176,7 @@ void C_MLE::Save(C_STATUS* status, const char* file) {
   std::string text;
   for (long i = 0; written && i < lines; ++i) {
     long point = Column(i);
-    long count = LONGFROMMR(SendMsg(MLM_QUERYLINELENGTH, MPFROMLONG(point), nullptr));
+    long count = ControlResult(SendMsg(MLM_QUERYLINELENGTH, MPFROMLONG(point), nullptr));
     // A line longer than the buffer comes out in several pieces.
     text.clear();
     while (count > 0) {

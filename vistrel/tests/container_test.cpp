@@ -149,6 +149,7 @@ TEST_F(Container, EraseKeepsARecordForLaterRemoveFreesIt) {
   EXPECT_EQ(Names(cnr), (std::vector<std::string>{"freed", "other", "kept"})) << "inserted again";
   EXPECT_EQ(cnr.Remove(freed, 1), 2);
   EXPECT_FALSE(Holds(cnr, freed)) << "gone: the container no longer knows it";
+  EXPECT_EQ(cnr.Erase(freed, 1), -1) << "a record it does not hold";
   EXPECT_TRUE(Holds(cnr, first));
 }
 
