@@ -1,6 +1,12 @@
 #include "catalogue.h"
 
+#include "desktopobjects.h"
+
 #include <quorvane/fileutil.h>
+
+#include <strings.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -16,6 +22,11 @@ std::string_view NextField(std::string_view& rest) {
   std::string_view field = rest.substr(0, end);
   rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
   return field;
+}
+
+// Object ids are the same whatever the case of their letters.
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
 }  // namespace
@@ -39,11 +50,15 @@ const char* BadApplicationName(std::string_view name) {
       return "the application name holds a character a file name cannot hold";
   if (name.find(';') != std::string_view::npos)
     return "the application name holds a ';', which would split its desktop object's settings";
+  if (name.starts_with('-')) return "the application name starts with \"-\", which would be taken for an option";
+  for (std::string_view suite : kSuiteObjectNames)
+    if (SameName(name, suite)) return "the application name is the id of one of the suite's own objects";
   return nullptr;
 }
 
 Catalogue ReadCatalogue(std::string_view text) {
   Catalogue catalogue;
+  std::vector<std::string> names;  // of the lines kept, for their object ids
   int number = 0;
   while (!text.empty()) {
     size_t end = text.find('\n');
@@ -57,8 +72,13 @@ Catalogue ReadCatalogue(std::string_view text) {
     const char* reason = nullptr;
     if (!SplitCatalogueLine(line, fields)) reason = "fewer than four fields";
     else reason = BadApplicationName(fields.application);
+    if (!reason && std::any_of(names.begin(), names.end(), [&](const std::string& n) { return SameName(n, fields.application); }))
+      reason = "the application name is that of an earlier line";
     if (reason) catalogue.skipped.push_back({number, reason});
-    else catalogue.lines.push_back(std::move(line));
+    else {
+      names.push_back(fields.application);
+      catalogue.lines.push_back(std::move(line));
+    }
   }
   return catalogue;
 }

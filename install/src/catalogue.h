@@ -22,8 +22,9 @@ bool SplitCatalogueLine(std::string_view line, CatalogueFields& fields);
 
 // Why the application name cannot name a directory below the target (a
 // path separator, a drive colon, "..", a character a file name cannot hold,
-// or a ';' that would split the desktop object's setup string), or null
-// when it can.
+// or a ';' that would split the desktop object's setup string), would be
+// taken for an option (a leading "-") or would take over one of the suite's
+// own object ids; null when it can.
 const char* BadApplicationName(std::string_view name);
 
 struct SkippedLine {
@@ -38,5 +39,6 @@ struct Catalogue {
 
 // Takes the catalogue's text apart into lines (LF or CR LF; everything from
 // a line's first CR or LF on is cut) and keeps those with four fields and a
-// usable application name.
+// usable application name that no earlier line has in any case (the two
+// would share an object id).
 Catalogue ReadCatalogue(std::string_view text);

@@ -8,37 +8,93 @@
 #include <platform/dos.h>
 #include <platform/filereplacement.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <strings.h>
-
-std::string AddToLibpath(std::string_view configSys, const char* directory) {
-  std::string out;
-  out.reserve(configSys.size() + configSys.size() / 16 + 64);
-  while (!configSys.empty()) {
-    size_t end = configSys.find('\n');
-    std::string line(configSys.substr(0, end));
-    configSys.remove_prefix(end == std::string_view::npos ? configSys.size() : end + 1);
-    ToastCR_LF(line.data());
-    line.resize(std::strlen(line.c_str()));
-    if (line.size() >= 7 && strncasecmp(line.c_str(), "LIBPATH", 7) == 0) {
-      if (line.back() != ';') line += ';';
-      if (line.find(directory) == std::string::npos) line += std::string(directory) + ";";
-    }
-    out += line;
-    out += "\r\n";
-  }
-  return out;
-}
+#include <vector>
 
 namespace {
 
-void NotChanged(HWND dialog, const std::string& why, const char* target) {
+// Where the value of a LIBPATH statement starts in the line, or npos when
+// the line is another statement: the keyword in any case, blanks, "=".
+size_t LibpathValue(std::string_view line) {
+  constexpr std::string_view kKeyword = "LIBPATH";
+  if (line.size() < kKeyword.size() || strncasecmp(line.data(), kKeyword.data(), kKeyword.size()) != 0)
+    return std::string_view::npos;
+  size_t at = line.find_first_not_of(" \t", kKeyword.size());
+  return at != std::string_view::npos && line[at] == '=' ? at + 1 : std::string_view::npos;
+}
+
+// An entry as a directory: without the blanks around it and a trailing
+// backslash, which name the same directory.
+std::string_view AsDirectory(std::string_view entry) {
+  size_t first = entry.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  entry = entry.substr(first, entry.find_last_not_of(" \t") - first + 1);
+  if (entry.size() > 1 && entry.back() == '\\') entry.remove_suffix(1);
+  return entry;
+}
+
+bool Lists(std::string_view value, std::string_view directory) {
+  directory = AsDirectory(directory);
+  for (;;) {
+    size_t end = value.find(';');
+    std::string_view entry = AsDirectory(value.substr(0, end));
+    if (entry.size() == directory.size() && strncasecmp(entry.data(), directory.data(), entry.size()) == 0) return true;
+    if (end == std::string_view::npos) return false;
+    value.remove_prefix(end + 1);
+  }
+}
+
+// The box says why and what is left to do; the status line that nothing
+// changed.
+void NotChanged(HWND dialog, const std::string& why, const char* target,
+                const char* status = "CONFIG.SYS not modified\n") {
   std::string text = why + "  " + Format("You will need to add %s to the LIBPATH in CONFIG.SYS", target);
   WinMessageBox(HWND_DESKTOP, dialog, text.c_str(), kTitle, 0, MB_OK | MB_ERROR);
-  Status("CONFIG.SYS not modified\n");
+  Status(status);
+}
+
+bool ReadOnly(const std::string& path) {
+  FILESTATUS3 status;
+  return DosQueryPathInfo(path.c_str(), FIL_STANDARD, &status, sizeof status) == NO_ERROR &&
+         (status.attrFile & FILE_READONLY);
 }
 
 }  // namespace
+
+LibpathEdit AddToLibpath(std::string_view configSys, const char* directory) {
+  std::vector<std::string_view> lines;
+  while (!configSys.empty()) {
+    size_t end = configSys.find('\n');
+    std::string_view line = configSys.substr(0, end);
+    configSys.remove_prefix(end == std::string_view::npos ? configSys.size() : end + 1);
+    if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+    lines.push_back(line);
+  }
+  // Of several statements the last is the one that takes effect.
+  size_t statement = lines.size();
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (LibpathValue(lines[i]) != std::string_view::npos) statement = i;
+  LibpathEdit edit;
+  if (statement == lines.size()) return edit;
+  std::string edited(lines[statement]);
+  // An empty list needs no separator before its first entry.
+  if (edited.back() != ';' && edited.back() != '=') edited += ';';
+  if (!Lists(lines[statement].substr(LibpathValue(lines[statement])), directory))
+    edited += std::string(directory) + ";";
+  edit.outcome = edited == lines[statement] ? LibpathEdit::kAlreadyListed : LibpathEdit::kChanged;
+  if (edit.outcome == LibpathEdit::kAlreadyListed) return edit;
+  size_t size = edited.size();
+  for (std::string_view line : lines) size += line.size() + 2;
+  edit.text.reserve(size);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    edit.text += i == statement ? std::string_view(edited) : lines[i];
+    edit.text += "\r\n";
+  }
+  return edit;
+}
 
 void UpdateConfigSys(HWND dialog, const char* target) {
   if (WinMessageBox(HWND_DESKTOP, dialog, "Would you like your CONFIG.SYS File modified automatically?", kTitle, 0,
@@ -53,9 +109,26 @@ void UpdateConfigSys(HWND dialog, const char* target) {
   std::string work = Format("%s:\\config.tmp", installer.bootDrive);
 
   std::optional<std::string> text = ReadRegularFile(configSys.c_str());
-  char host[4096];
-  if (!text || PlatHostPath(configSys.c_str(), host, sizeof host) != NO_ERROR) {
+  char host[4096], hostBackup[4096];
+  if (!text || PlatHostPath(configSys.c_str(), host, sizeof host) != NO_ERROR ||
+      PlatHostPath(backup.c_str(), hostBackup, sizeof hostBackup) != NO_ERROR) {
     NotChanged(dialog, "Your CONFIG.SYS File could not be read, so it was not changed.", target);
+    return;
+  }
+  if (ReadOnly(configSys)) {
+    NotChanged(dialog, "Your CONFIG.SYS File is read-only, so it was not changed.", target);
+    return;
+  }
+  LibpathEdit edit = AddToLibpath(*text, target);
+  if (edit.outcome == LibpathEdit::kNoStatement) {
+    NotChanged(dialog, "Your CONFIG.SYS File has no LIBPATH statement, so it was not changed.", target,
+               "CONFIG.SYS not modified: it has no LIBPATH statement\n");
+    return;
+  }
+  if (edit.outcome == LibpathEdit::kAlreadyListed) {
+    std::string listed = Format("The LIBPATH in your CONFIG.SYS File lists %s already, so it was not changed.", target);
+    WinMessageBox(HWND_DESKTOP, dialog, listed.c_str(), kTitle, 0, MB_OK | MB_INFORMATION);
+    Status(Format("CONFIG.SYS not modified: its LIBPATH lists %s already\n", target).c_str());
     return;
   }
   // The edited text goes to the work file in full, which then takes the
@@ -65,12 +138,17 @@ void UpdateConfigSys(HWND dialog, const char* target) {
   platform::ReplaceOptions options;
   options.temporaryName = [](int attempt) { return std::string(attempt == 0 ? "config.tmp" : ""); };
   platform::FileReplacement replacement(host, options);
-  if (!replacement.IsOpen() || !replacement.Write(AddToLibpath(*text, target))) {
+  if (!replacement.IsOpen() || !replacement.Write(edit.text)) {
     NotChanged(dialog, Format("The work file %s could not be written, so your CONFIG.SYS File was not changed.", work.c_str()),
                target);
     return;
   }
-  if (DosCopy(configSys.c_str(), backup.c_str(), DCPY_EXISTING) != NO_ERROR) {
+  // The backup is the text just read, as a plain file of its own that the
+  // next run can replace, whatever mode or link stood there.
+  platform::ReplaceOptions plain;
+  plain.mode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+  plain.keepOwner = false;
+  if (!platform::ReplaceFile(hostBackup, *text, plain)) {
     NotChanged(dialog, Format("The backup %s could not be written, so your CONFIG.SYS File was not changed.", backup.c_str()),
                target);
     return;

@@ -10,7 +10,9 @@
 #include <platform/dos.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -27,6 +29,26 @@ void DropTrailingBackslash(char* text) {
   if (length && text[length - 1] == '\\') text[length - 1] = '\0';
 }
 
+// A drive and a path not from its root ("C:Quorvane") are read as the
+// command processor reads them at start: from the drive's root.
+void AnchorAtRoot(char* target, size_t size) {
+  if (!std::isalpha(static_cast<unsigned char>(target[0])) || target[1] != ':' || target[2] == '\\' ||
+      target[2] == '\0')
+    return;
+  std::string anchored = std::string(target, 2) + "\\" + (target + 2);
+  std::snprintf(target, size, "%s", anchored.c_str());
+}
+
+// Why the desktop objects' setup strings and the menu entries made from
+// them could not carry the target, or null when they can.
+const char* UnusableTarget(std::string_view target) {
+  if (target.find(';') != std::string_view::npos) return "it holds a ';', which would split the desktop objects' settings";
+  for (unsigned char c : target)
+    if (c < 0x20 || c == 0x7F || std::string_view("*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos)
+      return "it holds a character a directory name cannot hold";
+  return nullptr;
+}
+
 // A failed unpack in the status field ("base.zip:Installation failed: the
 // disk is full") and the log, with the unpacking program's exit code.
 bool Reported(const char* what, const UnpackResult& result) {
@@ -36,16 +58,28 @@ bool Reported(const char* what, const UnpackResult& result) {
   return false;
 }
 
+// A drive alone stands for its root.
+void BackToTarget(const char* target) {
+  DosSetCurrentDir(std::strlen(target) == 2 && target[1] == ':' ? Format("%s\\", target).c_str() : target);
+}
+
 bool StopAsked() { return installer.run.stop; }
 
 // Everything of a run once its thread has a queue.
 void Run(HWND dialog) {
   C_LOG& log = *installer.log;
-  char source[256], target[256];
+  char source[256], target[258];
   WinQueryDlgItemText(dialog, ID_SOURCE, sizeof source, source);
   WinQueryDlgItemText(dialog, ID_TARGET, sizeof target, target);
   DropTrailingBackslash(source);
   DropTrailingBackslash(target);
+  AnchorAtRoot(target, sizeof target);
+  if (const char* why = UnusableTarget(target)) {
+    log.Write("Install:TargetRefused:%s", why);
+    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, Format("The target directory %s cannot be used: %s.", target, why).c_str(),
+                  kTitle, 0, MB_OK | MB_ERROR);
+    return;
+  }
 
   APIRET rc = DosSetDefaultDisk(static_cast<ULONG>(std::toupper(static_cast<unsigned char>(target[0])) - 64));
   log.Write("Install:DriveSet:%d:%s", static_cast<int>(rc), target);
@@ -97,15 +131,14 @@ void Run(HWND dialog) {
 
   if (!StopAsked()) {
     Status("Build WPS Objects\n");
-    CreateDesktopObjects(target);
+    complete &= CreateDesktopObjects(target);
   }
 
   C_CONTAINER_PROD* products = installer.products;
   for (void* r = products ? products->FirstSelected() : nullptr; r && !StopAsked(); r = products->NextSelected(r)) {
     const auto* record = static_cast<PRODUCT_RECORD*>(r);
     int installed = InstallApplication(dialog, source, target, record->application, record->disk);
-    if (installed == 1) CreateApplicationObject(target, record->application);
-    if (installed < 0) complete = false;
+    if (installed < 0 || (installed == 1 && !CreateApplicationObject(target, record->application))) complete = false;
   }
 
   if (StopAsked()) {
@@ -149,20 +182,35 @@ int InstallApplication(HWND dialog, const char* source, const char* target, cons
   Status(":");
   Status("Application directory created\n");
 
-  std::string svr = Format("%s.svr", application), bak = Format("%s.bak", application);
+  // The user's settings are saved beside the application directory, where
+  // its archive cannot write. A copy that an interrupted run left behind
+  // holds them (the archive's may stand in <name>.svr by now): it is kept.
+  std::string svr = Format("%s.svr", application), saved = Format("%s\\%s.svr.bak", target, application);
   std::string zip = Format("%s.zip", application);
-  // A backup that an interrupted run left behind holds the user's settings
-  // (the archive's may stand in <name>.svr by now): it is kept.
-  if (!Exists(bak)) DosCopy(svr.c_str(), bak.c_str(), DCPY_EXISTING);
+  if (!Exists(saved) && Exists(svr) && DosCopy(svr.c_str(), saved.c_str(), DCPY_EXISTING) != NO_ERROR) {
+    Status(Format("%s:Installation failed: the settings could not be saved in %s\n", application, saved.c_str()).c_str());
+    installer.log->Write("Install:SettingsNotSaved:%s", saved.c_str());
+    BackToTarget(target);
+    return -1;
+  }
   DosCopy(Format("%s\\%s.zip", source, application).c_str(), zip.c_str(), DCPY_EXISTING);
   UnpackResult unpacked = Unpack(Format("%s\\unzip.exe", target).c_str(), zip.c_str(), directory.c_str());
   installer.log->Write("unzip:%s", Format("cmd.exe /c %s\\unzip.exe -o %s.zip", target, application).c_str());
   bool ok = Reported(application, unpacked);
-  if (Exists(bak)) DosCopy(bak.c_str(), svr.c_str(), DCPY_EXISTING);
-  DosForceDelete(bak.c_str());
   DosForceDelete(zip.c_str());
-  // Back to the target; a drive alone stands for its root.
-  DosSetCurrentDir(std::strlen(target) == 2 && target[1] == ':' ? Format("%s\\", target).c_str() : target);
+  // The saved copy goes only once it is back in place.
+  if (Exists(saved)) {
+    if (DosCopy(saved.c_str(), svr.c_str(), DCPY_EXISTING) != NO_ERROR) {
+      Status(Format("%s:Installation failed: the settings could not be put back, they are kept in %s\n", application,
+                    saved.c_str())
+                 .c_str());
+      installer.log->Write("Install:SettingsKept:%s", saved.c_str());
+      BackToTarget(target);
+      return -1;
+    }
+    DosForceDelete(saved.c_str());
+  }
+  BackToTarget(target);
   if (!ok) return -1;
   Status(Format("%s:Installation completed\n", application).c_str());
   return 1;

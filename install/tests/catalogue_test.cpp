@@ -36,13 +36,15 @@ TEST(CatalogueLine, SplitsOnTabsAsTokens) {
 }
 
 TEST(CatalogueLine, NamesThatCannotNameADirectoryBelowTheTarget) {
-  for (const char* good : {"Orbinews", "Orb Ftp", "news-2", "a.b", "x_y~", "Ünïcödé"})
+  for (const char* good : {"Orbinews", "Orb Ftp", "news-2", "a.b", "x_y~", "Ünïcödé", "PINGER", "MAI"})
     EXPECT_EQ(BadApplicationName(good), nullptr) << good;
   const std::pair<const char*, const char*> bad[] = {
       {"..\\evil", "path separator"}, {"a/b", "path separator"}, {"\\root", "path separator"},
       {"C:evil", "drive colon"},      {"..", "\"..\""},           {".", "\"..\""},
       {"a..b", "\"..\""},             {"x*y", "cannot hold"},     {"a\"b", "cannot hold"},
       {"a|b", "cannot hold"},         {"a\x01", "cannot hold"},   {"a;EXENAME=x", "';'"},
+      {"-rf", "\"-\""},               {"PING", "suite's own"},    {"main", "suite's own"},
+      {"Help", "suite's own"},        {"INFO", "suite's own"},
   };
   for (const auto& [name, why] : bad) {
     const char* reason = BadApplicationName(name);
@@ -70,6 +72,15 @@ TEST(CatalogueFile, LineEndsDoNotMatterAndBadLinesAreLeftOut) {
     EXPECT_EQ(catalogue.skipped[2].number, 4);
     EXPECT_EQ(catalogue.skipped[2].reason, "the application name holds a path separator");
   }
+}
+
+// Two lines for one name would share one object id, whatever the case.
+TEST(CatalogueFile, ALaterLineForTheSameNameIsLeftOut) {
+  Catalogue catalogue = ReadCatalogue("Orbinews\ta\t1 KB\t1\nORBINEWS\tb\t1 KB\t1\nOrbiftp\tc\t1 KB\t2\n");
+  EXPECT_EQ(catalogue.lines, (std::vector<std::string>{"Orbinews\ta\t1 KB\t1", "Orbiftp\tc\t1 KB\t2"}));
+  ASSERT_EQ(catalogue.skipped.size(), 1u);
+  EXPECT_EQ(catalogue.skipped[0].number, 2);
+  EXPECT_EQ(catalogue.skipped[0].reason, "the application name is that of an earlier line");
 }
 
 TEST(CatalogueFile, ALineEndsAtItsFirstCrOrNul) {

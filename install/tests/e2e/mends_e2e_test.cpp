@@ -4,6 +4,7 @@
 
 #include <testing/process.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <fstream>
@@ -16,17 +17,21 @@ using Faults = InstallerSession;
 constexpr const char* kIncomplete = "***** Installation Incomplete *****\r\n";
 
 // Rewrites an archive of the medium with the members given as "name=text";
-// a name ending in "@" is a symbolic link to the text.
+// a name ending in "@" is a symbolic link to the text, one ending in "!" a
+// read-only file.
 void MakeArchive(const fs::path& zip, const std::vector<std::string>& members) {
   std::vector<std::string> args{"-c", R"(
 import sys, zipfile
 with zipfile.ZipFile(sys.argv[1], 'w') as z:
     for member in sys.argv[2:]:
         name, text = member.split('=', 1)
-        info = zipfile.ZipInfo(name.rstrip('@'))
+        info = zipfile.ZipInfo(name.rstrip('@!'))
         if name.endswith('@'):
             info.create_system = 3
             info.external_attr = 0o120777 << 16
+        if name.endswith('!'):
+            info.create_system = 3
+            info.external_attr = 0o100444 << 16
         z.writestr(info, text)
 )", zip.string()};
   args.insert(args.end(), members.begin(), members.end());
@@ -107,6 +112,68 @@ TEST_F(Faults, ArchivesThatReachOutsideTheTargetAreRefused) {
   EXPECT_NE(Log().find("Install:UnzipFailed:-1:the archive holds a symbolic link: data\r\n"), std::string::npos);
 }
 
+// The user's settings are saved where the application's archive cannot
+// write, and the saved copy goes only once it is back in place.
+TEST_F(Faults, TheUsersSettingsSurviveWhatTheArchiveCarries) {
+  StartOnMedium();
+  Select({"Orbinews"});
+  Install();
+  const fs::path app = c / "Quorvane/Orbinews";
+  const fs::path saved = c / "Quorvane/Orbinews.svr.bak";
+  const std::string mine = "[Orbinews]\r\nServer=news.my-own-server.example\r\n";
+
+  // An archive that brings a file named like a backup.
+  std::ofstream(app / "Orbinews.svr", std::ios::binary) << mine;
+  MakeArchive(medium / "Orbinews.zip", {"Orbinews.exe=program", "Orbinews.bak=[Orbinews]\r\nServer=archive\r\n",
+                                        "Orbinews.svr.bak=[Orbinews]\r\nServer=archive\r\n",
+                                        "Orbinews.svr=[Orbinews]\r\nServer=archive\r\n"});
+  Install();
+  EXPECT_EQ(Bytes(app / "Orbinews.svr"), mine);
+  EXPECT_FALSE(fs::exists(saved));
+  EXPECT_TRUE(Status().ends_with("***** Installation Complete *****\r\n")) << Status();
+
+  // An archive whose settings file cannot be replaced: the application
+  // fails, naming where the user's settings are kept, and they stay there.
+  MakeArchive(medium / "Orbinews.zip", {"Orbinews.exe=program", "Orbinews.svr!=[Orbinews]\r\nServer=archive\r\n"});
+  size_t before = Status().size();
+  Install();
+  std::string status = Status().substr(before);
+  EXPECT_NE(status.find("Orbinews:Installation failed: the settings could not be put back, they are kept in "
+                        "C:\\Quorvane\\Orbinews.svr.bak\r\n"),
+            std::string::npos)
+      << status;
+  EXPECT_EQ(status.find("Orbinews:Installation completed"), std::string::npos) << status;
+  EXPECT_TRUE(status.ends_with(kIncomplete)) << status;
+  EXPECT_EQ(Bytes(saved), mine);
+  EXPECT_EQ(Close(), 0);
+  EXPECT_NE(Log().find("Install:SettingsKept:C:\\Quorvane\\Orbinews.svr.bak\r\n"), std::string::npos) << Log();
+}
+
+// A FIFO or a link where an object is stored is not written through; the
+// object that could not be made is named, and the run is not complete.
+TEST_F(Faults, ADesktopObjectThatCannotBeMadeIsReported) {
+  StartOnMedium();
+  fs::create_directories(desktop);
+  ASSERT_EQ(mkfifo((desktop / "OR_PING.object").c_str(), 0600), 0);
+  fs::path elsewhere = dir.path() / "elsewhere";
+  std::ofstream(elsewhere) << "not an object";
+  fs::create_symlink(elsewhere, desktop / "OR_Orbinews.object");
+  Select({"Orbinews", "Orbiftp"});
+  Install();
+  std::string status = Status();
+  for (const char* line : {"The desktop object <OR_PING> could not be made\r\n",
+                           "Orbinews:Installation completed\r\nThe desktop object <OR_Orbinews> could not be made\r\n"})
+    EXPECT_NE(status.find(line), std::string::npos) << line << " in\n" << status;
+  EXPECT_EQ(status.find("<OR_Orbiftp>"), std::string::npos) << status;
+  EXPECT_TRUE(status.ends_with(kIncomplete)) << status;
+  EXPECT_EQ(Bytes(elsewhere), "not an object");
+  EXPECT_TRUE(fs::exists(desktop / "OR_Orbiftp.object"));
+  EXPECT_EQ(Close(), 0);
+  std::string log = Log();
+  for (const char* line : {"Install:ObjectFailed:<OR_PING>\r\n", "Install:ObjectFailed:<OR_Orbinews>\r\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+}
+
 TEST_F(Faults, CatalogueLinesThatCannotNameADirectoryAreSkipped) {
   MakeMedium();
   std::ofstream(medium / "install.app", std::ios::binary)
@@ -115,7 +182,9 @@ TEST_F(Faults, CatalogueLinesThatCannotNameADirectoryAreSkipped) {
          "C:evil\tA drive\t1 KB\t1\r\n"
          "x;EXENAME=evil.exe\tSetup keys\t1 KB\t1\r\n"
          "Three\tfields only\t1 KB\r\n"
-         "Orbiftp\tFTP client\t800 KB\t2\r\n";
+         "Orbiftp\tFTP client\t800 KB\t2\r\n"
+         "PING\tTakes the ping object\t1 KB\t1\r\n"
+         "-rf\tAn option\t1 KB\t1\r\n";
   Start();
   std::vector<std::string> names;
   for (const Json& record : Records()) names.push_back(record["texts"][0]);
@@ -126,7 +195,10 @@ TEST_F(Faults, CatalogueLinesThatCannotNameADirectoryAreSkipped) {
                            "Catalogue:Skipped:3:the application name holds a drive colon\r\n",
                            "Catalogue:Skipped:4:the application name holds a ';', which would split its desktop "
                            "object's settings\r\n",
-                           "Catalogue:Skipped:5:fewer than four fields\r\n"})
+                           "Catalogue:Skipped:5:fewer than four fields\r\n",
+                           "Catalogue:Skipped:7:the application name is the id of one of the suite's own objects\r\n",
+                           "Catalogue:Skipped:8:the application name starts with \"-\", which would be taken for an "
+                           "option\r\n"})
     EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
 }
 

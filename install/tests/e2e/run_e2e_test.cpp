@@ -76,11 +76,11 @@ TEST_F(InstallRun, ReinstallingKeepsTheUsersSettingsFile) {
 
   // A run killed after unpacking left the user's file only in the backup:
   // the next run restores it rather than backing up the archive's.
-  std::ofstream(app / "Orbinews.bak", std::ios::binary) << "[Orbinews]\r\nServer=saved.example.org\r\n";
+  std::ofstream(c / "Quorvane/Orbinews.svr.bak", std::ios::binary) << "[Orbinews]\r\nServer=saved.example.org\r\n";
   std::ofstream(app / "Orbinews.svr", std::ios::binary) << "[Orbinews]\r\nServer=localhost\r\nFromArchive=yes\r\n";
   Install();
   EXPECT_EQ(Bytes(app / "Orbinews.svr"), "[Orbinews]\r\nServer=saved.example.org\r\n");
-  EXPECT_FALSE(fs::exists(app / "Orbinews.bak"));
+  EXPECT_FALSE(fs::exists(c / "Quorvane/Orbinews.svr.bak"));
 }
 
 TEST_F(InstallRun, ACancelledDiskPromptSkipsThatApplicationOnly) {
@@ -130,12 +130,7 @@ TEST_F(InstallRun, ATargetThatCannotBeEnteredEndsTheRunBeforeAnythingIsCopied) {
   StartOnMedium();
   std::ofstream(c / "file").close();
   for (const char* target : {"C:\\missing\\Quorvane", "C:\\file\\Quorvane", "Quorvane"}) {
-    Click(Hwnd(110));
-    Call("key", {"key=end"});
-    for (int i = 0; i < 20; ++i) Call("key", {"key=backspace"});
-    Call("type", {std::string("text=") + target});
-    Idle();
-    ASSERT_EQ(Text(110), target);
+    SetTarget(target);
     std::vector<std::string> boxes = Install({{"Target directory was not created.", "OK"}});
     EXPECT_EQ(boxes, std::vector<std::string>{"Target directory was not created.  If you are installing to a "
                                               "subdirectory, make sure the parent directory exists"});
@@ -146,6 +141,44 @@ TEST_F(InstallRun, ATargetThatCannotBeEnteredEndsTheRunBeforeAnythingIsCopied) {
   std::string log = Log();
   EXPECT_NE(log.find(Lines({"Install:DriveSet:0:C:\\missing\\Quorvane", "Install:DirSet:2"})), std::string::npos) << log;
   EXPECT_EQ(log.find("Install:Source"), std::string::npos) << log;
+}
+
+// A target that the objects' settings cannot carry is refused before
+// anything is made.
+TEST_F(InstallRun, ATargetTheDesktopObjectsCannotCarryIsRefused) {
+  StartOnMedium();
+  SetTarget("C:\\My;Suite");
+  std::vector<std::string> boxes = Install({{"The target directory", "OK"}});
+  EXPECT_EQ(boxes, std::vector<std::string>{"The target directory C:\\My;Suite cannot be used: it holds a ';', which "
+                                            "would split the desktop objects' settings."});
+  EXPECT_EQ(Status(), "") << "no status line";
+  EXPECT_EQ(Tree(c), std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(desktop));
+  EXPECT_EQ(Close(), 0);
+  EXPECT_NE(Log().find("Install:TargetRefused:it holds a ';'"), std::string::npos) << Log();
+}
+
+// Blanks in the target reach the menu entries as parts of one word, and a
+// drive with a path not from its root means that path from the root.
+TEST_F(InstallRun, TargetsWithBlanksOrWithoutTheirRootWork) {
+  StartOnMedium();
+  SetTarget("C:\\My Suite");
+  Select({"Orbinews"});
+  Install();
+  EXPECT_TRUE(Status().ends_with("***** Installation Complete *****\r\n")) << Status();
+  EXPECT_TRUE(fs::exists(c / "My Suite/Orbinews/Orbinews.exe"));
+  std::string info = Bytes(dataHome / "applications/orbitane-OR_INFO.desktop");
+  EXPECT_NE(info.find(" \"" + (c / "My Suite/read.me").string() + "\"\n"), std::string::npos) << info;
+  std::string news = Bytes(dataHome / "applications/orbitane-OR_Orbinews.desktop");
+  EXPECT_NE(news.find("Path=" + (c / "My Suite/Orbinews").string() + "\n"), std::string::npos) << news;
+
+  SetTarget("C:Quorvane");
+  Install();
+  EXPECT_TRUE(Status().ends_with("***** Installation Complete *****\r\n")) << Status();
+  for (const char* file : {"Quorvane/read.me", "Quorvane/tools/ping.exe", "Quorvane/Orbinews/Orbinews.exe"})
+    EXPECT_TRUE(fs::exists(c / file)) << file;
+  std::string ping = Bytes(dataHome / "applications/orbitane-OR_PING.desktop");
+  EXPECT_NE(ping.find("Path=" + (c / "Quorvane/tools").string() + "\n"), std::string::npos) << ping;
 }
 
 TEST_F(InstallRun, TwoRunsLeaveOneDesktopObjectPerIdAndValidMenuEntries) {

@@ -84,6 +84,15 @@ void InstallerSession::Click(const std::string& hwnd, const std::vector<std::str
 
 void InstallerSession::Press(const std::string& hwnd) { Call("click", {"hwnd=" + hwnd}); }
 
+void InstallerSession::SetTarget(const std::string& target) {
+  Click(Hwnd(110));
+  Call("key", {"key=end"});
+  for (size_t i = Text(110).size(); i > 0; --i) Call("key", {"key=backspace"});
+  Call("type", {"text=" + target});
+  Idle();
+  ASSERT_EQ(Text(110), target);
+}
+
 void InstallerSession::Select(const std::vector<std::string>& applications) {
   const std::string container = Hwnd(113);
   for (const Json& record : Records())

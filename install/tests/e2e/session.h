@@ -67,6 +67,8 @@ class InstallerSession : public testing::Test {
   // is not idle while a run is under way.
   void Press(const std::string& hwnd);
   void Select(const std::vector<std::string>& applications);
+  // Types the target directory in place of what the entry field shows.
+  void SetTarget(const std::string& target);
   Json MessageBoxes() { return Call("msgboxes")["msgboxes"]; }
   // Waits up to 20 s for the condition, asking again every few milliseconds.
   bool Eventually(const std::function<bool()>& condition);
