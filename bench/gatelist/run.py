@@ -1,8 +1,11 @@
 #!/usr/bin/python3
-"""Gatelist adding, changing and removing one user in password files of 1,000
-and 100,000 users, next to htpasswd doing the same on a file of the same size
-and to one cp of the file, all in this run. Prints the median wall time of
-each operation and its peak resident memory.
+"""Gatelist adding, changing and removing one user in password files of 1,000,
+100,000 and 1,000,000 users, next to htpasswd doing the same on a file of the
+same users and to a durable copy of the password file (dd conv=fsync), all
+interleaved in this run: each round runs every operation once, so that the
+machine's changing load falls on all of them alike. Prints the median wall
+time of each operation, its ratio to the durable copy, and its peak resident
+memory.
 
 Usage: bench/gatelist/run.py [path to Gatelist]   (default build/bin/Gatelist)
 """
@@ -18,38 +21,27 @@ TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))
 GATELIST = sys.argv[1] if len(sys.argv) > 1 else os.path.join(TOP, "build", "bin", "Gatelist")
 HTPASSWD = shutil.which("htpasswd")
 TIME = "/usr/bin/time"  # GNU time, Debian package time
-REPEATS = 7
+ROUNDS = 7
 HASH = "ABS5SGh1EL6bk"  # a DES crypt hash; Gatelist never rehashes other users
+COPY = "durable copy (dd conv=fsync)"
 
 
-def measure(argv, env=None):
-    """Wall seconds and peak RSS (KiB) of one run of argv.
-
-    The time is taken around the program alone; the peak comes from a second
-    run under GNU time, whose small process is what the program is started
-    from (a forked Python would count its own memory as the child's)."""
+def elapsed(argv, env=None):
+    """Wall seconds of one run of argv, taken around the program alone."""
     start = time.perf_counter()
     done = subprocess.run(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    elapsed = time.perf_counter() - start
+    seconds = time.perf_counter() - start
     if done.returncode != 0:
         raise SystemExit(f"{argv[0]} failed with {done.returncode}: {' '.join(argv)}")
-    return elapsed, None
+    return seconds
 
 
 def peak_kib(argv, env=None):
+    """Peak RSS of argv, from GNU time, whose small process is what the
+    program is started from (a forked Python would count its own memory)."""
     done = subprocess.run([TIME, "-f", "%M"] + argv, env=env, stdout=subprocess.DEVNULL,
                           stderr=subprocess.PIPE, text=True)
     return int(done.stderr.strip().splitlines()[-1])
-
-
-def median_run(make_argv, prepare, env=None):
-    times = []
-    for _ in range(REPEATS):
-        prepare()
-        elapsed, _ = measure(make_argv(), env)
-        times.append(elapsed)
-    prepare()
-    return statistics.median(times) * 1000, peak_kib(make_argv(), env)
 
 
 def bench(users, work):
@@ -74,32 +66,43 @@ def bench(users, work):
                     f.write(b"newuser|" + HASH.encode() + b"|c:\\x|0|0\r\n" if path == pas else b"newuser:" + HASH.encode() + b"\n")
         return prepare
 
-    rows = []
     g = [GATELIST]
-    rows.append(("Gatelist add", median_run(lambda: g + ["-a", "newuser", "-p", "pw", "-h", "c:\\x", "-q"], base(pas, False), env)))
-    rows.append(("Gatelist change", median_run(lambda: g + ["-a", "newuser", "-p", "pw2", "-h", "c:\\x", "-q"], base(pas, True), env)))
-    rows.append(("Gatelist remove", median_run(lambda: g + ["-r", "newuser", "-q"], base(pas, True), env)))
+    copy = os.path.join(drive, "ftpd", "copy")
+    # name: (argv, prepare, environment)
+    operations = {
+        "Gatelist add": (g + ["-a", "newuser", "-p", "pw", "-h", "c:\\x", "-q"], base(pas, False), env),
+        "Gatelist change": (g + ["-a", "newuser", "-p", "pw2", "-h", "c:\\x", "-q"], base(pas, True), env),
+        "Gatelist remove": (g + ["-r", "newuser", "-q"], base(pas, True), env),
+        COPY: (["dd", "if=" + pas + ".base", "of=" + copy, "bs=1M", "conv=fsync", "status=none"],
+               lambda: os.path.exists(copy) and os.remove(copy), None),
+    }
     if HTPASSWD:
-        rows.append(("htpasswd add", median_run(lambda: [HTPASSWD, "-b", "-d", htfile, "newuser", "pw"], base(htfile, False))))
-        rows.append(("htpasswd change", median_run(lambda: [HTPASSWD, "-b", "-d", htfile, "newuser", "pw2"], base(htfile, True))))
-        rows.append(("htpasswd remove", median_run(lambda: [HTPASSWD, "-D", htfile, "newuser"], base(htfile, True))))
-    copy = os.path.join(work, "copy")
-    rows.append(("cp of the file", median_run(lambda: ["cp", pas + ".base", copy], lambda: None)))
+        operations["htpasswd add"] = ([HTPASSWD, "-b", "-d", htfile, "newuser", "pw"], base(htfile, False), None)
+        operations["htpasswd change"] = ([HTPASSWD, "-b", "-d", htfile, "newuser", "pw2"], base(htfile, True), None)
+        operations["htpasswd remove"] = ([HTPASSWD, "-D", htfile, "newuser"], base(htfile, True), None)
+
+    times = {name: [] for name in operations}
+    for _ in range(ROUNDS):
+        for name, (argv, prepare, environment) in operations.items():
+            prepare()
+            os.sync()  # the preparation's writes are not the operation's
+            times[name].append(elapsed(argv, environment))
+    medians = {name: statistics.median(t) * 1000 for name, t in times.items()}
 
     size = os.path.getsize(pas + ".base")
-    print(f"\n{users} users, password file {size / 1e6:.2f} MB")
-    for name, (ms, rss) in rows:
-        print(f"  {name:<18} {ms:8.2f} ms   peak {rss / 1024:6.2f} MiB")
+    print(f"\n{users} users, password file {size / 1e6:.2f} MB, median of {ROUNDS} interleaved rounds")
+    for name, (argv, prepare, environment) in operations.items():
+        prepare()
+        rss = peak_kib(argv, environment)
+        ratio = medians[name] / medians[COPY]
+        print(f"  {name:<30} {medians[name]:9.2f} ms  {ratio:5.2f} x copy   peak {rss / 1024:7.2f} MiB")
     print(f"  (a run that only prints the help: peak {peak_kib([GATELIST, '-?']) / 1024:.2f} MiB)")
-    cp_ms = rows[-1][1][0]
-    worst = max(ms for name, (ms, _) in rows if name.startswith("Gatelist"))
-    print(f"  slowest Gatelist operation: {worst / cp_ms:.2f} x cp")
 
 
 def main():
     if not HTPASSWD:
         print("htpasswd not found (Debian package apache2-utils); its rows are left out")
-    for users in (1000, 100000):
+    for users in (1000, 100000, 1000000):
         with tempfile.TemporaryDirectory() as work:
             bench(users, work)
 

@@ -158,11 +158,11 @@ int Refuse(const Command& command, const std::string& reason) {
 
 // Takes the user out of the home's read list, so that a later account of the
 // same name does not inherit the grant. A home that is gone or unreadable
-// has no list to keep; false only when a list naming the user could not be
+// has no list to keep, nor has the directory a link there leads to; false only when a list naming the user could not be
 // written.
 bool Unlist(const Command& command, const std::string& home) {
   HPath directory(home.c_str());
-  if (!IsDirectory(directory)) return true;
+  if (!IsDirectory(directory) || !HomeLinkProblem(directory).empty()) return true;
   if (DirectoryAccess(directory, command.user, 0, 0).RevokeRead()) return true;
   if (!command.quiet)
     std::cout << "Error, cannot remove " << command.user << " from the read list of " << home << ".\n";
@@ -264,9 +264,11 @@ int Add(Command& command) {
   // writers of the list cannot overwrite it, and one ended in between leaves
   // a record without its grant rather than a grant without its record. A
   // home that is not there yet has been warned about; one that is there and
-  // cannot take the name leaves the user unable to log in by the list.
-  bool listed =
-      !added || DirectoryAccess(command.home, command.user, 0, 0).GrantRead() || !IsDirectory(command.home);
+  // cannot take the name leaves the user unable to log in by the list. A
+  // home that is not where its path says has been warned about too, and the
+  // directory a link leads to is not written.
+  bool listed = !added || !HomeLinkProblem(command.home).empty() ||
+                DirectoryAccess(command.home, command.user, 0, 0).GrantRead() || !IsDirectory(command.home);
   lock.Release();
 
   if (!listed && !command.quiet)

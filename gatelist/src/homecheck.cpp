@@ -2,6 +2,10 @@
 
 #include <platform/dos.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <climits>
 #include <string_view>
@@ -29,7 +33,39 @@ bool LooksLikeUtf8(std::string_view text) {
   return wide;
 }
 
+// The first directory above the host path that a user other than root and
+// the caller may change (by owning it, or through group or other write
+// without the sticky bit), or "".
+std::string OpenParent(const std::string& host) {
+  uid_t self = geteuid();
+  for (std::string at = host; at.size() > 1;) {
+    size_t slash = at.rfind('/');
+    at = slash == 0 ? "/" : at.substr(0, slash);
+    struct stat info;
+    if (stat(at.c_str(), &info) != 0) continue;
+    bool othersOwn = info.st_uid != 0 && info.st_uid != self;
+    bool othersWrite = (info.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (info.st_mode & S_ISVTX) == 0;
+    if (othersOwn || othersWrite) return at;
+  }
+  return "";
+}
+
 }  // namespace
+
+std::string HomeLinkProblem(const char* home) {
+  std::string host = HostFileName(home);
+  struct stat info;
+  if (host.empty() || lstat(host.c_str(), &info) != 0) return "";
+  if (S_ISLNK(info.st_mode)) return "is a symbolic link";
+  std::string drive = HostFileName((std::string(home, 2) + "\\").c_str());
+  char realHome[PATH_MAX], realDrive[PATH_MAX];
+  if (drive.empty() || !realpath(host.c_str(), realHome) || !realpath(drive.c_str(), realDrive)) return "";
+  std::string below = host.substr(std::min(host.size(), drive.size()));
+  std::string expected = std::string(realDrive) + (below.empty() || below[0] == '/' ? "" : "/") + below;
+  while (expected.size() > 1 && expected.back() == '/') expected.pop_back();
+  if (expected == realHome) return "";
+  return std::string("leads through a symbolic link to ") + realHome;
+}
 
 std::string HomeProblem(const char* home) {
   if (!IsFullPath(home)) return "is not a full path with a drive letter";
@@ -44,6 +80,10 @@ std::string HomeProblem(const char* home) {
   struct stat info;
   if (rc != NO_ERROR || stat(host, &info) != 0) return "does not exist";
   if (!S_ISDIR(info.st_mode)) return "is not a directory";
+  std::string moved = HomeLinkProblem(home);
+  if (!moved.empty()) return moved;
+  std::string parent = OpenParent(host);
+  if (!parent.empty()) return "lies below " + parent + ", which a user other than root and you may write";
   return "";
 }
 

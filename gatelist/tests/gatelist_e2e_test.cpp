@@ -341,3 +341,39 @@ TEST_F(Gatelist, AWordTypedAheadAnswersTheNextQuestion) {
   EXPECT_NE(PasswordFile().find("bob|"), std::string::npos);
   EXPECT_NE(PasswordFile().find("|c:\\ftp\\bob|0|0\r\n"), std::string::npos);
 }
+
+TEST_F(Gatelist, AHomeThatALinkOrAnotherUserCanMoveIsAcceptedWithAWarning) {
+  fs::path ftp = root / "c" / "ftp";
+  fs::create_directories(root / "elsewhere" / "dora");
+  fs::create_directory_symlink(root / "elsewhere", ftp / "etc");
+  fs::create_directories(ftp / "open" / "ann");
+  fs::permissions(ftp / "open", fs::perms(0777));
+  fs::create_directories(ftp / "public" / "carl");
+  fs::permissions(ftp / "public", fs::perms(01777));  // sticky: nobody can move another's home
+  fs::create_directory_symlink(root / "elsewhere", ftp / "via");
+  struct Case {
+    std::string home;
+    std::string reason;  // "" for none
+  } cases[] = {
+      {"c:\\ftp\\etc", "is a symbolic link"},
+      {"c:\\ftp\\via\\dora", "leads through a symbolic link to " + (root / "elsewhere" / "dora").string()},
+      {"c:\\ftp\\open\\ann", "lies below " + (ftp / "open").string() + ", which a user other than root and you may write"},
+      {"c:\\ftp\\public\\carl", ""},
+  };
+  for (const Case& c : cases) {
+    ProgramResult r = Run({"-a", "eve", "-p", "pw", "-h", c.home});
+    EXPECT_EQ(r.exitCode, 0) << c.home;
+    std::string warning = c.reason.empty() ? "" : "Warning: the home directory " + c.home + " " + c.reason + ".\n";
+    EXPECT_EQ(r.output.substr(0, r.output.find("Adding information")), Banner + warning) << c.home;
+    EXPECT_NE(PasswordFile().find("|" + c.home + "|0|0\r\n"), std::string::npos) << c.home;
+  }
+  if (geteuid() == 0) {
+    fs::create_directories(ftp / "owned" / "fred");
+    ASSERT_EQ(chown((ftp / "owned").c_str(), 65534, 65534), 0);
+    ProgramResult r = Run({"-a", "fred", "-p", "pw", "-h", "c:\\ftp\\owned\\fred"});
+    EXPECT_NE(r.output.find("Warning: the home directory c:\\ftp\\owned\\fred lies below " + (ftp / "owned").string() +
+                            ", which a user other than root and you may write.\n"),
+              std::string::npos)
+        << r.output;
+  }
+}

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "directoryaccess.h"
+#include "homecheck.h"
 #include "hostfilename.h"
 #include "passwordfile.h"
 #include "record.h"
 
 AuthReply Authenticate(const HPath& passwordFile, std::string_view account, const char* password,
-                       const SystemAccount& session) {
+                       const SystemAccount& session, std::string& reason) {
   AuthReply reply;
   // A name that cannot stand in a record (empty, or with "|", CR or LF) is
   // nobody's.
@@ -27,6 +28,14 @@ AuthReply Authenticate(const HPath& passwordFile, std::string_view account, cons
   std::string host = HostFileName(home);
   struct stat info;
   if (host.empty() || stat(host.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return reply;
+  // Checked as the home is now, not as it was added: a home swapped for a
+  // link since would move the session's jail.
+  std::string moved = HomeLinkProblem(home);
+  if (!moved.empty()) {
+    reason = "the home directory " + std::string(static_cast<char*>(home)) + " of " + std::string(account) + " " +
+                   moved + "; login refused";
+    return reply;
+  }
   if (!DirectoryAccess(home, user, readMask, writeMask).MayRead()) return reply;
 
   reply.result = AuthReply::Accepted;

@@ -42,6 +42,9 @@ int main() {
 
   HPath passwordFile(orftpd);
   passwordFile.AddComp("Ftpd.pas");
-  AuthReply reply = Authenticate(passwordFile, Environment("AUTHD_ACCOUNT"), Environment("AUTHD_PASSWORD"), *session);
+  std::string reason;
+  AuthReply reply =
+      Authenticate(passwordFile, Environment("AUTHD_ACCOUNT"), Environment("AUTHD_PASSWORD"), *session, reason);
+  if (!reason.empty()) std::fprintf(stderr, "ftpd-auth: %s\n", reason.c_str());
   return Answer(reply) ? 0 : 1;
 }

@@ -112,3 +112,33 @@ TEST_F(FtpdAuth, APasswordFileThatIsNotAFileFindsNobody) {
     fs::remove(file);
   }
 }
+
+TEST_F(FtpdAuth, AHomeThatIsOrLeadsThroughALinkAtLoginIsRefused) {
+  for (const char* dir : {"ftp/bob", "ftp/team/carol", "ftp/dave", "outside/team/carol"}) fs::create_directories(Host(dir));
+  AddUser("bob", "secret", "c:\\ftp\\bob");
+  AddUser("carol", "pw", "c:\\ftp\\team\\carol", {"-readmap", "c"});  // readable wherever the home is
+  AddUser("dave", "pw", "c:\\ftp\\dave");
+  // Swapped after the add: bob's home for a link to the root, and carol's
+  // parent for a link to a directory elsewhere that has a carol too.
+  fs::remove(Host("ftp/bob"));
+  fs::create_directory_symlink("/", Host("ftp/bob"));
+  fs::remove_all(Host("ftp/team"));
+  fs::create_directory_symlink(Host("outside/team"), Host("ftp/team"));
+  struct Case {
+    std::string account, password, reason;
+  } cases[] = {
+      {"bob", "secret", "the home directory c:\\ftp\\bob of bob is a symbolic link"},
+      {"carol", "pw", "the home directory c:\\ftp\\team\\carol of carol leads through a symbolic link to " +
+                          Host("outside/team/carol").string()},
+  };
+  for (const Case& c : cases) {
+    ProgramResult r = Login(c.account, c.password);
+    EXPECT_EQ(r.exitCode, 0) << c.account;
+    EXPECT_EQ(r.output, "ftpd-auth: " + c.reason + "; login refused\n" + Refused) << c.account;
+  }
+  // The drive's own directory may be reached through a link.
+  fs::path linkedDrive = root / "linked-c";
+  fs::create_directory_symlink(Host(""), linkedDrive);
+  ProgramResult r = Login("dave", "pw", {"OS2_DRIVES=C=" + linkedDrive.string()});
+  EXPECT_EQ(r.output.rfind("auth_ok:1\n", 0), 0u) << r.output;
+}
