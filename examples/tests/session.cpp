@@ -13,7 +13,7 @@ void ExampleSession::TearDown() {
     // A program still running is closed as a person closes it; it must end
     // at once and cleanly (a sanitizer's report changes the exit code).
     Call("key", {"key=f4", R"(mods=["alt"])"});
-    EXPECT_EQ(WaitForExit(), 0) << Output();
+    EXPECT_EQ(WaitForExit(), 0) << Errors();
   }
   if (program > 0) {
     kill(program, SIGKILL);
@@ -29,9 +29,10 @@ void ExampleSession::Start(const std::string& path, const std::vector<std::strin
                                "XDG_CONFIG_HOME=" + (dir.path() / "config").string(),
                                "OS2_DESKTOP=" + (dir.path() / "desktop").string()};
   env.insert(env.end(), environment.begin(), environment.end());
-  program = testing_support::StartProgramWritingTo((dir.path() / "output").string(), path, {}, env);
+  program = testing_support::StartProgramWritingTo((dir.path() / "output").string(), (dir.path() / "errors").string(),
+                                                   path, {}, env);
   ASSERT_GT(program, 0);
-  ASSERT_TRUE(Call("idle", {}, "10")["idle"]) << Output();
+  ASSERT_TRUE(Call("idle", {}, "10")["idle"]) << Errors();
 }
 
 Json ExampleSession::Call(const std::string& op, const std::vector<std::string>& fields, const std::string& wait) {
@@ -62,7 +63,8 @@ void ExampleSession::Click(const std::string& hwnd, long x, long y) {
 void ExampleSession::ChooseFromMenu(long barX, long fromTop) {
   Click(Find("id=" + std::to_string(kFrameMenuId)), barX, 10);
   std::string pullDown;
-  for (const Json& w : Call("windows")["windows"])
+  const Json windows = Call("windows")["windows"];
+  for (const Json& w : windows)
     if (w["class"] == "WC_MENU" && w["visible"] == true) pullDown = std::to_string(w["hwnd"].get<unsigned long>());
   ASSERT_FALSE(pullDown.empty()) << "no pull-down opened";
   Click(pullDown, 20, Window(pullDown)["cy"].get<long>() - fromTop);
@@ -79,5 +81,6 @@ display::Image ExampleSession::Screenshot(const std::string& hwnd) {
 int ExampleSession::WaitForExit() { return testing_support::WaitProgramEnd(program); }
 
 std::string ExampleSession::Output() const { return testing_support::FileBytes(dir.path() / "output"); }
+std::string ExampleSession::Errors() const { return testing_support::FileBytes(dir.path() / "errors"); }
 
 }  // namespace examples

@@ -1,7 +1,7 @@
 #pragma once
 // An example program as its users meet it: started on its own, headless, in a
 // temporary directory, with the automation channel, and driven only through
-// pmctl. What it prints goes to a file, read when it has ended.
+// pmctl. What it prints goes to files, read when it has ended.
 #include <testing/pmctl.h>
 #include <testing/tempdir.h>
 
@@ -49,8 +49,9 @@ class ExampleSession : public testing::Test {
   display::Image Screenshot(const std::string& hwnd);
   // Waits for the program to end: its exit code, -1 when it did not end.
   int WaitForExit();
-  // What the program wrote to standard output and standard error.
+  // What the program wrote to standard output, and to standard error.
   std::string Output() const;
+  std::string Errors() const;
 
   testing_support::TemporaryDirectory dir;
   pid_t program = -1;

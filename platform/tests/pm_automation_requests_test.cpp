@@ -170,3 +170,25 @@ TEST_F(PmTest, AutomationContentGivesTheScrollBarsPositionAndRange) {
 }
 
 }  // namespace
+
+namespace {
+
+// A key of one character with Ctrl held, as a person presses Ctrl+O for a
+// command.
+TEST_F(PmTest, AutomationKeyPressesACharacterWithTheKeysHeld) {
+  HWND hwnd = Create(HWND_DESKTOP, 10, 10, 100, 100);
+  std::vector<CHRMSG> chars;
+  Handle(hwnd, [&](HWND h, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg == WM_CHAR && !(CHARMSG(&msg)->fs & KC_KEYUP)) chars.push_back(*CHARMSG(&msg));
+    return WinDefWindowProc(h, msg, mp1, mp2);
+  });
+  WinSetFocus(HWND_DESKTOP, hwnd);
+  Json reply = Json::parse(pmtest::AnswerAutomationRequest(R"({"op":"key","key":"o","mods":["ctrl"]})"));
+  ASSERT_EQ(reply["ok"], true) << reply;
+  ASSERT_TRUE(pmtest::WaitIdle());
+  ASSERT_EQ(chars.size(), 1u);
+  EXPECT_EQ(chars[0].chr, 'o');
+  EXPECT_EQ(chars[0].fs & (KC_CHAR | KC_CTRL | KC_ALT | KC_SHIFT), KC_CHAR | KC_CTRL);
+}
+
+}  // namespace

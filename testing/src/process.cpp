@@ -80,13 +80,13 @@ pid_t StartProgram(const std::string& program, const std::vector<std::string>& a
   return pid;
 }
 
-pid_t StartProgramWritingTo(const std::string& outputPath, const std::string& program,
+pid_t StartProgramWritingTo(const std::string& outputPath, const std::string& errorPath, const std::string& program,
                             const std::vector<std::string>& args, const std::vector<std::string>& environment) {
-  int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
-  int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  pid_t pid = null >= 0 && output >= 0 ? Spawn(program, args, environment, null, output, output) : -1;
-  if (null >= 0) close(null);
-  if (output >= 0) close(output);
+  auto create = [](const std::string& path) { return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); };
+  int null = open("/dev/null", O_RDONLY | O_CLOEXEC), output = create(outputPath), error = create(errorPath);
+  pid_t pid = null >= 0 && output >= 0 && error >= 0 ? Spawn(program, args, environment, null, output, error) : -1;
+  for (int fd : {null, output, error})
+    if (fd >= 0) close(fd);
   return pid;
 }
 

@@ -267,6 +267,11 @@ bool Key(Call& call) {
   std::string name;
   USHORT mods;
   if (!call.HostText("key", name) || !call.Modifiers(mods)) return false;
+  // One printable character: that key, as Ctrl+O is pressed for a command.
+  if (name.size() == 1 && name[0] > ' ' && name[0] < 0x7F) {
+    pmtest::PressCharWith(name[0], mods);
+    return true;
+  }
   std::optional<USHORT> key = VirtualKeyOf(name);
   if (!key) return call.Fail("unknown key \"" + name + "\"");
   pmtest::PressKeyWith(*key, mods);

@@ -24,10 +24,10 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
 // environment as RunProgram has it; -1 when it cannot be started.
 pid_t StartProgram(const std::string& program, const std::vector<std::string>& args,
                    const std::vector<std::string>& environment = {});
-// The same with standard output and standard error written to the file at
-// outputPath (created, or emptied), for what the program prints to be read
-// while it runs and after it ended.
-pid_t StartProgramWritingTo(const std::string& outputPath, const std::string& program,
+// The same with standard output and standard error written to the files at
+// outputPath and errorPath (created, or emptied), for what the program prints
+// to be read while it runs and after it ended.
+pid_t StartProgramWritingTo(const std::string& outputPath, const std::string& errorPath, const std::string& program,
                             const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
 // Waits for a started program; its exit code, -1 if it did not exit normally.
 int WaitProgram(pid_t pid);
