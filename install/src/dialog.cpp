@@ -25,6 +25,22 @@ void Close(HWND dialog) {
     run.stop = true;
 }
 
+// The directories and the selection as the dialog shows them now.
+RunPlan PlanOfDialog(HWND dialog) {
+  RunPlan plan;
+  char text[258];
+  WinQueryDlgItemText(dialog, ID_SOURCE, sizeof text, text);
+  plan.source = text;
+  WinQueryDlgItemText(dialog, ID_TARGET, sizeof text, text);
+  plan.target = text;
+  if (C_CONTAINER_PROD* products = installer.products)
+    for (void* r = products->FirstSelected(); r; r = products->NextSelected(r)) {
+      const auto* record = static_cast<PRODUCT_RECORD*>(r);
+      plan.applications.push_back({record->application, record->disk});
+    }
+  return plan;
+}
+
 // One run at a time, so that two never change the current directory under
 // each other.
 void StartRun(HWND dialog) {
@@ -33,7 +49,7 @@ void StartRun(HWND dialog) {
   run.underWay = true;
   run.stop = false;
   WinEnableControl(dialog, ID_INSTALL, FALSE);
-  run.thread = std::thread(InstallThread, dialog);
+  run.thread = std::thread(InstallThread, dialog, PlanOfDialog(dialog));
 }
 
 void RunEnded(HWND dialog) {
@@ -92,12 +108,9 @@ MRESULT InstallDlgProc(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return nullptr;
     case WM_DESTROY:
       // The container still holds its records: their texts are released
-      // while they can be found. A run still under way (the dialog ended by
-      // a WM_QUIT from outside) may be reading them; they stay then.
-      if (!installer.run.underWay) {
-        delete installer.products;
-        installer.products = nullptr;
-      }
+      // while they can be found. A run under way has its own copy.
+      delete installer.products;
+      installer.products = nullptr;
       [[fallthrough]];
     default:
       return WinDefDlgProc(dialog, msg, mp1, mp2);
@@ -105,8 +118,8 @@ MRESULT InstallDlgProc(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 void WaitForRun() {
-  // Only a WM_QUIT from outside ends the dialog with a run under way; its
-  // controls are gone now, so the run finds no selection left and ends.
+  // Only a WM_QUIT from outside ends the dialog with a run under way; the
+  // run ends after the step under way.
   InstallRun& run = installer.run;
   run.stop = true;
   if (run.thread.joinable()) run.thread.join();

@@ -4,8 +4,9 @@
 #include "desktopobjects.h"
 #include "dialogids.h"
 #include "installer.h"
-#include "productcontainer.h"
 #include "unpack.h"
+
+#include <quorvane/log.h>
 
 #include <platform/dos.h>
 
@@ -66,11 +67,11 @@ void BackToTarget(const char* target) {
 bool StopAsked() { return installer.run.stop; }
 
 // Everything of a run once its thread has a queue.
-void Run(HWND dialog) {
+void Run(HWND dialog, const RunPlan& plan) {
   C_LOG& log = *installer.log;
-  char source[256], target[258];
-  WinQueryDlgItemText(dialog, ID_SOURCE, sizeof source, source);
-  WinQueryDlgItemText(dialog, ID_TARGET, sizeof target, target);
+  char source[258], target[258];
+  std::snprintf(source, sizeof source, "%s", plan.source.c_str());
+  std::snprintf(target, sizeof target, "%s", plan.target.c_str());
   DropTrailingBackslash(source);
   DropTrailingBackslash(target);
   AnchorAtRoot(target, sizeof target);
@@ -134,11 +135,11 @@ void Run(HWND dialog) {
     complete &= CreateDesktopObjects(target);
   }
 
-  C_CONTAINER_PROD* products = installer.products;
-  for (void* r = products ? products->FirstSelected() : nullptr; r && !StopAsked(); r = products->NextSelected(r)) {
-    const auto* record = static_cast<PRODUCT_RECORD*>(r);
-    int installed = InstallApplication(dialog, source, target, record->application, record->disk);
-    if (installed < 0 || (installed == 1 && !CreateApplicationObject(target, record->application))) complete = false;
+  for (const RunPlan::Application& application : plan.applications) {
+    if (StopAsked()) break;
+    const char* name = application.name.c_str();
+    int installed = InstallApplication(dialog, source, target, name, application.disk.c_str());
+    if (installed < 0 || (installed == 1 && !CreateApplicationObject(target, name))) complete = false;
   }
 
   if (StopAsked()) {
@@ -153,10 +154,10 @@ void Run(HWND dialog) {
 
 }  // namespace
 
-void InstallThread(HWND dialog) {
+void InstallThread(HWND dialog, RunPlan plan) {
   HAB hab = WinInitialize(0);
   HMQ hmq = WinCreateMsgQueue(hab, 0);
-  Run(dialog);
+  Run(dialog, plan);
   WinPostMsg(dialog, WM_RUNENDED, nullptr, nullptr);
   WinDestroyMsgQueue(hmq);
   WinTerminate(hab);

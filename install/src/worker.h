@@ -3,11 +3,26 @@
 // unpacked suite in the target directory, on a thread of its own.
 #include <platform/pm.h>
 
-// The thread's procedure: reads both directories from the dialog, enters
-// the target, unpacks the base programs and tools, makes the desktop
-// objects, installs each selected application and offers the CONFIG.SYS
-// change; posts WM_RUNENDED to the dialog as it ends.
-void InstallThread(HWND dialog);
+#include <string>
+#include <vector>
+
+// What a run installs, copied from the dialog as the run starts: the run
+// never reads what the dialog's thread owns and may free.
+struct RunPlan {
+  struct Application {
+    std::string name;
+    std::string disk;
+  };
+  std::string source;
+  std::string target;
+  std::vector<Application> applications;  // the selected ones, in the container's order
+};
+
+// The thread's procedure: enters the plan's target, unpacks the base
+// programs and tools, makes the desktop objects, installs each application
+// of the plan and offers the CONFIG.SYS change; posts WM_RUNENDED to the
+// dialog as it ends.
+void InstallThread(HWND dialog, RunPlan plan);
 
 // 1 when the application was installed, 0 when its disk prompt was
 // cancelled, -1 when it failed (reported in the status field and the log).

@@ -1,6 +1,5 @@
 #include "programs.h"
 
-#include "layer.h"
 #include "pathmap.h"
 #include "textutil.h"
 
@@ -77,15 +76,11 @@ std::optional<std::string> ResolveProgram(const std::string& word, std::string& 
   }
   bool exists = false;
   if (auto found = AsOs2File(word, exists)) return found;
+  // A bare name means the OS/2 program of that name, never a host program
+  // that merely shares it: only the map may send it to the host.
   bool hasPath = word.find_first_of("\\/:") != std::string::npos;
-  if (!hasPath && !exists) {
+  if (!hasPath && !exists)
     if (auto mapped = Mapped(word)) return mapped;
-    std::string host = Layer().codePage.ToHost(word);
-    if (auto found = OnHostPath(host)) return found;
-    std::string lower = LowerAscii(host);
-    if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".exe") == 0)
-      if (auto found = OnHostPath(host.substr(0, host.size() - 4))) return found;
-  }
   why = exists ? "not a program of this system, and no host program is mapped to it"
                : "program not found";
   return std::nullopt;

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr ULONG kHighlight = 0x2F6DB5, kLine = 0x404040, kWindow = 0xFFFFFF;
+constexpr ULONG kHighlight = 0x2F6DB5, kLine = 0x404040;
 
 class ContainerView : public ContainerTest {
  protected:

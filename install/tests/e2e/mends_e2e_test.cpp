@@ -292,8 +292,8 @@ TEST_F(CrossThreadRun, CloseDuringARunAsksAndStopsItBetweenSteps) {
 }
 
 // While a run waits for its step the person may go on using the dialog:
-// help comes up, the fields take typing, and the selection the run
-// installs is the one it finds when it gets to the applications.
+// help comes up, the fields take typing, and the records may be selected;
+// the run installs the selection and the target it started with.
 TEST_F(CrossThreadRun, TheDialogServesThePersonWhileARunIsUnderWay) {
   Select({"Orbinews"});
   Press(Hwnd(114));
@@ -310,10 +310,11 @@ TEST_F(CrossThreadRun, TheDialogServesThePersonWhileARunIsUnderWay) {
   AnswerNextBox("OK");
   ASSERT_TRUE(Eventually([&] { return Window(114)["enabled"] == true; }));
   std::string status = Status();
-  for (const char* line : {"Orbinews:Installation completed\r\n", "Orbiftp:Installation completed\r\n",
-                           "***** Installation Complete *****\r\n"})
+  for (const char* line : {"Orbinews:Installation completed\r\n", "***** Installation Complete *****\r\n"})
     EXPECT_NE(status.find(line), std::string::npos) << line << " in\n" << status;
-  EXPECT_TRUE(fs::exists(c / "Quorvane/Orbiftp/Orbiftp.exe"));
+  EXPECT_EQ(status.find("Orbiftp"), std::string::npos) << status;
+  EXPECT_FALSE(fs::exists(c / "Quorvane/Orbiftp"));
+  EXPECT_EQ(Records()[2]["selected"], true) << Records();
   EXPECT_FALSE(fs::exists(c / "Quorvane/Later")) << "the run took the target it started with";
   // Under ThreadSanitizer a race makes the program end with 66.
   EXPECT_EQ(Close(), 0);

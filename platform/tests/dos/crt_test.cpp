@@ -344,4 +344,22 @@ TEST_F(CommandProcessor, HostProgramOfAnOs2Name) {
   EXPECT_EQ(PlatHostProgram("C:\\prog\\rec.exe", host, 4), ERROR_BUFFER_OVERFLOW);
 }
 
+// A bare OS/2 name is not looked for along the host's PATH, with or
+// without its ".exe": a host program that shares the name is another
+// program. The map names the host programs that stand for OS/2 ones.
+TEST_F(CommandProcessor, BareNamesResolveThroughTheMapOnly) {
+  Install("hostbin/view");
+  Install("hostbin/view.exe");
+  drives.SetEnv("PATH", C("hostbin"));
+  char host[4096];
+  EXPECT_EQ(PlatHostProgram("view.exe", host, sizeof host), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(PlatHostProgram("view", host, sizeof host), ERROR_FILE_NOT_FOUND);
+  Install("bin/viewer");
+  drives.SetEnv("OS2_EXEMAP", "view.exe=" + C("bin/viewer"));
+  ASSERT_EQ(PlatHostProgram("VIEW.EXE", host, sizeof host), NO_ERROR);
+  EXPECT_EQ(std::string(host), C("bin/viewer"));
+  ASSERT_EQ(PlatHostProgram("view", host, sizeof host), NO_ERROR);
+  EXPECT_EQ(std::string(host), C("bin/viewer"));
+}
+
 }  // namespace
