@@ -93,3 +93,36 @@ TEST_F(Gatelist, TheTerminalsEraseKeyIsTheBackspaceKey) {
   EXPECT_EQ(session.Wait(), 0);
   EXPECT_EQ(PasswordFile(), "bob|" + Crypt("se\bt", HashOf("bob")) + "|c:\\ftp\\bob|28|0\r\n");
 }
+
+TEST_F(Gatelist, CtrlZAtThePasswordPromptGivesTheShellItsTerminalAndFgTakesItBack) {
+  // A shell with job control, as an administrator has it: bash with line
+  // editing of its own, dash with the terminal's.
+  for (const std::vector<std::string>& shell : {std::vector<std::string>{"/bin/bash", "--norc", "--noprofile", "-i"},
+                                                 std::vector<std::string>{"/bin/dash", "-i"}}) {
+    std::filesystem::remove(root / "c" / "ftpd" / "Ftpd.pas");
+    std::vector<std::string> env = Environment();
+    env.push_back("PS1=$ ");
+    PtySession session(shell[0], {shell.begin() + 1, shell.end()}, env);
+    ASSERT_TRUE(session.WaitFor("$ ")) << session.Screen();
+    session.Type(std::string(GATELIST) + " -a bob -h 'c:\\ftp\\bob' -readmap c -writemap ''\r");
+    ASSERT_TRUE(session.WaitFor("Please enter the password: ")) << shell[0] << session.Screen();
+    ASSERT_TRUE(session.WaitForKeyMode()) << shell[0];
+    session.Type("sec");
+    ASSERT_TRUE(session.WaitFor("password: ***")) << shell[0] << session.Screen();
+    session.Type("\x1a");
+    ASSERT_TRUE(session.WaitFor("Stopped")) << shell[0] << session.Screen();
+    ASSERT_TRUE(session.WaitFor("$ ")) << shell[0] << session.Screen();
+    size_t stopped = session.Screen().size();
+    // The shell's own input is echoed again, by the terminal or by the shell.
+    session.Type("fg\r");
+    ASSERT_TRUE(session.WaitFor("fg")) << shell[0] << session.Screen();
+    ASSERT_TRUE(session.WaitFor("\nPlease enter the password: ***")) << shell[0] << session.Screen();
+    ASSERT_TRUE(session.WaitForKeyMode()) << shell[0];
+    session.Type("ret\r");
+    ASSERT_TRUE(session.WaitFor("User bob added successfully.")) << shell[0] << session.Screen();
+    session.Type("exit\r");
+    session.Wait();
+    EXPECT_EQ(session.Screen().find("ret", stopped), std::string::npos) << shell[0] << session.Screen();
+    EXPECT_EQ(PasswordFile(), "bob|" + Crypt("secret", HashOf("bob")) + "|c:\\ftp\\bob|4|0\r\n") << shell[0];
+  }
+}

@@ -357,7 +357,8 @@ TEST_F(Gatelist, AHomeThatALinkOrAnotherUserCanMoveIsAcceptedWithAWarning) {
   } cases[] = {
       {"c:\\ftp\\etc", "is a symbolic link"},
       {"c:\\ftp\\via\\dora", "leads through a symbolic link to " + (root / "elsewhere" / "dora").string()},
-      {"c:\\ftp\\open\\ann", "lies below " + (ftp / "open").string() + ", which a user other than root and you may write"},
+      {"c:\\ftp\\open\\ann",
+       "lies below " + (ftp / "open").string() + ", which a user other than root and you may write"},
       {"c:\\ftp\\public\\carl", ""},
   };
   for (const Case& c : cases) {

@@ -68,6 +68,47 @@ void ReleaseEndingSignals() {
     if (handled[i]) sigaction(EndingSignals[i], &previousActions[i], nullptr);
 }
 
+void (*volatile onResume)(void) = nullptr;
+struct sigaction previousStop;
+bool stopHandled = false;
+
+// Stops as SIGTSTP would, with the terminal as the shell expects it, and
+// takes the terminal back when continued.
+void StopBySignal(int signal) {
+  int savedErrno = errno;
+  PutBack();
+  struct sigaction stopper {}, fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigaction(signal, &fallback, &stopper);
+  sigset_t unblocked;
+  sigemptyset(&unblocked);
+  sigaddset(&unblocked, signal);
+  raise(signal);
+  sigprocmask(SIG_UNBLOCK, &unblocked, nullptr);  // the stop happens here, until SIGCONT
+  sigprocmask(SIG_BLOCK, &unblocked, nullptr);
+  sigaction(signal, &stopper, nullptr);
+  if (holding) {
+    termios keys = KeyMode(heldSettings);
+    tcsetattr(heldTerminal, TCSANOW, &keys);
+    if (onResume) onResume();
+  }
+  errno = savedErrno;
+}
+
+// Only when stopping is the default; a program that handles SIGTSTP keeps it.
+void CatchStop() {
+  struct sigaction catcher {};
+  catcher.sa_handler = StopBySignal;
+  sigemptyset(&catcher.sa_mask);
+  stopHandled = sigaction(SIGTSTP, nullptr, &previousStop) == 0 && previousStop.sa_handler == SIG_DFL &&
+                !(previousStop.sa_flags & SA_SIGINFO);
+  if (stopHandled) sigaction(SIGTSTP, &catcher, nullptr);
+}
+
+void ReleaseStop() {
+  if (stopHandled) sigaction(SIGTSTP, &previousStop, nullptr);
+}
+
 // The terminal's erase character is what its Backspace key sends (DEL on
 // Linux); programs get it as the Backspace character.
 int KeyFromTerminal(int tty, const termios* settings) {
@@ -132,6 +173,7 @@ BOOL32 PlatKeysBegin(void) {
   (void)atExit;
   heldTerminal = tty;
   CatchEndingSignals();
+  CatchStop();
   holding = 1;
   termios keys = KeyMode(heldSettings);
   tcsetattr(tty, TCSANOW, &keys);
@@ -143,6 +185,9 @@ void PlatKeysEnd(void) {
   PutBack();
   holding = 0;
   ReleaseEndingSignals();
+  ReleaseStop();
 }
+
+void PlatKeysOnResume(void (*resumed)(void)) { onResume = resumed; }
 
 }  // extern "C"

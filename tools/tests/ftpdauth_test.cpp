@@ -114,7 +114,8 @@ TEST_F(FtpdAuth, APasswordFileThatIsNotAFileFindsNobody) {
 }
 
 TEST_F(FtpdAuth, AHomeThatIsOrLeadsThroughALinkAtLoginIsRefused) {
-  for (const char* dir : {"ftp/bob", "ftp/team/carol", "ftp/dave", "outside/team/carol"}) fs::create_directories(Host(dir));
+  for (const char* dir : {"ftp/bob", "ftp/team/carol", "ftp/dave", "outside/team/carol"})
+    fs::create_directories(Host(dir));
   AddUser("bob", "secret", "c:\\ftp\\bob");
   AddUser("carol", "pw", "c:\\ftp\\team\\carol", {"-readmap", "c"});  // readable wherever the home is
   AddUser("dave", "pw", "c:\\ftp\\dave");

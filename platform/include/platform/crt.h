@@ -22,8 +22,14 @@ PLATFORM_EXPORT int putch(int c);
 // exit, and when SIGINT, SIGTERM, SIGHUP or SIGQUIT ends the process (a
 // signal the program ignores or handles itself is left to it). FALSE when
 // the process has no terminal: getch then reads standard input.
+// Ctrl-Z (SIGTSTP) while the terminal is held puts its settings back before
+// the process stops, and sets the key mode again when it is continued.
 PLATFORM_EXPORT BOOL32 PlatKeysBegin(void);
 PLATFORM_EXPORT void PlatKeysEnd(void);
+// Called when the process is continued after such a stop, once the key mode
+// is set again, to show the screen as it was (a shell has written over it).
+// It runs in the signal handler: async-signal-safe calls only. Null for none.
+PLATFORM_EXPORT void PlatKeysOnResume(void (*resumed)(void));
 
 // fopen on an OS/2 path. mode is "r", "w" or "a", optionally with "+"; "w"
 // with "x" fails when the name exists, even as a symbolic link; with
