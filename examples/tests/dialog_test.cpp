@@ -11,10 +11,7 @@ constexpr const char* kNoOrder = "No order yet: File, Order... takes one.";
 
 class ExampleDialog : public ExampleSession {
  protected:
-  void SetUp() override {
-    Start(EXAMPLE_DIALOG);
-    client = Find("class=DialogClient");
-  }
+  void SetUp() override { Start(EXAMPLE_DIALOG, "DialogClient"); }
 
   // The order dialog's frame; 0 while it is closed.
   unsigned long OrderDialog() { return Call("find", {"text=Order a drink"})["hwnd"]; }
@@ -49,8 +46,6 @@ class ExampleDialog : public ExampleSession {
     Press(kMilk);
     Press(kOk);
   }
-
-  std::string client;
 };
 
 TEST_F(ExampleDialog, TheMenuOpensTheDialogSetUpForAFirstOrder) {

@@ -13,8 +13,7 @@ constexpr uint32_t kLineColors[] = {0x0000FF, 0xFF0000, 0x008000, 0x800080};
 class ExampleHello : public ExampleSession {
  protected:
   void SetUp() override {
-    Start(EXAMPLE_HELLO);
-    client = Find("class=HelloClient");
+    Start(EXAMPLE_HELLO, "HelloClient");
     bar = Find("id=" + std::to_string(kVertScrollId));
     Json b = Window(bar);
     barCx = b["cx"];
@@ -42,7 +41,7 @@ class ExampleHello : public ExampleSession {
   long ShaftTop() const { return barCy - barCx - 4; }
   long ShaftBottom() const { return barCx + 4; }
 
-  std::string client, bar;
+  std::string bar;
   long barCx = 0, barCy = 0;
 };
 

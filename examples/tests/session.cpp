@@ -7,7 +7,7 @@
 
 namespace examples {
 
-void ExampleSession::TearDown() {
+void ExampleSession::End() {
   if (program <= 0) return;
   if (!HasFailure()) {
     // A program still running is closed as a person closes it; it must end
@@ -21,7 +21,8 @@ void ExampleSession::TearDown() {
   }
 }
 
-void ExampleSession::Start(const std::string& path, const std::vector<std::string>& environment) {
+void ExampleSession::Start(const std::string& path, const std::string& clientClass,
+                           const std::vector<std::string>& environment) {
   std::vector<std::string> env{"OS2_DISPLAY=headless",
                                "OS2_AUTOMATION=" + (dir.path() / "example.socket").string(),
                                "OS2_DRIVES=C=" + dir.path().string(),
@@ -33,6 +34,7 @@ void ExampleSession::Start(const std::string& path, const std::vector<std::strin
                                                    path, {}, env);
   ASSERT_GT(program, 0);
   ASSERT_TRUE(Call("idle", {}, "10")["idle"]) << Errors();
+  client = Find("class=" + clientClass);
 }
 
 Json ExampleSession::Call(const std::string& op, const std::vector<std::string>& fields, const std::string& wait) {
@@ -60,13 +62,21 @@ void ExampleSession::Click(const std::string& hwnd, long x, long y) {
   Idle();
 }
 
-void ExampleSession::ChooseFromMenu(long barX, long fromTop) {
-  Click(Find("id=" + std::to_string(kFrameMenuId)), barX, 10);
+std::string ExampleSession::OpenMenu(long barX) {
+  Call("click", {"hwnd=" + Find("id=" + std::to_string(kFrameMenuId)), "x=" + std::to_string(barX), "y=10"});
+  // Watched for rather than waited for: a program need not be idle to open it.
   std::string pullDown;
-  const Json windows = Call("windows")["windows"];
-  for (const Json& w : windows)
-    if (w["class"] == "WC_MENU" && w["visible"] == true) pullDown = std::to_string(w["hwnd"].get<unsigned long>());
-  ASSERT_FALSE(pullDown.empty()) << "no pull-down opened";
+  EXPECT_TRUE(testing_support::Eventually([&] {
+    const Json windows = Call("windows")["windows"];
+    for (const Json& w : windows)
+      if (w["class"] == "WC_MENU" && w["visible"] == true) pullDown = std::to_string(w["hwnd"].get<unsigned long>());
+    return !pullDown.empty();
+  })) << "no pull-down opened";
+  return pullDown.empty() ? "0" : pullDown;
+}
+
+void ExampleSession::ChooseFromMenu(long barX, long fromTop) {
+  const std::string pullDown = OpenMenu(barX);
   Click(pullDown, 20, Window(pullDown)["cy"].get<long>() - fromTop);
 }
 

@@ -25,12 +25,15 @@ constexpr unsigned long kFrameMenuId = 0x8005, kVertScrollId = 0x8006;
 
 class ExampleSession : public testing::Test {
  protected:
+  void TearDown() override { End(); }
   // Closes a program still running with Alt+F4 and expects it to end with
   // exit code 0; kills it after a failure.
-  void TearDown() override;
+  void End();
 
-  // Starts the program and waits until it is idle.
-  void Start(const std::string& program, const std::vector<std::string>& environment = {});
+  // Starts the program, waits until it is idle and finds its frame's client,
+  // of the class given.
+  void Start(const std::string& program, const std::string& clientClass,
+             const std::vector<std::string>& environment = {});
   // One request; a reply that is not ok fails the test.
   Json Call(const std::string& op, const std::vector<std::string>& fields = {}, const std::string& wait = "0");
   void Idle();
@@ -42,8 +45,9 @@ class ExampleSession : public testing::Test {
   std::string Text(const std::string& hwnd);
   // A click at a point of the window, and waiting until the program is idle.
   void Click(const std::string& hwnd, long x, long y);
-  // Opens the pull-down of the menu bar item at x and clicks the item at y,
-  // from the pull-down's top.
+  // Opens the pull-down of the menu bar's item at barX: the pull-down.
+  std::string OpenMenu(long barX);
+  // Opens it and clicks its item fromTop pixels below its top edge.
   void ChooseFromMenu(long barX, long fromTop);
   // The window as the screen shows it.
   display::Image Screenshot(const std::string& hwnd);
@@ -55,6 +59,7 @@ class ExampleSession : public testing::Test {
 
   testing_support::TemporaryDirectory dir;
   pid_t program = -1;
+  std::string client;
 };
 
 }  // namespace examples
