@@ -7,7 +7,9 @@
 #include <cstring>
 #include <iostream>
 #include <limits>
+#include <sstream>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -34,41 +36,82 @@ void ShowAgain() {
   (void)written;  // nothing to do in a signal handler if the screen is gone
 }
 
-// The terminal held in key mode for one prompt.
-class KeyMode {
- public:
-  KeyMode() : terminal(PlatKeysBegin() != 0) {
-    shownLength = ShownStart;
-    PlatKeysOnResume(ShowAgain);
-  }
-  ~KeyMode() {
-    PlatKeysOnResume(nullptr);
-    PlatKeysEnd();
-  }
-  KeyMode(const KeyMode&) = delete;
-  KeyMode& operator=(const KeyMode&) = delete;
-
-  const bool terminal;
-};
+// Whether a DialogueKeys holds the terminal, and the words of the last line
+// typed at a word prompt that are still to answer the next ones.
+bool heldForDialogue = false;
+std::vector<std::string> typedWords;
+size_t nextTypedWord = 0;
 
 InputResult EndLine(InputResult result) {
   std::cout << '\n';
   return result;
 }
 
+// A line typed at a word prompt, echoed here since the terminal does not;
+// the erase key takes back the last character, as the terminal's own line
+// editing did.
+InputResult ReadTypedLine(std::string& line) {
+  line.clear();
+  for (;;) {
+    int key = getch();
+    if (key == EOF) return EndLine(InputResult::Ended);
+    if (key == '\r') return EndLine(InputResult::Ok);
+    if (key == '\b') {
+      if (line.empty()) continue;
+      line.pop_back();
+      for (char c : {'\b', ' ', '\b'}) putch(c);
+      continue;
+    }
+    line += static_cast<char>(key);
+    putch(key);
+  }
+}
+
+// As the standard input's >> splits words.
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
 }  // namespace
 
+DialogueKeys::DialogueKeys() {
+  heldForDialogue = PlatKeysBegin() != 0;
+  PlatKeysOnResume(ShowAgain);
+}
+
+DialogueKeys::~DialogueKeys() {
+  PlatKeysOnResume(nullptr);
+  PlatKeysEnd();
+  heldForDialogue = false;
+  typedWords.clear();
+  nextTypedWord = 0;
+}
+
 InputResult ReadWord(std::string& word, size_t limit) {
-  if (!(std::cin >> word)) return InputResult::Ended;
-  wordLineOpen = true;
+  if (heldForDialogue) {
+    // Like >>, an empty line answers nothing and the next one is read.
+    while (nextTypedWord == typedWords.size()) {
+      std::string line;
+      if (ReadTypedLine(line) != InputResult::Ok) return InputResult::Ended;
+      typedWords = Words(line);
+      nextTypedWord = 0;
+    }
+    word = typedWords[nextTypedWord++];
+  } else {
+    if (!(std::cin >> word)) return InputResult::Ended;
+    wordLineOpen = true;
+  }
   return word.size() > limit ? InputResult::TooLong : InputResult::Ok;
 }
 
 InputResult ReadKeys(const char* prompt, std::string& keys, size_t limit, bool masked) {
-  KeyMode mode;
-  if (!mode.terminal && wordLineOpen) std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  if (!heldForDialogue && wordLineOpen) std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
   wordLineOpen = false;
   std::cout << prompt;
+  shownLength = ShownStart;
   Show(prompt);
   keys.clear();
   for (;;) {
@@ -82,5 +125,6 @@ InputResult ReadKeys(const char* prompt, std::string& keys, size_t limit, bool m
     putch(echo);
     Show(std::string_view(&echo, 1));
   }
+  shownLength = ShownStart;
   return EndLine(InputResult::Ok);
 }

@@ -198,6 +198,7 @@ int Refuse(const Command& command, InputResult result, const char* what, size_t 
 // Asks for everything the command line left open. NotAdded when the input
 // ended or was refused, else Done.
 int Ask(Command& command) {
+  DialogueKeys keys;
   std::string text;
   InputResult result;
   if (!command.addGiven) {

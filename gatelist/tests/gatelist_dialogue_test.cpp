@@ -57,9 +57,13 @@ TEST_F(Gatelist, TheTerminalIsPutBackWhenTheProgramIsStoppedAtAKeyPrompt) {
     bool interrupt;  // Ctrl-C at the keyboard, else SIGTERM from another process
   } cases[] = {{1, true}, {1, false}, {3, true}, {4, false}};
   for (const Case& c : cases) {
+    // The terminal as a program finds it; the dialogue holds it in key mode
+    // from its first prompt on.
+    PtySession fresh("/bin/true", {}, {});
+    fresh.Wait();
+    termios before = fresh.Settings();
     PtySession session(GATELIST, {}, Environment());
     ASSERT_TRUE(session.WaitFor(dialogue[0].first)) << session.Screen();
-    termios before = session.Settings();
     for (size_t i = 0; i < c.stop; ++i) {
       ASSERT_TRUE(session.WaitFor(dialogue[i].first)) << session.Screen();
       session.Type(dialogue[i].second);
@@ -125,4 +129,22 @@ TEST_F(Gatelist, CtrlZAtThePasswordPromptGivesTheShellItsTerminalAndFgTakesItBac
     EXPECT_EQ(session.Screen().find("ret", stopped), std::string::npos) << shell[0] << session.Screen();
     EXPECT_EQ(PasswordFile(), "bob|" + Crypt("secret", HashOf("bob")) + "|c:\\ftp\\bob|4|0\r\n") << shell[0];
   }
+}
+
+TEST_F(Gatelist, AnswersPastedAtOnceLandInOrderAndThePasswordNeverShows) {
+  PtySession session(GATELIST, {}, Environment());
+  ASSERT_TRUE(session.WaitFor("Please enter the username: ")) << session.Screen();
+  // The erase key takes back a character of a word answer.
+  session.Type("bx\x7Fob\rsecret\rc:\\ftp\\bob\rc\rcd\r");
+  EXPECT_EQ(session.Wait(), 0) << session.Screen();
+  EXPECT_EQ(session.Screen().find("secret"), std::string::npos) << session.Screen();
+  EXPECT_NE(session.Screen().find("Please enter the username: bx\b \bob\r\n"
+                                  "Please enter the password: ******\r\n"
+                                  "Please enter the full path user's home directory including drive letter:\r\n"
+                                  "c:\\ftp\\bob\r\n"
+                                  "Please enter the drive letters to add read permission to:\r\nc\r\n"
+                                  "Please enter the drive letters to add write permission to:\r\ncd\r\n"),
+            std::string::npos)
+      << session.Screen();
+  EXPECT_EQ(PasswordFile(), "bob|" + Crypt("secret", HashOf("bob")) + "|c:\\ftp\\bob|4|12\r\n");
 }
