@@ -1,10 +1,14 @@
 // The installer's catalogue reader on arbitrary install.app bytes: never a
 // crash, every line it keeps has its four fields and a usable application
-// name, and every line of the file is either kept or skipped with a reason.
+// name that no other kept line has in any case, and every line of the file
+// is either kept or skipped with a reason.
 #include "catalogue.h"
+
+#include <strings.h>
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "fuzzcheck.h"
 
@@ -19,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   FUZZ_CHECK(catalogue.lines.size() + catalogue.skipped.size() == lines);
 
+  std::vector<std::string> names;
   for (const std::string& line : catalogue.lines) {
     FUZZ_CHECK(line.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos);
     CatalogueFields fields;
@@ -30,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(BadApplicationName(fields.application) == nullptr);
     FUZZ_CHECK(fields.application.find_first_of("\\/:;") == std::string::npos);
     FUZZ_CHECK(fields.application.find("..") == std::string::npos);
+    FUZZ_CHECK(fields.application[0] != '-');
+    for (const std::string& earlier : names) FUZZ_CHECK(strcasecmp(earlier.c_str(), fields.application.c_str()) != 0);
+    names.push_back(fields.application);
   }
   int previous = 0;
   for (const SkippedLine& skipped : catalogue.skipped) {

@@ -4,9 +4,12 @@
 
 #include <testing/process.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 namespace e2e {
@@ -147,6 +150,49 @@ TEST_F(Faults, TheUsersSettingsSurviveWhatTheArchiveCarries) {
   EXPECT_EQ(Bytes(saved), mine);
   EXPECT_EQ(Close(), 0);
   EXPECT_NE(Log().find("Install:SettingsKept:C:\\Quorvane\\Orbinews.svr.bak\r\n"), std::string::npos) << Log();
+}
+
+// On a drive that fills up while the archive is unpacked, the user's
+// settings cannot be put back; they stay where the status line says.
+TEST_F(Faults, AFullDiskLosesNoSettings) {
+  const fs::path small = dir.path() / "small";
+  fs::create_directories(small);
+  if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=2m") != 0)
+    GTEST_SKIP() << "no small file system can be made here: mount: " << std::strerror(errno);
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{small};
+  MakeMedium();
+  Start({"OS2_DRIVES=C=" + c.string() + ";D=" + d.string() + ";E=" + small.string()});
+  SetTarget("E:\\Quorvane");
+  Select({"Orbinews"});
+  Install();
+  const fs::path app = small / "Quorvane/Orbinews";
+  // Larger than the archive's, so that putting it back needs room.
+  const std::string mine = "[Orbinews]\r\nServer=news.my-own-server.example\r\nSignature=" +
+                           std::string(64 << 10, 'x') + "\r\n";
+  std::ofstream(app / "Orbinews.svr", std::ios::binary) << mine;
+  // The archive's settings file first, then more than the drive holds
+  // (the archive itself is small).
+  ASSERT_EQ(testing_support::RunProgram("/usr/bin/python3", {"-c", R"(
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w') as z:
+    z.writestr('Orbinews.svr', '[Orbinews]\r\nServer=archive\r\n')
+    z.writestr('Orbinews.exe', 'program')
+    z.writestr('big.dat', bytes(10 << 20), zipfile.ZIP_DEFLATED)
+)", (medium / "Orbinews.zip").string()}).exitCode, 0);
+  size_t before = Status().size();
+  Install();
+  std::string status = Status().substr(before);
+  EXPECT_NE(status.find("Orbinews:Installation failed: the disk is full\r\n"), std::string::npos) << status;
+  EXPECT_NE(status.find("Orbinews:Installation failed: the settings could not be put back, they are kept in "
+                        "E:\\Quorvane\\Orbinews.svr.bak\r\n"),
+            std::string::npos)
+      << status;
+  EXPECT_TRUE(status.ends_with(kIncomplete)) << status;
+  EXPECT_EQ(Bytes(small / "Quorvane/Orbinews.svr.bak"), mine);
+  EXPECT_EQ(Close(), 0);
 }
 
 // A FIFO or a link where an object is stored is not written through; the
