@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr size_t WriteBlock = 64 * 1024;
+constexpr size_t WriteBlock = 1024 * 1024;
+constexpr size_t FlushStep = 4 * 1024 * 1024;
 
 // crypt(3) with the salt at the start of setting; "" when the library refuses
 // the salt (it answers with a string starting with "*").
@@ -128,6 +129,7 @@ int PasswordFile::Rewrite(const HString* dropped, const Finish& finish) {
   std::string found;
   bool ok = true;
   std::string pending;  // written out in large blocks
+  size_t written = 0, flushed = 0;
   if (exists) {
     ok = OpenForReading(host, O_NOFOLLOW);
     if (ok) {
@@ -142,7 +144,14 @@ int PasswordFile::Rewrite(const HString* dropped, const Finish& finish) {
         pending.append(line).append("\r\n");
         if (pending.size() >= WriteBlock) {
           ok = replacement.Write(pending);
+          written += pending.size();
           pending.clear();
+          // The disk starts on what is written while the rest is still
+          // being read, so that the final flush has little left to wait for.
+          if (written - flushed >= FlushStep) {
+            sync_file_range(replacement.Descriptor(), off_t(flushed), off_t(written - flushed), SYNC_FILE_RANGE_WRITE);
+            flushed = written;
+          }
         }
       }
       // A short read would silently drop the records after it.
