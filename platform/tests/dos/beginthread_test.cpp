@@ -17,6 +17,7 @@ struct Started {
   pthread_t thread;
   void* arglist;
   std::promise<void> ran;
+  std::shared_future<void> leave;  // the threads stay until both are seen, so neither can reuse the other's id
 };
 
 void Record(void* p) {
@@ -24,19 +25,26 @@ void Record(void* p) {
   started->thread = pthread_self();
   started->arglist = p;
   started->ran.set_value();
+  started->leave.wait();
 }
 
 TEST(BeginThread, RunsTheFunctionWithItsArgumentOnANewThreadEachTime) {
+  std::promise<void> leave;
   Started first, second;
+  first.leave = second.leave = leave.get_future().share();
   int firstId = _beginthread(Record, nullptr, 0, &first);
   int secondId = _beginthread(Record, nullptr, 0, &second);
-  ASSERT_EQ(first.ran.get_future().wait_for(10s), std::future_status::ready);
-  ASSERT_EQ(second.ran.get_future().wait_for(10s), std::future_status::ready);
-  EXPECT_GE(firstId, 2);
-  EXPECT_GT(secondId, firstId);
-  EXPECT_EQ(first.arglist, &first);
-  EXPECT_FALSE(pthread_equal(first.thread, pthread_self()));
-  EXPECT_FALSE(pthread_equal(first.thread, second.thread));
+  bool bothRan = first.ran.get_future().wait_for(10s) == std::future_status::ready &&
+                 second.ran.get_future().wait_for(10s) == std::future_status::ready;
+  EXPECT_TRUE(bothRan);
+  if (bothRan) {
+    EXPECT_GE(firstId, 2);
+    EXPECT_GT(secondId, firstId);
+    EXPECT_EQ(first.arglist, &first);
+    EXPECT_FALSE(pthread_equal(first.thread, pthread_self()));
+    EXPECT_FALSE(pthread_equal(first.thread, second.thread));
+  }
+  leave.set_value();
 }
 
 TEST(BeginThread, WithoutAFunctionStartsNothing) { EXPECT_EQ(_beginthread(nullptr, nullptr, 0, nullptr), -1); }
