@@ -27,7 +27,7 @@ std::string ModelRemove(const std::string& file, const std::string& user, bool& 
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::string first = line.substr(0, 1023);
     first = first.substr(0, first.find('|'));
-    if (first == user)
+    if (!user.empty() && first == user)
       found = true;
     else
       out += line + "\r\n";
@@ -61,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ifstream in(host, std::ios::binary);
   std::stringstream rewritten;
   rewritten << in.rdbuf();
-  FUZZ_CHECK(rewritten.str() == expected);
+  // Nothing to remove leaves the file as it was, line ends and all.
+  FUZZ_CHECK(rewritten.str() == (found ? expected : file));
   return 0;
 }

@@ -62,7 +62,9 @@ int PasswordFile::FindRecord(const HString& user, std::string& line) {
   LineReader lines(*rdbuf());
   std::string_view next;
   int found = 0;
-  while (!found && lines.Next(next)) found = RecordUser(next) == static_cast<char*>(user);
+  // An empty name names no record: a blank line is none.
+  const std::string_view wanted = static_cast<char*>(user);
+  while (!found && !wanted.empty() && lines.Next(next)) found = RecordUser(next) == wanted;
   if (found) line = next;
   close();
   return found;
@@ -127,6 +129,7 @@ int PasswordFile::Rewrite(const HString* dropped, const Finish& finish) {
   guard.Watch(replacement.TemporaryPath());
 
   std::string found;
+  const std::string_view droppedName = dropped ? std::string_view(static_cast<char*>(*dropped)) : std::string_view();
   bool ok = true;
   std::string pending;  // written out in large blocks
   size_t written = 0, flushed = 0;
@@ -136,7 +139,7 @@ int PasswordFile::Rewrite(const HString* dropped, const Finish& finish) {
       LineReader lines(*rdbuf());
       std::string_view line;
       while (ok && lines.Next(line)) {
-        if (dropped != nullptr && RecordUser(line) == static_cast<char*>(*dropped)) {
+        if (!droppedName.empty() && RecordUser(line) == droppedName) {
           // A record is never empty: its user name is not.
           if (found.empty()) found = line;
           continue;
