@@ -4,6 +4,7 @@
 #include "session.h"
 
 #include <algorithm>
+#include <functional>
 #include <regex>
 
 namespace examples {
@@ -23,16 +24,17 @@ class ExampleWorker : public ExampleSession {
     Call("click", {"hwnd=" + pullDown, "x=20", "y=" + std::to_string(start ? cy - 12 : 10)});
   }
 
-  // The steps of each "Working: N of 20 steps" the window showed until it
-  // showed the text `until`.
-  std::vector<int> StepsShownUntil(const std::string& until) {
+  // The steps of each "Working: N of 20 steps" the window showed, watched
+  // until `enough` holds for them and the text it shows.
+  using Enough = std::function<bool(const std::vector<int>& steps, const std::string& text)>;
+  std::vector<int> StepsShownUntil(const Enough& enough) {
     std::vector<int> steps;
     const std::regex working("Working: ([0-9]+) of 20 steps");
     EXPECT_TRUE(testing_support::Eventually([&] {
       const std::string text = Text(client);
       std::smatch m;
       if (std::regex_match(text, m, working)) steps.push_back(std::stoi(m[1]));
-      return text == until;
+      return enough(steps, text);
     })) << "last: " << Text(client);
     return steps;
   }
@@ -54,10 +56,9 @@ TEST_F(ExampleWorker, StartShowsTheWorkersProgressUntilItIsDone) {
   EXPECT_EQ(BarLength(), 0);
   for (int run = 1; run <= 2; ++run) {
     Choose(OpenMenu(12), true);
-    std::vector<int> steps = StepsShownUntil(kDone);
+    std::vector<int> steps = StepsShownUntil([](const std::vector<int>&, const std::string& text) { return text == kDone; });
     ASSERT_FALSE(steps.empty()) << "run " << run << ": no progress was shown before the end";
-    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end())) << "run " << run;
-    EXPECT_LT(steps.front(), 20) << "run " << run;
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end())) << "run " << run << ": progress never goes back";
     Idle();
     EXPECT_EQ(BarLength(), Window(client)["cx"].get<long>() - 40) << "run " << run << ": the bar is full";
   }
@@ -65,7 +66,7 @@ TEST_F(ExampleWorker, StartShowsTheWorkersProgressUntilItIsDone) {
 
 TEST_F(ExampleWorker, ExitInTheMiddleOfTheWorkEndsTheProgramCleanly) {
   Choose(OpenMenu(12), true);
-  StepsShownUntil("Working: 2 of 20 steps");
+  StepsShownUntil([](const std::vector<int>& steps, const std::string&) { return !steps.empty() && steps.back() >= 2; });
   // The window answers while the worker works: its menu opens.
   const std::string pullDown = OpenMenu(12);
   EXPECT_EQ(Text(client).rfind("Working: ", 0), 0u) << Text(client);

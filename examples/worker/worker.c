@@ -93,6 +93,9 @@ static void StopWorker(PWORKER pWorker) {
   DosPostEventSem(pWorker->hevStop);
   WinPostMsg(pWorker->hwndObject, WM_QUIT, MPVOID, MPVOID);
   DosWaitEventSem(pWorker->hevEnded, SEM_INDEFINITE_WAIT);
+  DosCloseEventSem(pWorker->hevReady);
+  DosCloseEventSem(pWorker->hevStop);
+  DosCloseEventSem(pWorker->hevEnded);
 }
 
 static void EnableStart(HWND hwnd, BOOL fEnable) {
