@@ -18,6 +18,7 @@ namespace {
 
 constexpr size_t WriteBlock = 1024 * 1024;
 constexpr size_t FlushStep = 4 * 1024 * 1024;
+constexpr std::string_view LineEnd = "\r\n";
 
 // crypt(3) with the salt at the start of setting; "" when the library refuses
 // the salt (it answers with a string starting with "*").
@@ -139,12 +140,13 @@ int PasswordFile::Rewrite(const HString* dropped, const Finish& finish) {
       LineReader lines(*rdbuf());
       std::string_view line;
       while (ok && lines.Next(line)) {
-        if (!droppedName.empty() && RecordUser(line) == droppedName) {
+        // Only a line that starts with the name can be the user's.
+        if (!droppedName.empty() && line.starts_with(droppedName) && RecordUser(line) == droppedName) {
           // A record is never empty: its user name is not.
           if (found.empty()) found = line;
           continue;
         }
-        pending.append(line).append("\r\n");
+        pending.append(line).append(LineEnd);
         if (pending.size() >= WriteBlock) {
           ok = replacement.Write(pending);
           written += pending.size();
@@ -164,7 +166,7 @@ int PasswordFile::Rewrite(const HString* dropped, const Finish& finish) {
   }
   std::string appended;
   if (!ok || !finish(found, appended)) return -1;
-  if (!appended.empty()) pending.append(appended).append("\r\n");
+  if (!appended.empty()) pending.append(appended).append(LineEnd);
   if (replacement.Write(pending) && replacement.Commit()) return !found.empty();
   return -1;
 }
