@@ -179,11 +179,14 @@ class DesktopWindow : public ::testing::Test {
     return false;
   }
 
-  // The window's title as the desktop's window manager reads it (UTF-8).
+  // The window's title as the desktop's window manager reads it (UTF-8);
+  // empty, to be asked again, while the server cannot answer for the window.
   std::string Title() {
     std::string title;
     ::Display* x = XOpenDisplay(x_->Display().c_str());
     if (!x) return title;
+    // Xlib's own handler would end the test at the first BadWindow.
+    XErrorHandler previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
     Atom type;
     int format;
     unsigned long count, after;
@@ -194,6 +197,8 @@ class DesktopWindow : public ::testing::Test {
       title.assign(reinterpret_cast<char*>(value), count);
       XFree(value);
     }
+    XSync(x, False);
+    XSetErrorHandler(previous);
     XCloseDisplay(x);
     return title;
   }
