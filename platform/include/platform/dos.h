@@ -108,29 +108,26 @@ typedef struct FTIME {
   uint16_t hours : 5;
 } FTIME;
 
-typedef struct FILESTATUS3 {
-  FDATE fdateCreation;
-  FTIME ftimeCreation;
-  FDATE fdateLastAccess;
-  FTIME ftimeLastAccess;
-  FDATE fdateLastWrite;
-  FTIME ftimeLastWrite;
-  uint32_t cbFile;
-  uint32_t cbFileAlloc;
+// The dates, times, sizes and attributes of a file, as FILESTATUS3 and the
+// records that begin with them hold them.
+#define PLATFORM_FILESTATUS3_FIELDS \
+  FDATE fdateCreation;              \
+  FTIME ftimeCreation;              \
+  FDATE fdateLastAccess;            \
+  FTIME ftimeLastAccess;            \
+  FDATE fdateLastWrite;             \
+  FTIME ftimeLastWrite;             \
+  uint32_t cbFile;                  \
+  uint32_t cbFileAlloc;             \
   uint32_t attrFile;
+
+typedef struct FILESTATUS3 {
+  PLATFORM_FILESTATUS3_FIELDS
 } FILESTATUS3;
 
 // FILESTATUS3 and the size of the attributes.
 typedef struct FILESTATUS4 {
-  FDATE fdateCreation;
-  FTIME ftimeCreation;
-  FDATE fdateLastAccess;
-  FTIME ftimeLastAccess;
-  FDATE fdateLastWrite;
-  FTIME ftimeLastWrite;
-  uint32_t cbFile;
-  uint32_t cbFileAlloc;
-  uint32_t attrFile;
+  PLATFORM_FILESTATUS3_FIELDS
   uint32_t cbList;  // size of the FEA2LIST that holds all the attributes
 } FILESTATUS4;
 
@@ -139,29 +136,13 @@ typedef struct FILESTATUS4 {
 // length in front.
 typedef struct FILEFINDBUF3 {
   uint32_t oNextEntryOffset;
-  FDATE fdateCreation;
-  FTIME ftimeCreation;
-  FDATE fdateLastAccess;
-  FTIME ftimeLastAccess;
-  FDATE fdateLastWrite;
-  FTIME ftimeLastWrite;
-  uint32_t cbFile;
-  uint32_t cbFileAlloc;
-  uint32_t attrFile;
+  PLATFORM_FILESTATUS3_FIELDS
   uint8_t cchName;
   char achName[256];
 } FILEFINDBUF3;
 typedef struct FILEFINDBUF4 {
   uint32_t oNextEntryOffset;
-  FDATE fdateCreation;
-  FTIME ftimeCreation;
-  FDATE fdateLastAccess;
-  FTIME ftimeLastAccess;
-  FDATE fdateLastWrite;
-  FTIME ftimeLastWrite;
-  uint32_t cbFile;
-  uint32_t cbFileAlloc;
-  uint32_t attrFile;
+  PLATFORM_FILESTATUS3_FIELDS
   uint32_t cbList;
   uint8_t cchName;
   char achName[256];
