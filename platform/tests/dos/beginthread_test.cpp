@@ -24,8 +24,10 @@ void Record(void* p) {
   auto* started = static_cast<Started*>(p);
   started->thread = pthread_self();
   started->arglist = p;
+  // Its own hold of the signal: the test's record may be gone once ran is set.
+  std::shared_future<void> leave = started->leave;
   started->ran.set_value();
-  started->leave.wait();
+  leave.wait();
 }
 
 TEST(BeginThread, RunsTheFunctionWithItsArgumentOnANewThreadEachTime) {
