@@ -1287,6 +1287,10 @@ typedef HELPINIT* PHELPINIT;
 // that cannot be found is also reported in a message box.
 #define HM_DISPLAY_HELP 0x0222
 #define HM_RESOURCEID 0
+// HM_HELP_CONTENTS: mp1 and mp2 0. Shows where the first help library
+// begins, its panel of the lowest id (our libraries have no contents page
+// of their own); the result as for HM_DISPLAY_HELP.
+#define HM_HELP_CONTENTS 0x022B
 
 #define HMERR_INVALID_INIT 0x1001
 #define HMERR_LOAD_LIBRARY 0x1002  // not found, or not a help library
