@@ -1243,7 +1243,10 @@ extern "C" {
 
 // Classes "WPFolder" and "WPProgram"; the location is "<WP_DESKTOP>" or the
 // id of a folder. 0 when the class, setup string or location is not valid,
-// or the object cannot be stored.
+// or the object cannot be stored; also 0 when the object is stored but its
+// menu entry cannot be written, and creating it again with
+// CO_UPDATEIFEXISTS writes the entry. A program object whose EXENAME names
+// no host program (PlatHostProgram) is stored without a menu entry.
 PM_EXPORT HOBJECT WinCreateObject(PCSZ pszClassName, PCSZ pszTitle, PCSZ pszSetupString,
                                   PCSZ pszLocation, ULONG ulFlags);
 
