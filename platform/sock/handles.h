@@ -31,10 +31,11 @@ struct HostSocket {
   size_t aheadStart = 0;
   size_t aheadEnd = 0;
 
+  // Held by a send for its length, so that the records of two sends never
+  // mix; receives do not wait for it.
+  std::mutex sending;
+
   std::atomic<Layer> layer{Layer::Plain};
-  // OpenSSL takes one call at a time on a session: a send waits while a
-  // receive of another thread is under way.
-  std::mutex tlsUse;
   std::unique_ptr<TlsSession> tls;
 
   // Monotonic nanoseconds after which no wait goes on; 0 for none.

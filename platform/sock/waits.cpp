@@ -53,7 +53,9 @@ ssize_t SendRaw(HostSocket& socket, const char* data, size_t length, int flags) 
       continue;
     }
     if (errno == EINTR) continue;
-    if ((errno != EAGAIN && errno != EWOULDBLOCK) || !WaitReady(socket, POLLOUT)) break;
+    if ((errno != EAGAIN && errno != EWOULDBLOCK) || (flags & MSG_DONTWAIT) != 0 ||
+        !WaitReady(socket, POLLOUT))
+      break;
   }
   return sent > 0 || length == 0 ? static_cast<ssize_t>(sent) : -1;
 }

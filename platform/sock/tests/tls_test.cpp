@@ -277,6 +277,57 @@ TEST_F(SockTls, ReceiveThatTimedOutCanBeTriedAgain) {
   EXPECT_STREQ(buffer, "pong");
 }
 
+TEST_F(SockTls, SendThatTimesOutKeepsTheStreamWhole) {
+  std::string large(32 << 20, '\0');
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>('a' + i % 23);
+  std::atomic<bool> reading = false;
+  std::atomic<size_t> expected = 0;
+  std::string arrived;
+  // The server reads nothing until the first send has given up.
+  TlsServer server("localhost", [&](SSL* ssl) {
+    while (!reading) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::string buffer(65536, '\0');
+    while (arrived.size() < expected) {
+      int got = SSL_read(ssl, buffer.data(), static_cast<int>(buffer.size()));
+      if (got <= 0) break;
+      arrived.append(buffer.data(), static_cast<size_t>(got));
+    }
+  });
+  ASSERT_EQ(Start(server, "localhost"), sock::TLS_OK);
+  sock::SetDeadline(handle, 500);
+  int taken = sock::send(handle, large.data(), static_cast<int>(large.size()), 0);
+  EXPECT_LT(taken, static_cast<int>(large.size()));
+  EXPECT_EQ(sock::TimedOut(handle), 1);
+
+  size_t before = static_cast<size_t>(std::max(taken, 0));
+  expected = before + 6;
+  reading = true;
+  sock::SetDeadline(handle, 10000);
+  EXPECT_EQ(sock::send(handle, "hello\n", 6, 0), 6);
+  server.Accepted();
+  ASSERT_EQ(arrived.size(), before + 6) << "the server could not read the stream";
+  EXPECT_TRUE(arrived == large.substr(0, before) + "hello\n");
+}
+
+TEST_F(SockTls, ReceiveOnOneThreadDoesNotHoldUpASendOnAnother) {
+  TlsServer server("localhost", [&](SSL* ssl) {
+    char got[4];
+    if (SSL_read(ssl, got, sizeof got) > 0) SSL_write(ssl, "pong", 4);
+  });
+  ASSERT_EQ(Start(server, "localhost"), sock::TLS_OK);
+  sock::SetDeadline(handle, 3000);
+  std::atomic<int> received = 0;
+  char reply[8] = {};
+  std::thread receiver([&] { received = sock::recv(handle, reply, sizeof reply, 0); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(sock::send(handle, "ping", 4, 0), 4);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+  receiver.join();
+  EXPECT_EQ(received, 4);
+  EXPECT_STREQ(reply, "pong");
+}
+
 TEST_F(SockTls, ShutdownEndsAReceiveOfAnotherThread) {
   std::atomic<bool> clientLeft = false;
   TlsServer server("localhost", [&](SSL*) {
