@@ -11,7 +11,7 @@
 namespace sock {
 
 struct HostSocket {
-  explicit HostSocket(int descriptor) : descriptor(descriptor) {}
+  explicit HostSocket(int descriptor);
   // The descriptor goes with the last user of the socket, so that a thread
   // still receiving never reads from a descriptor that soclose handed back
   // to the host for reuse.
@@ -25,6 +25,9 @@ struct HostSocket {
   enum class Layer { Plain, Tls, Broken };
 
   int descriptor;
+  // Readable once the handle is closed, so that every wait on the socket
+  // ends, a connect under way too (shutting a socket down does not end that).
+  int closed;
   // Bytes taken from the host (decrypted, with TLS) ahead of the caller's receives.
   std::mutex receiving;
   std::unique_ptr<char[]> ahead;

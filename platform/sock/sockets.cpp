@@ -5,6 +5,7 @@
 #include "waits.h"
 
 #include <netinet/in.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -157,6 +158,7 @@ int soclose(int handle) {
   // Wakes every thread that waits on the socket; the descriptor itself is
   // closed when the last of them is done with it.
   ::shutdown(socket->descriptor, SHUT_RDWR);
+  ::eventfd_write(socket->closed, 1);
   return 0;
 }
 

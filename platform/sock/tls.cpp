@@ -10,6 +10,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -35,8 +36,12 @@ SSL_CTX* NewClientContext(const std::string& caFile) {
   // A server asking for a new handshake in the middle would need both
   // directions at once from whichever thread happens to read.
   SSL_CTX_set_options(context, SSL_OP_IGNORE_UNEXPECTED_EOF | SSL_OP_NO_RENEGOTIATION);
+  // Only a regular file (also behind a name such as /dev/fd/N) is read:
+  // reading a FIFO or a device could wait without end, past any deadline.
+  struct stat status;
   bool trusted = SSL_CTX_set_default_verify_paths(context) == 1 &&
-                 (caFile.empty() || SSL_CTX_load_verify_locations(context, caFile.c_str(), nullptr) == 1);
+                 (caFile.empty() || (::stat(caFile.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+                                     SSL_CTX_load_verify_locations(context, caFile.c_str(), nullptr) == 1));
   if (!trusted) {
     SSL_CTX_free(context);
     return nullptr;

@@ -28,9 +28,9 @@ bool WaitReady(HostSocket& socket, short events) {
       // Rounded up, so that a wake-up never comes before the deadline.
       timeout = static_cast<int>(std::min<int64_t>((left + 999999) / 1000000, INT_MAX));
     }
-    pollfd ready{socket.descriptor, events, 0};
-    int result = ::poll(&ready, 1, timeout);
-    if (result > 0) return true;
+    pollfd ready[] = {{socket.descriptor, events, 0}, {socket.closed, POLLIN, 0}};
+    int result = ::poll(ready, 2, timeout);
+    if (result > 0) return ready[1].revents == 0;
     if (result < 0 && errno != EINTR) return false;
   }
 }

@@ -13,7 +13,8 @@ namespace sock {
 int64_t Now();
 
 // Waits until the descriptor is ready for events (POLLIN, POLLOUT); false
-// when the deadline passed first (timedOut is then set) or polling failed.
+// when the deadline passed first (timedOut is then set), the handle was
+// closed or polling failed.
 bool WaitReady(HostSocket& socket, short events);
 
 // Bytes received, 0 when the peer has closed, -1 on failure or time-out.

@@ -10,10 +10,14 @@
 #include "smtpserver.h"
 
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -266,6 +270,67 @@ TEST_P(SmtpSubmitSilence, ReplyLimitEndsTheCall) {
 
 INSTANTIATE_TEST_SUITE_P(Peers, SmtpSubmitSilence, testing::ValuesIn(silences),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An SMTP peer that answers every command line with 250 (354 for DATA),
+// then takes the message's text slowly but steadily: up to 2 MB at a time,
+// each after a pause of 100 ms.
+class SlowReadingPeer {
+ public:
+  SlowReadingPeer() : thread_([this] { Serve(); }) {}
+  ~SlowReadingPeer() {
+    stopping_ = true;
+    listener_.Close();
+    thread_.join();
+  }
+
+  int port() const { return listener_.port(); }
+
+ private:
+  void Serve() {
+    int connection = listener_.Accept();
+    if (connection < 0) return;
+    testing_support::WriteAll(connection, "220 hi\r\n", 8);
+    std::string line;
+    char c;
+    for (bool data = false; !data && ::read(connection, &c, 1) == 1;) {
+      line += c;
+      if (c != '\n') continue;
+      data = line.starts_with("DATA");
+      testing_support::WriteAll(connection, data ? "354 go\r\n" : "250 ok\r\n", 8);
+      line.clear();
+    }
+    std::vector<char> buffer(2 << 20);
+    for (ssize_t got = 1; got > 0 && !stopping_;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      for (size_t taken = 0; taken < buffer.size(); taken += static_cast<size_t>(got)) {
+        got = ::recv(connection, buffer.data() + taken, buffer.size() - taken, MSG_DONTWAIT);
+        if (got <= 0) {
+          got = got < 0 && errno == EAGAIN ? 1 : got;
+          break;
+        }
+      }
+    }
+    ::close(connection);
+  }
+
+  testing_support::LoopbackListener listener_;
+  std::atomic<bool> stopping_{false};
+  std::thread thread_;
+};
+
+TEST(SmtpSubmitDeadline, APeerThatTakesTheTextSlowlyIsCutOffAtTheReplyLimit) {
+  SlowReadingPeer peer;
+  C_SMTP_SUBMIT client("127.0.0.1", peer.port(), C_SMTP_SUBMIT::SECURITY_NONE);
+  client.SetTimeLimits(5000, 300);
+  ASSERT_EQ(client.Open(), 220);
+  std::string text;
+  while (text.size() < (24 << 20)) text += "a line of a long message, to be sent in many pieces\r\n";
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(client.SendMailBuf("alice@example.org", "bob@example.org", text.c_str()),
+            C_SMTP_SUBMIT::TIMED_OUT);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+  EXPECT_EQ(client.socket, 0);
+}
 
 TEST(SmtpSubmitOpen, ConnectLimitAndNoServer) {
   testing_support::FullListener full;

@@ -4,8 +4,10 @@
 #include <testing/certificates.h>
 #include <testing/loopback.h>
 
+#include <fcntl.h>
 #include <openssl/ssl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -188,6 +190,38 @@ TEST_P(SockTlsVerification, OnlyATrustedCertificateForTheHostIsTaken) {
 
 INSTANTIATE_TEST_SUITE_P(Certificates, SockTlsVerification, testing::ValuesIn(verifications),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SockTls, CaFileIsReadOnlyWhenItIsARegularFile) {
+  std::string fifo = Certificates().File("ca.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // A writer that stays, so that reading the FIFO would wait: until the
+  // guard lets it go, which bounds the test should it be read.
+  int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  std::thread guard([writer] {
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    ::close(writer);
+  });
+  {
+    TrustedCa here(fifo);
+    TlsServer server("localhost", [](SSL*) {});
+    handle = OpenTo(server.port());
+    sock::SetDeadline(handle, 2000);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(sock::StartTls(handle, "localhost"), sock::TLS_UNVERIFIED);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    sock::soclose(handle);
+  }
+  guard.join();
+
+  // A descriptor's name is followed to the regular file it stands for.
+  int ca = ::open(Certificates().File("ca.pem").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(ca, 0);
+  TrustedCa byDescriptor("/dev/fd/" + std::to_string(ca));
+  TlsServer server("localhost", [](SSL*) {});
+  EXPECT_EQ(Start(server, "localhost"), sock::TLS_OK);
+  ::close(ca);
+}
 
 // A plain peer of the test that writes text, then waits for the client to go.
 class PlainPeer : public SockTls {
