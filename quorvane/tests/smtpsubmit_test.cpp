@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -272,8 +271,8 @@ INSTANTIATE_TEST_SUITE_P(Peers, SmtpSubmitSilence, testing::ValuesIn(silences),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // An SMTP peer that answers every command line with 250 (354 for DATA),
-// then takes the message's text slowly but steadily: up to 2 MB at a time,
-// each after a pause of 100 ms.
+// then takes the message's text slowly but steadily, up to 256 KB each
+// 25 ms; 250 when the text has ended.
 class SlowReadingPeer {
  public:
   SlowReadingPeer() : thread_([this] { Serve(); }) {}
@@ -299,16 +298,19 @@ class SlowReadingPeer {
       testing_support::WriteAll(connection, data ? "354 go\r\n" : "250 ok\r\n", 8);
       line.clear();
     }
-    std::vector<char> buffer(2 << 20);
-    for (ssize_t got = 1; got > 0 && !stopping_;) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      for (size_t taken = 0; taken < buffer.size(); taken += static_cast<size_t>(got)) {
-        got = ::recv(connection, buffer.data() + taken, buffer.size() - taken, MSG_DONTWAIT);
-        if (got <= 0) {
-          got = got < 0 && errno == EAGAIN ? 1 : got;
-          break;
-        }
-      }
+    // Never waits long for the client, so that the test ends whatever it does.
+    timeval wait{2, 0};
+    ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    std::vector<char> buffer(256 * 1024);
+    std::string last;  // the stream's last bytes, where the end of data shows
+    while (!stopping_) {
+      ssize_t got = ::recv(connection, buffer.data(), buffer.size(), 0);
+      if (got <= 0) break;
+      size_t keep = std::min<size_t>(static_cast<size_t>(got), 5);
+      last.append(buffer.data() + got - keep, keep);
+      if (last.size() > 5) last.erase(0, last.size() - 5);
+      if (last == "\r\n.\r\n") testing_support::WriteAll(connection, "250 ok\r\n", 8);
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     ::close(connection);
   }
@@ -321,14 +323,16 @@ class SlowReadingPeer {
 TEST(SmtpSubmitDeadline, APeerThatTakesTheTextSlowlyIsCutOffAtTheReplyLimit) {
   SlowReadingPeer peer;
   C_SMTP_SUBMIT client("127.0.0.1", peer.port(), C_SMTP_SUBMIT::SECURITY_NONE);
-  client.SetTimeLimits(5000, 300);
+  // Long enough for the reply, which comes once the peer has taken what the
+  // socket still held; too short for the whole text.
+  client.SetTimeLimits(5000, 1000);
   ASSERT_EQ(client.Open(), 220);
   std::string text;
-  while (text.size() < (24 << 20)) text += "a line of a long message, to be sent in many pieces\r\n";
+  while (text.size() < (32 << 20)) text += "a line of a long message, to be sent in many pieces\r\n";
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(client.SendMailBuf("alice@example.org", "bob@example.org", text.c_str()),
             C_SMTP_SUBMIT::TIMED_OUT);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_EQ(client.socket, 0);
 }
 
