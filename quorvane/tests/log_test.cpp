@@ -41,6 +41,26 @@ struct LogFile {
 
 class LogTest : public testing::Test, protected LogFile {};
 
+// While it lives, files may grow no larger than the limit, as on a full
+// disk: a write beyond it fails (EFBIG) instead of ending the process.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limited = previous_;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, handler_);
+  }
+
+ private:
+  rlimit previous_{};
+  void (*handler_)(int);
+};
+
 TEST_F(LogTest, FileHoldsPrefixedLinesFromOpenToClose) {
   Plant("left over from the last run\r\n");
   C_LOG log("install.log", 1, 0);
@@ -142,16 +162,11 @@ TEST_F(LogTest, ALogDestroyedWithoutCloseEndsItsFile) {
 TEST_F(LogTest, AWriteTheFileDoesNotTakeIsAnError) {
   C_LOG log("install.log", 1, 0);
   ASSERT_EQ(log.Open(), 0u);
-  // The disk fills up: the file may grow no more.
-  rlimit previous{};
-  getrlimit(RLIMIT_FSIZE, &previous);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit limited = previous;
-  limited.rlim_cur = 64;
-  setrlimit(RLIMIT_FSIZE, &limited);
-  unsigned long full = log.Write("%s", std::string(200, 'x').c_str());
-  setrlimit(RLIMIT_FSIZE, &previous);
-  std::signal(SIGXFSZ, oldHandler);
+  unsigned long full;
+  {
+    FileSizeLimit diskFull(64);
+    full = log.Write("%s", std::string(200, 'x').c_str());
+  }
   EXPECT_EQ(full, ERROR_DISK_FULL);
   log.Close();
 }
@@ -365,16 +380,11 @@ TEST_F(LogConsoleTest, TheConsoleSaysOnceThatTheFileTakesNoMore) {
   EXPECT_NE(bound, std::string::npos) << "said once, when the console was bound";
   EXPECT_EQ(output.find("pxtWnd=", bound + 1), std::string::npos) << output;
 
-  rlimit previous{};
-  getrlimit(RLIMIT_FSIZE, &previous);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit limited = previous;
-  limited.rlim_cur = 64;
-  setrlimit(RLIMIT_FSIZE, &limited);
-  EXPECT_EQ(log.Write("%s", std::string(200, 'x').c_str()), ERROR_DISK_FULL);
-  EXPECT_EQ(log.Write("%s", std::string(200, 'y').c_str()), ERROR_DISK_FULL);
-  setrlimit(RLIMIT_FSIZE, &previous);
-  std::signal(SIGXFSZ, oldHandler);
+  {
+    FileSizeLimit diskFull(64);
+    EXPECT_EQ(log.Write("%s", std::string(200, 'x').c_str()), ERROR_DISK_FULL);
+    EXPECT_EQ(log.Write("%s", std::string(200, 'y').c_str()), ERROR_DISK_FULL);
+  }
   ASSERT_TRUE(pmtest::WaitIdle());
   std::string shown = WindowText(log.consoleEditor->Window());
   size_t first = shown.find("Cannot write the log file install.log");
