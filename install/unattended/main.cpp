@@ -126,9 +126,12 @@ int main(int argc, char** argv) {
   if (!dialog.Failed()) outcome = UnattendedRun(dialog, *drive, options, stdout).Run(selected);
   if (dialog.Failed()) std::printf("The installer could not be driven: %s\n", dialog.Error().c_str());
   // Close ends the program, which closes its log.
-  dialog.Call("click", {{"hwnd", dialog.Hwnd(ID_CLOSE)}});
-  if (!installer.WaitForEnd(dialog.Failed() ? 1 : kEndSeconds)) {
-    if (!dialog.Failed()) std::printf("The installer did not end after Close: it is killed\n");
+  if (stopRequests < 2) dialog.Call("click", {{"hwnd", dialog.Hwnd(ID_CLOSE)}});
+  if (!installer.WaitForEnd(dialog.Failed() || stopRequests > 1 ? 1 : kEndSeconds)) {
+    if (stopRequests > 1)
+      std::printf("The run is left at once: the installer is killed\n");
+    else if (!dialog.Failed())
+      std::printf("The installer did not end after Close: it is killed\n");
     installer.Kill();
   }
   if (log) PutLog(*drive, log.get(), *options.log);

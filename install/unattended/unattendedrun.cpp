@@ -95,7 +95,7 @@ RunOutcome UnattendedRun::Run(const std::vector<std::string>& selected) {
   // program is not idle: the run is watched, not waited for.
   dialog_.Call("click", {{"hwnd", dialog_.Hwnd(ID_INSTALL)}});
   bool started = false;
-  while (!dialog_.Failed()) {
+  while (!dialog_.Failed() && stopRequests < 2) {
     if (stopRequests && !closeAsked_) {
       // As a person stops a run: Close, and Yes to the question.
       closeAsked_ = true;

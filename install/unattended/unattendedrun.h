@@ -12,8 +12,8 @@ class DialogDriver;
 class MediumDrive;
 struct UnattendedOptions;
 
-// Set by the signals that ask us to end: the run is stopped as Close stops
-// it, between two steps.
+// Counts the signals that ask us to end: at the first the run is stopped
+// as Close stops it, between two steps; at the second it is left at once.
 extern volatile std::sig_atomic_t stopRequests;
 
 struct RunOutcome {
