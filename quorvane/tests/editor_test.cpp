@@ -3,6 +3,7 @@
 
 #include "windowfixture.h"
 
+#include <testing/fileattributes.h>
 #include <testing/ordinaryuser.h>
 #include <testing/tempdir.h>
 #include <testing/tempdrives.h>
@@ -242,6 +243,20 @@ TEST_F(EditorTest, SaveThenLoadGivesBackACrLfFileByteForByte) {
   fromLf.Load("lf.txt");
   EXPECT_EQ(fromLf.Save("lf.txt"), 0);  // in place of the file it came from
   EXPECT_EQ(FileBytes(drives.Host('C', "lf.txt")), crlf);
+}
+
+TEST_F(EditorTest, SaveKeepsTheFilesAttributes) {
+  Plant("notes.txt", "old\r\n");
+  std::string host = drives.Host('C', "notes.txt");
+  ASSERT_TRUE(testing_support::SetAttribute(host, "user..TYPE", std::string("\xfd\xff\x0a\x00Plain Text", 14)));
+  ASSERT_TRUE(testing_support::GrantUser(host, 65534));
+  auto before = testing_support::CarriedAttributes(host);
+  C_EDITOR e(parent, 77);
+  e.Load("notes.txt");
+  e.Insert("new ");
+  EXPECT_EQ(e.Save("notes.txt"), 0);
+  EXPECT_EQ(FileBytes(host), "new old\r\n");
+  EXPECT_EQ(testing_support::CarriedAttributes(host), before);
 }
 
 TEST_F(EditorTest, SaveWritesEveryLineWholeWithItsLineEnd) {
