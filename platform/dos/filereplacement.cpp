@@ -151,7 +151,8 @@ FileReplacement::FileReplacement(const std::string& path, ReplaceOptions options
       return;
     }
     existed_ = S_ISREG(st.st_mode);
-    if (existed_ && options_.writableOnly && faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+    int needed = (options_.writableOnly ? W_OK : 0) | (options_.readableOnly ? R_OK : 0);
+    if (existed_ && needed != 0 && faccessat(AT_FDCWD, target_.c_str(), needed, AT_EACCESS) != 0) {
       Fail(errno);
       return;
     }

@@ -42,6 +42,10 @@ struct ReplaceOptions {
   // is (EACCES), as opening it for writing would refuse; its directory alone
   // would let it be replaced.
   bool writableOnly = false;
+  // On: a file that exists and that the caller may not read is left as it
+  // is (EACCES): an editor that could not load it would replace a text it
+  // never showed.
+  bool readableOnly = false;
   // Off: a file that did not exist is put in place without waiting for the
   // disk. For copies, whose content is still at its source; a file that is
   // replaced is always flushed, since its old content is gone after.
