@@ -248,16 +248,17 @@ TEST_F(Faults, CatalogueLinesThatCannotNameADirectoryAreSkipped) {
     EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
 }
 
-// The unpacking program held until the test lets it go, so that a run is
-// under way for as long as the test needs.
+// The run's first archive held until the test lets it go (by a library
+// preloaded into the installer), so that a run is under way for as long as
+// the test needs.
 class HeldRun : public InstallerSession {
  protected:
   void SetUp() override {
-    std::ofstream(held, std::ios::binary) << "#!/bin/sh\nwhile [ ! -e \"$RELEASE\" ]; do sleep 0.02; done\n"
-                                             "exec unzip \"$@\"\n";
-    fs::permissions(held, fs::perms::owner_all);
     MakeMedium();
-    Start({"OS2_EXEMAP=unzip.exe=" + held.string(), "RELEASE=" + release.string()});
+    // A sanitizer's runtime would rather come first.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    Start({std::string("LD_PRELOAD=") + HOLD_LIBRARY, "HOLD_RELEASE=" + release.string(), "HOLD_QUIT=" + quit.string(),
+           std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0"});
   }
   void Release() { std::ofstream(release).close(); }
   bool Running() { return waitpid(installer, nullptr, WNOHANG) == 0; }
@@ -282,8 +283,8 @@ class HeldRun : public InstallerSession {
     return box["text"];
   }
 
-  fs::path held = dir.path() / "held-unzip";
   fs::path release = dir.path() / "release";
+  fs::path quit = dir.path() / "quit";
   std::vector<unsigned long> answered;
 };
 
@@ -335,6 +336,25 @@ TEST_F(CrossThreadRun, CloseDuringARunAsksAndStopsItBetweenSteps) {
   EXPECT_TRUE(MessageBoxes().empty()) << "no CONFIG.SYS question";
   EXPECT_EQ(Close(), 0) << "with the run ended, Close closes";
   EXPECT_NE(Log().find("Install:Stopped\r\n"), std::string::npos);
+}
+
+// The program told to end in the middle of a run (a WM_QUIT, which ends the
+// dialog and destroys it with its container and records): the run finishes
+// the step under way from its own copy of the plan, then the program ends.
+TEST_F(CrossThreadRun, AQuitDuringARunEndsTheProgramOnceTheStepIsDone) {
+  Select({"Orbinews", "Orbiftp"});
+  Press(Hwnd(114));
+  ASSERT_TRUE(Eventually([&] { return Status() == "Unpacking base programs\r\n"; }));
+  std::ofstream(quit) << Hwnd(114);
+  ASSERT_TRUE(Eventually([&] { return Call("find", {"id=114"})["hwnd"] == 0; })) << "the dialog is gone";
+  EXPECT_TRUE(Running()) << "the program waits for its run";
+  Release();
+  // Under AddressSanitizer or ThreadSanitizer a fault ends it otherwise.
+  EXPECT_EQ(WaitForExit(), 0);
+  EXPECT_TRUE(fs::exists(c / "Quorvane/read.me")) << "the step under way was finished";
+  EXPECT_FALSE(fs::exists(c / "Quorvane/tools")) << "no step after it";
+  EXPECT_FALSE(fs::exists(c / "Quorvane/Orbinews"));
+  EXPECT_NE(Log().find("Install:Stopped\r\n"), std::string::npos) << Log();
 }
 
 // While a run waits for its step the person may go on using the dialog:
