@@ -118,7 +118,8 @@ UnpackResult CheckedArchive::CheckLayout(int fd, off_t size) {
     if (end != std::string_view::npos) return Refused("the archive has more than one end-of-central-directory record");
     end = at;
   }
-  if (end == std::string_view::npos || end + kEndSize > tailSize) return Damaged("it has no end-of-central-directory record");
+  if (end == std::string_view::npos || end + kEndSize > tailSize)
+    return Damaged("it has no end-of-central-directory record");
   const unsigned char* record = &tail[end];
   if (end + kEndSize + Get16(record + 20) != tailSize)
     return Refused("the archive holds data after its end-of-central-directory record");
@@ -129,7 +130,8 @@ UnpackResult CheckedArchive::CheckLayout(int fd, off_t size) {
   if (entries == 0xFFFF || cdSize == 0xFFFFFFFF || cdOffset == 0xFFFFFFFF)
     return Refused("the archive is in the 64-bit format, which is not read here");
   off_t endOffset = tailStart + static_cast<off_t>(end);
-  if (static_cast<off_t>(cdOffset) + cdSize > endOffset) return Damaged("its central directory overlaps its end record");
+  if (static_cast<off_t>(cdOffset) + cdSize > endOffset)
+    return Damaged("its central directory overlaps its end record");
   if (static_cast<off_t>(cdOffset) + cdSize < endOffset)
     return Refused("the archive holds data after its central directory");
   if (zip_get_num_entries(zip_.get(), 0) != entries) return Damaged("libzip read another number of members");
@@ -168,8 +170,9 @@ UnpackResult CheckedArchive::CheckLayout(int fd, off_t size) {
     auto agrees = [&](uint32_t local32, uint32_t central) {
       return local32 == central || ((flags & kFlagDescriptor) && local32 == 0);
     };
-    if (localName != name || Get16(local + 6) != flags || Get16(local + 8) != method || !agrees(Get32(local + 14), crc) ||
-        !agrees(Get32(local + 18), compressed) || !agrees(Get32(local + 22), size32) || dataEnd > cdOffset)
+    if (localName != name || Get16(local + 6) != flags || Get16(local + 8) != method ||
+        !agrees(Get32(local + 14), crc) || !agrees(Get32(local + 18), compressed) ||
+        !agrees(Get32(local + 22), size32) || dataEnd > cdOffset)
       return Damaged("the local header of " + Shown(name) + " disagrees with the central directory");
     at = next;
   }
@@ -183,8 +186,10 @@ UnpackResult CheckedArchive::CheckMembers() {
     const char* name = zip_get_name(zip_.get(), i, 0);
     zip_stat_t st;
     if (!name || zip_stat_index(zip_.get(), i, 0, &st) != 0) return Damaged("a member cannot be read");
-    if (const char* why = EscapingName(name)) return Refused(std::string("the archive holds ") + why + ": " + Shown(name));
-    if (st.encryption_method != ZIP_EM_NONE) return UnpackFailure(kUnpackRefused, "the archive is encrypted", Shown(name));
+    if (const char* why = EscapingName(name))
+      return Refused(std::string("the archive holds ") + why + ": " + Shown(name));
+    if (st.encryption_method != ZIP_EM_NONE)
+      return UnpackFailure(kUnpackRefused, "the archive is encrypted", Shown(name));
     if (!zip_compression_method_supported(st.comp_method, 0))
       return Refused("the archive uses a compression method that is not known here: " + Shown(name));
     zip_uint8_t system = 0;
