@@ -38,6 +38,10 @@ std::string DialogDriver::Text(unsigned long id) {
 
 namespace {
 
+// The container's vertical scroll bar, and the size of its arrows.
+constexpr unsigned long kVerticalScrollBar = 0x7FF0;
+constexpr long kArrow = 16;
+
 const nlohmann::json* Entry(const nlohmann::json& windows, unsigned long hwnd) {
   for (const nlohmann::json& w : windows) {
     if (w.value("hwnd", 0UL) == hwnd) return &w;
@@ -89,13 +93,22 @@ bool DialogDriver::Select(const std::vector<std::string>& wanted, bool all, std:
   auto isWanted = [&](const Json& record) {
     return all || std::find(wanted.begin(), wanted.end(), record["texts"][0].get<std::string>()) != wanted.end();
   };
-  for (const Json& record : records) {
-    if (record.value("selected", false) == isWanted(record)) continue;
-    // FIXME: a record scrolled out of the container's view is not brought
-    // into it; the check below names it.
-    if (!record.contains("y")) continue;
-    long middle = record["y"].get<long>() + record["cy"].get<long>() / 2;
-    Click(container, {{"x", 40}, {"y", middle}});
+  // Each record in view that is to change is clicked; the others are
+  // brought into view with the scroll bar's down arrow, a line at a time.
+  for (size_t line = 0; line <= records.size() && !Failed(); ++line) {
+    bool pending = false;
+    for (const Json& record : Records()) {
+      if (record.value("selected", false) == isWanted(record)) continue;
+      if (!record.contains("y")) {
+        pending = true;
+        continue;
+      }
+      long middle = record["y"].get<long>() + record["cy"].get<long>() / 2;
+      Click(container, {{"x", 40}, {"y", middle}});
+    }
+    unsigned long bar = Call("find", {{"id", kVerticalScrollBar}, {"under", container}}).value("hwnd", 0UL);
+    if (!pending || !bar) break;
+    Click(bar, {{"x", kArrow / 2}, {"y", kArrow / 2}});
   }
   // What the dialog shows now is what is installed.
   for (const Json& record : Records())

@@ -111,6 +111,26 @@ TEST_F(UnattendedInstall, ConfigSysYesLetsTheInstallerChangeIt) {
   EXPECT_EQ(FileBytes(c / "config.or"), kConfigSys);
 }
 
+// Applications below the container's view are scrolled to and selected;
+// those around them stay unselected.
+TEST_F(UnattendedInstall, ApplicationsOutOfViewAreScrolledToAndSelected) {
+  MakeMedium(disk1);
+  std::string catalogue;
+  for (int i = 0; i < 30; ++i) catalogue += "Filler" + std::to_string(i) + "\tNot on the medium\t1 KB\t1\r\n";
+  std::ofstream(disk1 / "install.app", std::ios::binary | std::ios::app) << catalogue;
+  std::ofstream(disk1 / "install.app", std::ios::binary | std::ios::app) << "Orbilast\tThe last one\t1 KB\t1\r\n";
+  fs::copy_file(disk1 / "Orbinews.zip", disk1 / "Orbilast.zip");
+  ProgramResult r = Run({"--source", disk1.string(), "--select", "Orbilast,Filler20"});
+  EXPECT_EQ(r.exitCode, 1) << "Filler20 has no archive: " << r.output;
+  EXPECT_EQ(MissingInOrder(r.output, {"Installing from " + disk1.string() + " (drive A:) into C:\\Quorvane\\: Filler20, Orbilast",
+                                      "Orbilast:Installation completed",
+                                      "Result: installation incomplete (not installed: Filler20)"}),
+            "")
+      << r.output;
+  EXPECT_TRUE(fs::exists(c / "Quorvane/Orbilast/Orbinews.exe"));
+  EXPECT_FALSE(fs::exists(c / "Quorvane/Filler19"));
+}
+
 // Disk 2 is put into the drive when the installer asks for it; a disk that
 // is not given, or is not the disk asked for, ends the application as
 // Cancel does, and the installation incomplete.
