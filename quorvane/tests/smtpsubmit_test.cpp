@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <testing/certificates.h>
 #include <testing/loopback.h>
+#include <testing/tempdrives.h>
 
 #include "piecepeer.h"
 #include "smtpserver.h"
@@ -15,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -234,6 +236,22 @@ TEST_F(SmtpSubmit, AddressesThatWouldChangeTheCommandAreNotSent) {
     EXPECT_EQ(client.SendMailBuf(from, "bob@example.org", TEXT), C_SMTP_SUBMIT::NOT_SENT) << from;
   EXPECT_EQ(sock::CallCount(sock::Service::Send), sends);
   EXPECT_EQ(client.Close(), 221);
+}
+
+TEST_F(SmtpSubmit, TextsArriveAsWrittenAndAFileWithANulSendsNothing) {
+  ASSERT_TRUE(Serve({}));
+  testing_support::TempDrives drives{"C"};
+  std::ofstream(drives.Host('C', "nul.txt"), std::ios::binary) << std::string("Subject: nul\r\n\r\na\0b\r\n", 20);
+  C_SMTP_SUBMIT client("localhost", server->port(), C_SMTP_SUBMIT::SECURITY_NONE);
+  ASSERT_EQ(client.Open(), 220);
+  EXPECT_EQ(client.SendMailBuf("alice@example.org", "bob@example.org", "Subject: ends\r\n\r\nHello.\r\n"), 250);
+  unsigned long sends = sock::CallCount(sock::Service::Send);
+  EXPECT_EQ(client.SendMailFile("alice@example.org", "bob@example.org", "C:\\nul.txt"), C_SMTP_SUBMIT::NOT_SENT);
+  EXPECT_EQ(sock::CallCount(sock::Service::Send), sends);
+  EXPECT_EQ(client.Close(), 221);
+  auto messages = server->Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Subject: ends\r\n\r\nHello.\r\n");
 }
 
 // A peer that says its pieces, then nothing, with the connection open.
