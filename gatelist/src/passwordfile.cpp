@@ -9,6 +9,7 @@
 #include "linereader.h"
 #include "record.h"
 #include "salt.h"
+#include "spanwriter.h"
 #include "tempfile.h"
 #include "trustedlink.h"
 
@@ -16,7 +17,9 @@
 
 namespace {
 
-constexpr size_t WriteBlock = 1024 * 1024;
+// The rewrite reads and writes in blocks this large: one that stays in the
+// processor's cache costs less than one the kernel must first map in.
+constexpr size_t ReadBlock = 256 * 1024;
 constexpr size_t FlushStep = 4 * 1024 * 1024;
 constexpr std::string_view LineEnd = "\r\n";
 
@@ -132,42 +135,54 @@ int PasswordFile::Rewrite(const HString* dropped, const Finish& finish) {
   std::string found;
   const std::string_view droppedName = dropped ? std::string_view(static_cast<char*>(*dropped)) : std::string_view();
   bool ok = true;
-  std::string pending;  // written out in large blocks
-  size_t written = 0, flushed = 0;
+  SpanWriter out(replacement.Descriptor());
   if (exists) {
     ok = OpenForReading(host, O_NOFOLLOW);
     if (ok) {
-      LineReader lines(*rdbuf());
-      std::string_view line;
-      while (ok && lines.Next(line)) {
-        // Only a line that starts with the name can be the user's.
-        if (!droppedName.empty() && line.starts_with(droppedName) && RecordUser(line) == droppedName) {
-          // A record is never empty: its user name is not.
-          if (found.empty()) found = line;
-          continue;
-        }
-        pending.append(line).append(LineEnd);
-        if (pending.size() >= WriteBlock) {
-          ok = replacement.Write(pending);
-          written += pending.size();
-          pending.clear();
-          // The disk starts on what is written while the rest is still
-          // being read, so that the final flush has little left to wait for.
-          if (written - flushed >= FlushStep) {
-            sync_file_range(replacement.Descriptor(), off_t(flushed), off_t(written - flushed), SYNC_FILE_RANGE_WRITE);
-            flushed = written;
+      LineReader reader(*rdbuf(), ReadBlock);
+      size_t synced = 0;
+      std::string_view lines;
+      // Lines already ending in CR LF are written straight from the block
+      // they were read into, in runs; only the others are rewritten.
+      while (ok && reader.NextLines(lines)) {
+        for (size_t at = 0; ok && at < lines.size();) {
+          size_t lf = lines.find('\n', at);
+          size_t next = lf == std::string_view::npos ? lines.size() : lf + 1;
+          std::string_view line = lines.substr(at, next - at);
+          std::string_view text = line.substr(0, line.size() - (lf == std::string_view::npos ? 0 : 1));
+          bool crlf = text.ends_with('\r');
+          if (crlf) text.remove_suffix(1);
+          at = next;
+          // Only a line that starts with the name can be the user's; its
+          // first letter rules out almost every other line at once.
+          if (!droppedName.empty() && !text.empty() && text[0] == droppedName[0] && text.starts_with(droppedName) &&
+              RecordUser(text) == droppedName) {
+            // A record is never empty: its user name is not.
+            if (found.empty()) found = text;
+          } else if (crlf && lf != std::string_view::npos) {
+            ok = out.Add(line);
+          } else {
+            ok = out.Add(text) && out.Add(LineEnd);
           }
+        }
+        ok = ok && out.Flush();
+        // The disk starts on what is written while the rest is still being
+        // read, so that the final flush has little left to wait for.
+        size_t written = out.BytesWritten();
+        if (ok && written - synced >= FlushStep) {
+          sync_file_range(replacement.Descriptor(), off_t(synced), off_t(written - synced), SYNC_FILE_RANGE_WRITE);
+          synced = written;
         }
       }
       // A short read would silently drop the records after it.
-      ok = ok && lines.BytesRead() == size_t(current.st_size);
+      ok = ok && reader.BytesRead() == size_t(current.st_size);
       close();
     }
   }
   std::string appended;
   if (!ok || !finish(found, appended)) return -1;
-  if (!appended.empty()) pending.append(appended).append(LineEnd);
-  if (replacement.Write(pending) && replacement.Commit()) return !found.empty();
+  if (!appended.empty()) appended.append(LineEnd);
+  if (replacement.Write(appended) && replacement.Commit()) return !found.empty();
   return -1;
 }
 
