@@ -98,10 +98,12 @@ int PasswordFile::ReplaceUser(const HString& user, const HString& password, cons
 }
 
 int PasswordFile::SetUser(const HString& user, const HString& password, const HPath& home, int& readMask,
-                          int& writeMask) {
+                          int& writeMask, const std::function<void(std::string_view home)>& replacing) {
   return Rewrite(&user, [&](const std::string& found, std::string& appended) {
            appended = NewRecord(user, password, home, readMask, writeMask, std::string(ParseRecord(found).hash));
-           return !appended.empty();
+           if (appended.empty()) return false;
+           if (!found.empty() && replacing) replacing(ParseRecord(found).home);
+           return true;
          }) >= 0;
 }
 
