@@ -141,6 +141,14 @@ TEST_F(PasswordFileTest, TemporaryNamesRunLikeAnOdometerThatNeverResets) {
   }
 }
 
+// What a stale temporary file is recognised by.
+TEST_F(PasswordFileTest, OnlyTheOdometersNamesAreTemporaryNames) {
+  for (const std::string& name : TemporaryNames()) EXPECT_TRUE(IsTemporaryName(name)) << name;
+  for (const char* name : {"azaaaaaa.aaa", "aaaaaaaa.aab", "abcdefgh.ijk", "zzbbaaaa.aaa", "Aaaaaaaa.aaa",
+                           "aaaaaaaaa.aa", "aaaaaaaa.aa", "aaaaaaaa.aaaa", "aaaaaaaa_aaa", "zzzzzzzz.zz{", ""})
+    EXPECT_FALSE(IsTemporaryName(name)) << name;
+}
+
 TEST_F(PasswordFileTest, WhenNoTemporaryNameIsFreeTheFileIsLeftAsItWas) {
   for (const std::string& name : TemporaryNames()) Touch(name);
   Write("ann|AAx|c:\\a|0|0\r\nbob|ABS5SGh1EL6bk|c:\\b|0|0\r\n");
