@@ -20,7 +20,6 @@ namespace {
 // The rewrite reads and writes in blocks this large: one that stays in the
 // processor's cache costs less than one the kernel must first map in.
 constexpr size_t ReadBlock = 256 * 1024;
-constexpr size_t FlushStep = 4 * 1024 * 1024;
 constexpr std::string_view LineEnd = "\r\n";
 
 // crypt(3) with the salt at the start of setting; "" when the library refuses
@@ -168,13 +167,12 @@ int PasswordFile::Rewrite(const HString* dropped, const Finish& finish) {
           }
         }
         ok = ok && out.Flush();
-        // The disk starts on what is written while the rest is still being
-        // read, so that the final flush has little left to wait for.
+        // The disk starts on each block as soon as it is written, while the
+        // rest is still being read, so that the final flush has little left
+        // to wait for.
         size_t written = out.BytesWritten();
-        if (ok && written - synced >= FlushStep) {
-          sync_file_range(replacement.Descriptor(), off_t(synced), off_t(written - synced), SYNC_FILE_RANGE_WRITE);
-          synced = written;
-        }
+        if (ok) sync_file_range(replacement.Descriptor(), off_t(synced), off_t(written - synced), SYNC_FILE_RANGE_WRITE);
+        synced = written;
       }
       // A short read would silently drop the records after it.
       ok = ok && reader.BytesRead() == size_t(current.st_size);
