@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "hostfilename.h"
 #include "linereader.h"
 #include "record.h"
@@ -146,13 +148,14 @@ int PasswordFile::Rewrite(const HString* dropped, const Finish& finish) {
       // Lines already ending in CR LF are written straight from the block
       // they were read into, in runs; only the others are rewritten.
       while (ok && reader.NextLines(lines)) {
-        for (size_t at = 0; ok && at < lines.size();) {
-          size_t lf = lines.find('\n', at);
-          size_t next = lf == std::string_view::npos ? lines.size() : lf + 1;
-          std::string_view line = lines.substr(at, next - at);
-          std::string_view text = line.substr(0, line.size() - (lf == std::string_view::npos ? 0 : 1));
-          bool crlf = text.ends_with('\r');
-          if (crlf) text.remove_suffix(1);
+        const char* const end = lines.data() + lines.size();
+        for (const char* at = lines.data(); ok && at < end;) {
+          const char* lf = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+          const char* next = lf ? lf + 1 : end;
+          const char* textEnd = lf ? lf : end;
+          bool crlf = textEnd > at && textEnd[-1] == '\r';
+          std::string_view text(at, size_t(textEnd - at) - crlf);
+          const char* line = at;
           at = next;
           // Only a line that starts with the name can be the user's; its
           // first letter rules out almost every other line at once.
@@ -160,8 +163,8 @@ int PasswordFile::Rewrite(const HString* dropped, const Finish& finish) {
               RecordUser(text) == droppedName) {
             // A record is never empty: its user name is not.
             if (found.empty()) found = text;
-          } else if (crlf && lf != std::string_view::npos) {
-            ok = out.Add(line);
+          } else if (crlf && lf) {
+            ok = out.Add(std::string_view(line, size_t(next - line)));
           } else {
             ok = out.Add(text) && out.Add(LineEnd);
           }
