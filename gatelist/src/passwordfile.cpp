@@ -44,6 +44,33 @@ std::string NewRecord(const HString& user, const HString& password, const HPath&
   return ComposeRecord(static_cast<char*>(user), hash, static_cast<char*>(home), readMask, writeMask);
 }
 
+// Gives out the lines, each with CR LF after it, but for the records of the
+// dropped user (none when the name is empty), the first of which is kept in
+// found when found is still empty. Lines that already end in CR LF go out
+// as they are, straight from where they were read, in runs.
+bool CopyLines(std::string_view lines, std::string_view droppedName, SpanWriter& out, std::string& found) {
+  const char* const end = lines.data() + lines.size();
+  for (const char* at = lines.data(); at < end;) {
+    const char* lf = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+    const char* next = lf ? lf + 1 : end;
+    const char* textEnd = lf ? lf : end;
+    bool crlf = textEnd > at && textEnd[-1] == '\r';
+    std::string_view text(at, size_t(textEnd - at) - crlf);
+    std::string_view line(at, size_t(next - at));
+    at = next;
+    // Only a line that starts with the name can be the user's; its first
+    // letter rules out almost every other line at once.
+    if (!droppedName.empty() && !text.empty() && text[0] == droppedName[0] && text.starts_with(droppedName) &&
+        RecordUser(text) == droppedName) {
+      // A record is never empty: its user name is not.
+      if (found.empty()) found = text;
+    } else if (!(crlf && lf ? out.Add(line) : out.Add(text) && out.Add(LineEnd))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 PasswordFile::PasswordFile(const HPath& path) : path(path) {}
@@ -145,31 +172,8 @@ int PasswordFile::Rewrite(const HString* dropped, const Finish& finish) {
       LineReader reader(*rdbuf(), ReadBlock);
       size_t synced = 0;
       std::string_view lines;
-      // Lines already ending in CR LF are written straight from the block
-      // they were read into, in runs; only the others are rewritten.
       while (ok && reader.NextLines(lines)) {
-        const char* const end = lines.data() + lines.size();
-        for (const char* at = lines.data(); ok && at < end;) {
-          const char* lf = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
-          const char* next = lf ? lf + 1 : end;
-          const char* textEnd = lf ? lf : end;
-          bool crlf = textEnd > at && textEnd[-1] == '\r';
-          std::string_view text(at, size_t(textEnd - at) - crlf);
-          const char* line = at;
-          at = next;
-          // Only a line that starts with the name can be the user's; its
-          // first letter rules out almost every other line at once.
-          if (!droppedName.empty() && !text.empty() && text[0] == droppedName[0] && text.starts_with(droppedName) &&
-              RecordUser(text) == droppedName) {
-            // A record is never empty: its user name is not.
-            if (found.empty()) found = text;
-          } else if (crlf && lf) {
-            ok = out.Add(std::string_view(line, size_t(next - line)));
-          } else {
-            ok = out.Add(text) && out.Add(LineEnd);
-          }
-        }
-        ok = ok && out.Flush();
+        ok = CopyLines(lines, droppedName, out, found) && out.Flush();
         // The disk starts on each block as soon as it is written, while the
         // rest is still being read, so that the final flush has little left
         // to wait for.

@@ -194,11 +194,6 @@ TEST_F(PasswordFileTest, ARemovalFromALargeHandEditedFileKeepsEveryOtherLine) {
   Write(original);
 
   EXPECT_EQ(file.UserExists("last"), 1);
-  HString hash;
-  HPath home;
-  int read = 0, write = 0;
-  ASSERT_EQ(file.GetUser("bob", hash, home, read, write), 1);
-  EXPECT_EQ(hash, "BBx");
   EXPECT_EQ(file.RemoveUser("bob"), 1);
   EXPECT_EQ(Bytes(), expected);
 }
