@@ -50,25 +50,28 @@ std::string NewRecord(const HString& user, const HString& password, const HPath&
 // as they are, straight from where they were read, in runs.
 bool CopyLines(std::string_view lines, std::string_view droppedName, SpanWriter& out, std::string& found) {
   const char* const end = lines.data() + lines.size();
-  for (const char* at = lines.data(); at < end;) {
+  const char* run = lines.data();  // where the lines to go out as they are begin
+  for (const char* at = run; at < end;) {
     const char* lf = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
     const char* next = lf ? lf + 1 : end;
     const char* textEnd = lf ? lf : end;
     bool crlf = textEnd > at && textEnd[-1] == '\r';
     std::string_view text(at, size_t(textEnd - at) - crlf);
-    std::string_view line(at, size_t(next - at));
     at = next;
     // Only a line that starts with the name can be the user's; its first
     // letter rules out almost every other line at once.
-    if (!droppedName.empty() && !text.empty() && text[0] == droppedName[0] && text.starts_with(droppedName) &&
-        RecordUser(text) == droppedName) {
-      // A record is never empty: its user name is not.
-      if (found.empty()) found = text;
-    } else if (!(crlf && lf ? out.Add(line) : out.Add(text) && out.Add(LineEnd))) {
-      return false;
+    bool dropped = !droppedName.empty() && !text.empty() && text[0] == droppedName[0] &&
+                   text.starts_with(droppedName) && RecordUser(text) == droppedName;
+    if (!dropped && crlf && lf) continue;
+    if (!out.Add(std::string_view(run, size_t(text.data() - run)))) return false;
+    run = next;
+    if (!dropped) {
+      if (!out.Add(text) || !out.Add(LineEnd)) return false;
+    } else if (found.empty()) {
+      found = text;  // a record is never empty: its user name is not
     }
   }
-  return true;
+  return out.Add(std::string_view(run, size_t(end - run)));
 }
 
 }  // namespace

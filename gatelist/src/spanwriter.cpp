@@ -5,8 +5,15 @@
 #include <cerrno>
 #include <climits>
 
-bool SpanWriter::AddApart(std::string_view piece) {
+bool SpanWriter::Add(std::string_view piece) {
   if (piece.empty()) return true;
+  if (!pieces.empty()) {
+    iovec& last = pieces.back();
+    if (static_cast<const char*>(last.iov_base) + last.iov_len == piece.data()) {
+      last.iov_len += piece.size();
+      return true;
+    }
+  }
   if (pieces.size() == IOV_MAX && !Flush()) return false;
   pieces.push_back({const_cast<char*>(piece.data()), piece.size()});
   return true;
