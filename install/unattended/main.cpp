@@ -124,7 +124,11 @@ int main(int argc, char** argv) {
 
   RunOutcome outcome;
   if (!dialog.Failed()) outcome = UnattendedRun(dialog, *drive, options, stdout).Run(selected);
-  if (dialog.Failed()) std::printf("The installer could not be driven: %s\n", dialog.Error().c_str());
+  if (dialog.Failed()) {
+    std::optional<int> ended = installer.WaitForEnd(1);
+    std::printf("The installer could not be driven: %s%s\n", dialog.Error().c_str(),
+                ended ? (" (it ended with " + DescribeEnd(*ended) + ")").c_str() : "");
+  }
   // Close ends the program, which closes its log.
   if (stopRequests < 2) dialog.Call("click", {{"hwnd", dialog.Hwnd(ID_CLOSE)}});
   if (!installer.WaitForEnd(dialog.Failed() || stopRequests > 1 ? 1 : kEndSeconds)) {
