@@ -84,6 +84,14 @@ APIRET DosWaitEventSem(HEV hev, ULONG timeoutMs) {
   return NO_ERROR;
 }
 
+APIRET DosQueryEventSem(HEV hev, ULONG* postCount) {
+  auto sem = events.Get(hev);
+  if (!sem || !postCount) return sem ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE;
+  std::lock_guard lock(sem->m);
+  *postCount = sem->postCount;
+  return NO_ERROR;
+}
+
 APIRET DosCloseEventSem(HEV hev) {
   std::lock_guard lock(events.lock);
   auto it = events.items.find(hev);
