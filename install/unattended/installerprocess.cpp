@@ -19,11 +19,14 @@ extern char** environ;
 std::optional<std::string> DriveMapWithMedium(const MediumDrive& drive, char& letter, std::string& error) {
   std::string map;
   letter = 0;
+  // The boot drive stays the user's, even when it is not mapped.
+  ULONG boot = 3;
+  DosQuerySysInfo(QSV_BOOT_DRIVE, QSV_BOOT_DRIVE, &boot, sizeof boot);
   for (char d = 'A'; d <= 'Z'; ++d) {
     char root[4] = {d, ':', '\\', '\0'};
     char host[4096];
     if (PlatHostPath(root, host, sizeof host) != NO_ERROR) {
-      if (!letter) letter = d;
+      if (!letter && static_cast<ULONG>(d - 'A' + 1) != boot) letter = d;
       continue;
     }
     if (std::strchr(host, ';')) {

@@ -27,7 +27,10 @@ std::string OneLine(std::string text) {
 }  // namespace
 
 void UnattendedRun::PrintNewStatusLines(bool toTheEnd) {
-  status_ = dialog_.Text(ID_STATUS);
+  std::string text = dialog_.Text(ID_STATUS);
+  // A program that is gone keeps what it showed last.
+  if (dialog_.Failed()) return;
+  status_ = std::move(text);
   for (;;) {
     size_t end = status_.find('\n', printed_);
     if (end == std::string::npos) {
@@ -119,7 +122,7 @@ RunOutcome UnattendedRun::Run(const std::vector<std::string>& selected) {
   }
   PrintNewStatusLines(true);
   RunOutcome outcome;
-  std::string lines = "\n" + status_.substr(before.size());
+  std::string lines = "\n" + status_.substr(std::min(before.size(), status_.size()));
   std::erase(lines, '\r');
   for (const std::string& name : selected)
     if (lines.find("\n" + name + ":Installation completed\n") == std::string::npos) outcome.notInstalled.push_back(name);

@@ -93,6 +93,14 @@ TEST_F(LogTest, EveryLineIsOnDiskAsSoonAsItIsWritten) {
   log.Close();
 }
 
+TEST_F(LogTest, ALineEndInsideAMessageIsCrLfToo) {
+  C_LOG log("install.log", 1, 0);
+  log.Open();
+  log.Write("two\nlines");
+  log.Close();
+  EXPECT_EQ(Bytes(), "05:09:37->Log Open\r\n05:09:37->two\r\nlines\r\n05:09:37->Log Closed\r\n");
+}
+
 TEST_F(LogTest, LongMessageIsCutAt4095Characters) {
   std::string longText(5000, 'x');
   C_LOG log("install.log", 1, 0);
