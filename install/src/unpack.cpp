@@ -136,7 +136,8 @@ UnpackResult Unpack(const char* archive, const char* target, const char* below) 
   if (!HostPath(os2Target, hostTarget) || (*below && !HostPath(os2Target + below, hostBelow)))
     return UnpackFailure(kUnpackRefused, std::string(target) + " is not a valid directory name");
   int top = open(hostTarget.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (top < 0) return UnpackFailure(kUnpackRefused, std::string(target) + " cannot be entered (" + std::strerror(errno) + ")");
+  if (top < 0)
+    return UnpackFailure(kUnpackRefused, std::string(target) + " cannot be entered (" + std::strerror(errno) + ")");
   TreeBeneath tree(top);
   // below as the host spells it, since the layer matches names without
   // regard to case.
