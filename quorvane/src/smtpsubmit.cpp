@@ -247,18 +247,14 @@ int C_SMTP_SUBMIT::SendMailBuf(const char* from, const char* to, const char* tex
   char toPath[COMMAND_SIZE];
   if (!AngleAddress(from, fromPath, sizeof fromPath) || !AngleAddress(to, toPath, sizeof toPath))
     return NOT_SENT;
-  static constexpr char TERMINATOR[] = "\r\n.\r\n";
-  size_t length = quorvane::DataTextLength(text);
-  std::unique_ptr<char[]> data(new (std::nothrow) char[length + sizeof TERMINATOR]);
-  if (!data) return NOT_SENT;
-  quorvane::WriteDataText(text, data.get());
-  std::memcpy(data.get() + length, TERMINATOR, sizeof TERMINATOR);
+  quorvane::DataText data = quorvane::MakeDataText(text);
+  if (!data.bytes) return NOT_SENT;
 
   int code = Introduced();
   if (code != CODE_OK) return code;
   char mail[COMMAND_SIZE];
   int mailLength = Extension("SIZE") != nullptr
-                       ? std::snprintf(mail, sizeof mail, "%s SIZE=%zu", fromPath, length)
+                       ? std::snprintf(mail, sizeof mail, "%s SIZE=%zu", fromPath, data.textLength)
                        : std::snprintf(mail, sizeof mail, "%s", fromPath);
   if (mailLength < 0 || mailLength >= COMMAND_SIZE) return NOT_SENT;
   code = Command("MAIL FROM:", mail);
@@ -267,7 +263,7 @@ int C_SMTP_SUBMIT::SendMailBuf(const char* from, const char* to, const char* tex
   if (code != CODE_OK && code != CODE_FORWARD) return Reset(code);
   code = Command("DATA");
   if (code != CODE_START_DATA) return Reset(code);
-  code = SendAll(data.get(), length + sizeof TERMINATOR - 1);
+  code = SendAll(data.bytes.get(), data.length);
   return code != 0 ? code : Reply();
 }
 
@@ -281,8 +277,10 @@ int C_SMTP_SUBMIT::SendMailFile(const char* from, const char* to, const char* fi
 }
 
 int C_SMTP_SUBMIT::SendMailFile(const char* from, const char* to, const char* head, const char* file) {
-  std::unique_ptr<char[]> text = quorvane::FileText(head, file);
-  return text ? SendMailBuf(from, to, text.get()) : NO_FILE;
+  quorvane::FileText text = quorvane::ReadFileText(head, file);
+  if (!text.text) return NO_FILE;
+  // A NUL would end the text early: the message would arrive cut.
+  return text.holdsNul ? NOT_SENT : SendMailBuf(from, to, text.text.get());
 }
 
 int C_SMTP_SUBMIT::Introduced() { return introduced != 0 ? CODE_OK : EHLO(); }

@@ -4,8 +4,6 @@
 #define INCL_DOS
 #include <os2.h>
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <string>
 
@@ -13,9 +11,6 @@ namespace {
 
 constexpr const char* kProgram = "orbitane-view";
 constexpr const char* kTitle = "Orbitane Help";
-
-// Host paths as long as the host allows.
-constexpr size_t kPathSize = 4096;
 
 HMQ queue = NULLHANDLE;
 PFNWP frameProc = nullptr;
@@ -31,7 +26,7 @@ MRESULT EXPENTRY HelpFrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 // directory's file, as it is for any program given a file.
 bool LibraryPath(const std::string& argument, std::string& os2) {
   if (argument.front() == '/') {
-    char path[kPathSize];
+    char path[4096];  // as long as a host path may be
     if (PlatOs2Path(argument.c_str(), path, sizeof path) != NO_ERROR) return false;
     os2 = path;
   } else {
@@ -41,9 +36,8 @@ bool LibraryPath(const std::string& argument, std::string& os2) {
 }
 
 bool FileExists(const std::string& os2) {
-  char host[kPathSize];
-  struct stat st;
-  return PlatHostPath(os2.c_str(), host, sizeof host) == NO_ERROR && stat(host, &st) == 0;
+  FILESTATUS3 status;
+  return DosQueryPathInfo(os2.c_str(), FIL_STANDARD, &status, sizeof status) == NO_ERROR;
 }
 
 // The box the person sees, and the line a script sees.

@@ -37,6 +37,7 @@ class C_SMTP_SUBMIT : public C_SMTP_CONNECT {
                                                 // in SECURITY_STARTTLS and SECURITY_TLS)
   static constexpr int NO_AUTH_MECHANISM = -7;  // the server offers neither AUTH PLAIN nor AUTH LOGIN
   static constexpr int NOT_SENT = -8;           // an argument that cannot go out as it is
+                                                // (also a message file holding a NUL byte)
 
   static constexpr long CONNECT_LIMIT = 60000;  // milliseconds, for connecting with its handshake
   static constexpr long REPLY_LIMIT = 300000;   // milliseconds, for each reply
