@@ -88,7 +88,8 @@ UnpackResult WriteFile(zip_t* zip, const CheckedArchive::Member& member, int dir
 }
 
 // Every member into the directory at base in the tree; the directories the
-// archive names get their times once nothing more is written into them.
+// archive names get their modes (the owner keeps rwx, so that the next run
+// can write there) and times once nothing more is written into them.
 UnpackResult UnpackMembers(const CheckedArchive& archive, TreeBeneath& tree, const std::string& base) {
   std::vector<char> buffer(kChunk);
   std::string why;
@@ -108,6 +109,7 @@ UnpackResult UnpackMembers(const CheckedArchive& archive, TreeBeneath& tree, con
     const timespec times[2] = {{member.mtime, 0}, {member.mtime, 0}};
     int directory = tree.Directory(inBase(member.path), why);
     if (directory < 0) return UnpackFailure(kUnpackRefused, why);
+    fchmod(directory, member.mode | S_IRWXU);
     futimens(directory, times);
   }
   return UnpackSuccess();
