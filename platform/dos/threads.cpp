@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -17,9 +18,11 @@ namespace {
 constexpr ULONG kRegularPriority = PRTYC_REGULAR << 8;
 
 struct ThreadRecord {
-  pthread_t thread;
   TIB2* tib2 = nullptr;  // null until the thread runs
   ULONG priority = kRegularPriority;
+  std::atomic<bool>* killed = nullptr;  // the thread's flag, once it runs
+  std::function<void()> wake;           // while it waits in the layer
+  bool killedBeforeStart = false;
 
   void SetPriority(ULONG value) {
     priority = value;
@@ -60,6 +63,7 @@ void DescribeStack(TIB& tib) {
 struct ThisThread {
   TIB tib{};
   TIB2 tib2{};
+  std::atomic<bool> killed{false};
 
   ~ThisThread() {
     if (tib2.tib2_ultid == 0) return;
@@ -74,8 +78,9 @@ struct ThisThread {
   // The caller holds the registry's lock.
   void Register(TID tid) {
     ThreadRecord& record = Threads().alive[tid];
-    record.thread = pthread_self();
     record.tib2 = &tib2;
+    record.killed = &killed;
+    killed = record.killedBeforeStart;
     tib2.tib2_ultid = tid;
     tib2.tib2_ulpri = record.priority;
     tib.tib_ordinal = tid;
@@ -106,13 +111,30 @@ void* RunThread(void* p) {
   }
   std::function<void()> body = std::move(start->body);
   delete start;
-  body();
+  if (!self.killed) body();
   return nullptr;
 }
 
 }  // namespace
 
 TID CurrentThreadId() { return Register(); }
+
+KillableWait::KillableWait(std::function<void()> wake) {
+  TID tid = Register();
+  std::lock_guard lock(Threads().m);
+  Threads().alive[tid].wake = std::move(wake);
+}
+
+KillableWait::~KillableWait() {
+  std::lock_guard lock(Threads().m);
+  Threads().alive[self.tib2.tib2_ultid].wake = nullptr;
+}
+
+bool KillableWait::Killed() { return self.killed; }
+
+void KillableWait::EndIfKilled() {
+  if (self.killed) pthread_exit(nullptr);
+}
 
 TIB* CurrentThreadBlock() {
   Register();
@@ -140,7 +162,7 @@ bool StartThread(std::function<void()> body, size_t stackSize, TID& tid) {
     ok = pthread_create(&thread, &attr, RunThread, start) == 0;
     // Known from here on, so that it can be waited for before it runs.
     if (ok) {
-      r.alive[r.next].thread = thread;
+      r.alive[r.next];
       tid = r.next++;
     }
   }
@@ -160,6 +182,12 @@ ULONG ChangedPriority(ULONG priority, ULONG ulClass, LONG delta) {
   LONG level = ulClass == PRTYC_NOCHANGE ? LONG(priority & 0xFF) : 0;
   ULONG newClass = ulClass == PRTYC_NOCHANGE ? priority >> 8 : ulClass;
   return newClass << 8 | ULONG(std::clamp<LONG>(level + delta, 0, 31));
+}
+
+// Ends the calling thread, killed while it waited on the table's condition.
+[[noreturn]] void EndKilled(std::unique_lock<std::mutex>& lock) {
+  lock.unlock();
+  pthread_exit(nullptr);
 }
 
 }  // namespace
@@ -185,13 +213,15 @@ APIRET DosWaitThread(PTID ptid, ULONG option) {
     if (!others()) return ERROR_INVALID_THREADID;
     if (option == DCWW_NOWAIT) return ERROR_THREAD_NOT_TERMINATED;
     ULONG endings = r.endings;
-    r.ended.wait(lock, [&] { return r.endings != endings; });
+    r.ended.wait(lock, [&] { return r.endings != endings || self.killed; });
+    if (self.killed) EndKilled(lock);
     *ptid = r.lastEnded;
     return NO_ERROR;
   }
   if (tid == me || tid == 1 || tid >= r.next) return ERROR_INVALID_THREADID;
   if (r.alive.count(tid) && option == DCWW_NOWAIT) return ERROR_THREAD_NOT_TERMINATED;
-  r.ended.wait(lock, [&] { return r.alive.count(tid) == 0; });
+  r.ended.wait(lock, [&] { return r.alive.count(tid) == 0 || self.killed; });
+  if (self.killed) EndKilled(lock);
   return NO_ERROR;
 }
 
@@ -201,8 +231,14 @@ APIRET DosKillThread(TID tid) {
   std::lock_guard lock(r.m);
   auto it = r.alive.find(tid);
   if (tid == me || tid == 1 || it == r.alive.end()) return ERROR_INVALID_THREADID;
-  // The thread is still in the table, so it has not passed its end.
-  pthread_cancel(it->second.thread);
+  // The thread is still in the table, so its flag is still there. A thread
+  // that has not run yet is killed as it starts.
+  ThreadRecord& victim = it->second;
+  if (victim.killed) *victim.killed = true;
+  else victim.killedBeforeStart = true;
+  if (victim.wake) victim.wake();
+  // A thread waiting for another waits on the table's own condition.
+  r.ended.notify_all();
   return NO_ERROR;
 }
 

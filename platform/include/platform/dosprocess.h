@@ -104,8 +104,9 @@ PLATFORM_EXPORT APIRET DosCreateThread(PTID ptid, PFNTHREAD pfn, ULONGPTR param,
 // ERROR_INVALID_THREADID. DCWW_NOWAIT answers ERROR_THREAD_NOT_TERMINATED
 // while the thread runs.
 PLATFORM_EXPORT APIRET DosWaitThread(PTID ptid, ULONG option);
-// Ends another thread at its next cancellation point: a sleep, a wait of the
-// layer, a read. The main thread and the calling thread cannot be killed.
+// Ends another thread: at once when it sleeps (DosSleep) or waits for an
+// event semaphore or a thread, else when it next does. The main thread and
+// the calling thread cannot be killed.
 PLATFORM_EXPORT APIRET DosKillThread(TID tid);
 // EXIT_THREAD ends the calling thread (the process when it is the main
 // thread); EXIT_PROCESS ends the process with the result as its exit code.

@@ -74,12 +74,38 @@ TEST(CrossThreadDosThreads, IdsOfBeginthreadAndDosCreateThreadAreOneSequence) {
   for (TID tid : {first, TID(second), third}) EXPECT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
 }
 
-TEST(CrossThreadDosThreads, AKilledThreadEndsInItsSleep) {
-  TID tid = 0;
-  ASSERT_EQ(DosCreateThread(&tid, SleepLong, 0, CREATE_READY, 0), NO_ERROR);
+VOID APIENTRY WaitForever(ULONGPTR arg) {
+  DosWaitEventSem(reinterpret_cast<Gate*>(arg)->open, SEM_INDEFINITE_WAIT);
+}
+
+VOID APIENTRY WaitForThread(ULONGPTR arg) {
+  TID other = *reinterpret_cast<TID*>(arg);
+  DosWaitThread(&other, DCWW_WAIT);
+}
+
+// Kills the thread and waits for its end.
+void Kill(TID tid) {
+  DosSleep(10);  // into its wait, most of the time; else it is killed on the way
   EXPECT_EQ(DosKillThread(tid), NO_ERROR);
   EXPECT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
   EXPECT_EQ(DosKillThread(tid), ERROR_INVALID_THREADID);
+}
+
+TEST(CrossThreadDosThreads, AKilledThreadEndsInItsWait) {
+  Gate gate;
+  TID sleeper = 0, eventWaiter = 0, threadWaiter = 0;
+  ASSERT_EQ(DosCreateThread(&sleeper, SleepLong, 0, CREATE_READY, 0), NO_ERROR);
+  Kill(sleeper);
+  ASSERT_EQ(DosCreateThread(&eventWaiter, WaitForever, reinterpret_cast<ULONGPTR>(&gate), CREATE_READY, 0), NO_ERROR);
+  ASSERT_EQ(DosCreateThread(&threadWaiter, WaitForThread, reinterpret_cast<ULONGPTR>(&eventWaiter), CREATE_READY, 0),
+            NO_ERROR);
+  Kill(threadWaiter);
+  TID probe = eventWaiter;
+  EXPECT_EQ(DosWaitThread(&probe, DCWW_NOWAIT), ERROR_THREAD_NOT_TERMINATED);  // only the one killed ended
+  Kill(eventWaiter);
+  ULONG posts = 1;
+  EXPECT_EQ(DosQueryEventSem(gate.open, &posts), NO_ERROR);
+  EXPECT_EQ(posts, 0u);
 }
 
 TEST(CrossThreadDosThreads, ExitThreadEndsOnlyTheCallingThread) {
