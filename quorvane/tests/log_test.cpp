@@ -181,7 +181,8 @@ TEST_F(LogTest, AWriteTheFileDoesNotTakeIsAnError) {
 
 // Writers on several threads while the owner closes the log: whole lines,
 // "Log Closed" last, and the lines after it go nowhere.
-TEST_F(LogTest, CloseWhileOthersWriteEndsTheFileCleanly) {
+using CrossThreadLog = LogTest;
+TEST_F(CrossThreadLog, CloseWhileOthersWriteEndsTheFileCleanly) {
   constexpr int Threads = 4;
   C_LOG log("install.log", 1, 0);
   log.Open();
