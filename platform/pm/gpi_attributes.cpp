@@ -59,6 +59,17 @@ constexpr uint16_t kLineStyles[] = {
 bool ValidMix(LONG mix) { return mix >= FM_DEFAULT && mix <= FM_ONE && mix != 3; }
 bool ValidBackMix(LONG mix) { return mix == BM_DEFAULT || mix == BM_OR || mix == BM_OVERPAINT || mix == BM_XOR || mix == BM_LEAVEALONE; }
 
+// Sets the attribute to what the check makes of the value; FALSE, changing
+// nothing, when it refuses it.
+template <class Check>
+BOOL SetAttribute(HPS hps, LONG PresentationSpace::*attribute, Check check) {
+  return WithSpace(hps, BOOL(FALSE), [&](PresentationSpace& ps) {
+    std::optional<LONG> value = check(ps);
+    if (value) ps.*attribute = *value;
+    return value.has_value();
+  });
+}
+
 }  // namespace
 
 uint16_t LineStyle(LONG lineType) { return kLineStyles[lineType]; }
@@ -92,61 +103,55 @@ using namespace pm;
 extern "C" {
 
 BOOL GpiSetMix(HPS hps, LONG lMixMode) {
-  return WithSpace(hps, BOOL(FALSE), [&](PresentationSpace& ps) {
-    if (!ValidMix(lMixMode)) return FALSE;
-    ps.mix = lMixMode == FM_DEFAULT ? FM_OVERPAINT : lMixMode;
-    return TRUE;
+  return SetAttribute(hps, &PresentationSpace::mix, [&](const PresentationSpace&) -> std::optional<LONG> {
+    if (!ValidMix(lMixMode)) return std::nullopt;
+    return lMixMode == FM_DEFAULT ? FM_OVERPAINT : lMixMode;
   });
 }
 
 LONG GpiQueryMix(HPS hps) { return WithSpace(hps, FM_ERROR, [](PresentationSpace& ps) { return ps.mix; }); }
 
 BOOL GpiSetBackColor(HPS hps, LONG lColor) {
-  return WithSpace(hps, BOOL(FALSE), [&](PresentationSpace& ps) {
-    if (!ColorOf(ps, lColor)) return FALSE;
-    ps.backColor = lColor;
-    return TRUE;
+  return SetAttribute(hps, &PresentationSpace::backColor, [&](const PresentationSpace& ps) -> std::optional<LONG> {
+    if (!ColorOf(ps, lColor)) return std::nullopt;
+    return lColor;
   });
 }
 
 LONG GpiQueryBackColor(HPS hps) { return WithSpace(hps, LONG(CLR_ERROR), [](PresentationSpace& ps) { return ps.backColor; }); }
 
 BOOL GpiSetBackMix(HPS hps, LONG lMixMode) {
-  return WithSpace(hps, BOOL(FALSE), [&](PresentationSpace& ps) {
-    if (!ValidBackMix(lMixMode)) return FALSE;
-    ps.backMix = lMixMode == BM_DEFAULT ? BM_LEAVEALONE : lMixMode;
-    return TRUE;
+  return SetAttribute(hps, &PresentationSpace::backMix, [&](const PresentationSpace&) -> std::optional<LONG> {
+    if (!ValidBackMix(lMixMode)) return std::nullopt;
+    return lMixMode == BM_DEFAULT ? BM_LEAVEALONE : lMixMode;
   });
 }
 
 LONG GpiQueryBackMix(HPS hps) { return WithSpace(hps, BM_ERROR, [](PresentationSpace& ps) { return ps.backMix; }); }
 
 BOOL GpiSetPattern(HPS hps, LONG lPatternSymbol) {
-  return WithSpace(hps, BOOL(FALSE), [&](PresentationSpace& ps) {
+  return SetAttribute(hps, &PresentationSpace::pattern, [&](const PresentationSpace&) -> std::optional<LONG> {
     LONG symbol = lPatternSymbol == PATSYM_DEFAULT ? PATSYM_SOLID : lPatternSymbol;
-    if (!FindPattern(symbol)) return FALSE;
-    ps.pattern = symbol;
-    return TRUE;
+    if (!FindPattern(symbol)) return std::nullopt;
+    return symbol;
   });
 }
 
 LONG GpiQueryPattern(HPS hps) { return WithSpace(hps, PATSYM_ERROR, [](PresentationSpace& ps) { return ps.pattern; }); }
 
 BOOL GpiSetLineType(HPS hps, LONG lLineType) {
-  return WithSpace(hps, BOOL(FALSE), [&](PresentationSpace& ps) {
-    if (lLineType < LINETYPE_DEFAULT || lLineType > LINETYPE_ALTERNATE) return FALSE;
-    ps.lineType = lLineType == LINETYPE_DEFAULT ? LINETYPE_SOLID : lLineType;
-    return TRUE;
+  return SetAttribute(hps, &PresentationSpace::lineType, [&](const PresentationSpace&) -> std::optional<LONG> {
+    if (lLineType < LINETYPE_DEFAULT || lLineType > LINETYPE_ALTERNATE) return std::nullopt;
+    return lLineType == LINETYPE_DEFAULT ? LINETYPE_SOLID : lLineType;
   });
 }
 
 LONG GpiQueryLineType(HPS hps) { return WithSpace(hps, LINETYPE_ERROR, [](PresentationSpace& ps) { return ps.lineType; }); }
 
 BOOL GpiSetLineWidth(HPS hps, FIXED fxLineWidth) {
-  return WithSpace(hps, BOOL(FALSE), [&](PresentationSpace& ps) {
-    if (fxLineWidth < 0) return FALSE;
-    ps.lineWidth = fxLineWidth == LINEWIDTH_DEFAULT ? LINEWIDTH_NORMAL : fxLineWidth;
-    return TRUE;
+  return SetAttribute(hps, &PresentationSpace::lineWidth, [&](const PresentationSpace&) -> std::optional<LONG> {
+    if (fxLineWidth < 0) return std::nullopt;
+    return fxLineWidth == LINEWIDTH_DEFAULT ? LINEWIDTH_NORMAL : fxLineWidth;
   });
 }
 
