@@ -6,7 +6,8 @@
 // and nothing else may leak.
 TEST(PlatformDosExports, AreExactlyTheInterface) {
   const std::set<std::string> expected = {
-      "DosAsyncTimer", "DosBeep", "DosCloseMuxWaitSem", "DosCreateMuxWaitSem", "DosOpenMuxWaitSem",
+      "DosAllocMem", "DosAsyncTimer", "DosError", "DosFreeMem", "DosFreeModule", "DosLoadModule",
+      "DosQueryModuleName", "DosQueryProcAddr", "DosBeep", "DosCloseMuxWaitSem", "DosCreateMuxWaitSem", "DosOpenMuxWaitSem",
       "DosStartTimer", "DosStopTimer", "DosWaitMuxWaitSem", "DosClose", "DosCreatePipe", "DosCreateThread", "DosDupHandle", "DosEnterCritSec",
       "DosExecPgm", "DosExit", "DosExitCritSec", "DosGetInfoBlocks", "DosKillThread", "DosOpen",
       "DosQueryEventSem", "DosQueryFileInfo", "DosQueryFSInfo", "DosSearchPath", "DosSetFileInfo",
