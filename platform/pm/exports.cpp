@@ -127,6 +127,8 @@ const char* const pmExportedFunctions[] = {
     "PrfQueryProfileData",
     "PrfWriteProfileData",
     "WinCreateObject",
+    "WinQueryObject",
+    "WinDestroyObject",
     "WinCreateHelpInstance",
     "WinDestroyHelpInstance",
     "WinAssociateHelpInstance",

@@ -1249,6 +1249,11 @@ extern "C" {
 // no host program (PlatHostProgram) is stored without a menu entry.
 PM_EXPORT HOBJECT WinCreateObject(PCSZ pszClassName, PCSZ pszTitle, PCSZ pszSetupString,
                                   PCSZ pszLocation, ULONG ulFlags);
+// The stored object with this id ("<OR_MAIN>"); 0 when there is none.
+PM_EXPORT HOBJECT WinQueryObject(PCSZ pszObjectID);
+// Removes the object and its menu entries. FALSE for a handle this process
+// was not given, or a folder that still holds objects.
+PM_EXPORT BOOL WinDestroyObject(HOBJECT hObject);
 
 #ifdef __cplusplus
 }  // extern "C"

@@ -200,4 +200,10 @@ bool PublishObject(const DesktopObject& object, const FolderLookup& lookup) {
   return Write(DesktopEntryPath(object.id), *entry);
 }
 
+void WithdrawObject(const std::string& id) {
+  Remove(DesktopEntryPath(id));
+  Remove(DirectoryEntryPath(id));
+  Remove(MergedMenuPath(id));
+}
+
 }  // namespace pm::wps
