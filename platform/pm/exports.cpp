@@ -129,6 +129,7 @@ const char* const pmExportedFunctions[] = {
     "WinCreateObject",
     "WinQueryObject",
     "WinDestroyObject",
+    "PlatQueryObjectSetup",
     "WinCreateHelpInstance",
     "WinDestroyHelpInstance",
     "WinAssociateHelpInstance",

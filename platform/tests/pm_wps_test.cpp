@@ -108,6 +108,10 @@ TEST_F(DesktopObjects, DestroyedObjectsLeaveStoreAndMenu) {
   ASSERT_NE(WinCreateObject("WPProgram", "Other", "OBJECTID=<XY_OTHER>;EXENAME=C:\\Orbitane\\tools\\ping.exe;",
                             "<WP_DESKTOP>", CO_UPDATEIFEXISTS), 0u);
   EXPECT_EQ(WinQueryObject("<OR_NONE>"), 0u);
+  char setup[512];
+  ASSERT_EQ(PlatQueryObjectSetup("<OR_PING>", setup, sizeof setup), TRUE);
+  EXPECT_STREQ(setup, "EXENAME=C:\\Orbitane\\tools\\ping.exe;PROGTYPE=PM;STARTUPDIR=C:\\Orbitane\\tools;");
+  EXPECT_EQ(PlatQueryObjectSetup("<OR_PING>", setup, 10), FALSE) << "too small a buffer";
   EXPECT_EQ(WinDestroyObject(0), FALSE);
   HOBJECT folder = WinQueryObject("<OR_MAIN>");
   ASSERT_NE(folder, 0u);

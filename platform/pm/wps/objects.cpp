@@ -1,5 +1,6 @@
-// WinCreateObject, WinQueryObject and WinDestroyObject: stores the object under its id, then shows it in the host
-// desktop's menu; destroying takes it out of both.
+// WinCreateObject, WinQueryObject and WinDestroyObject: stores the object
+// under its id, then shows it in the host desktop's menu; destroying takes
+// it out of both.
 #include "desktopstore.h"
 #include "menuentry.h"
 #include "setupstring.h"
@@ -8,6 +9,7 @@
 
 #include <platform/pm.h>
 
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -118,4 +120,16 @@ BOOL WinDestroyObject(HOBJECT hObject) {
   if (!lock.Held() || HoldsObjects(directory, id)) return FALSE;
   WithdrawObject(id);
   return RemoveObject(directory, id);
+}
+
+BOOL PlatQueryObjectSetup(PCSZ pszObjectID, PSZ pszSetup, ULONG cbSetup) {
+  if (!pszObjectID || !IsObjectId(pszObjectID) || !pszSetup || cbSetup == 0) return FALSE;
+  std::string directory = DesktopDirectory();
+  DesktopObject object;
+  if (directory.empty() || LoadObject(directory, pszObjectID, object) != Stored::Loaded) return FALSE;
+  std::string setup;
+  for (const auto& [key, value] : object.setup) setup += key + "=" + value + ";";
+  if (setup.size() >= cbSetup) return FALSE;
+  std::memcpy(pszSetup, setup.c_str(), setup.size() + 1);
+  return TRUE;
 }
