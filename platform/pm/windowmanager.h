@@ -161,6 +161,7 @@ struct Pointer {
 struct Bitmap {
   LONG cx = 0, cy = 0;
   std::vector<uint32_t> pixels;  // 0xAARRGGBB, top row first
+  HPS space = NULLHANDLE;        // the memory space it is set in
 };
 
 
@@ -182,6 +183,14 @@ struct PresentationSpace {
   LONG lineType = LINETYPE_SOLID;
   FIXED lineWidth = LINEWIDTH_NORMAL;
   ARCPARAMS arcParams{1, 1, 0, 0};
+  // A memory space draws into a surface of its own, the size of the bitmap
+  // set in it (none until one is); the others draw on the screen.
+  std::unique_ptr<display::Framebuffer> surface;
+  HBITMAP bitmap = NULLHANDLE;
+  // Made by GpiCreatePS: lives until GpiDestroyPS. One on a window's device
+  // context follows the window, its clip and origin worked out at each call.
+  bool created = false;
+  bool followsWindow = false;
 };
 
 class WindowManager {

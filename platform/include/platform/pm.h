@@ -1101,6 +1101,7 @@ PM_EXPORT BOOL WinDestroyPointer(HPOINTER hptr);
 // space is not valid, or the size (its own or the one asked for) is not 1
 // to 4096 pixels either way.
 PM_EXPORT HBITMAP GpiLoadBitmap(HPS hps, HMODULE hmod, ULONG id, LONG width, LONG height);
+// FALSE while the bitmap is set in a memory space.
 PM_EXPORT BOOL GpiDeleteBitmap(HBITMAP hbm);
 // Draws the part pwrcSrc of the bitmap (all of it when null; in the
 // bitmap's coordinates, origin at its bottom left) with that part's bottom
