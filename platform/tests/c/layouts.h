@@ -22,6 +22,12 @@ extern const size_t cLayoutSizes[];
 // A window procedure written in C that answers what the message macros read
 // from its parameters, as two 16-bit values chosen by msg (see messages.c).
 MRESULT EXPENTRY CMessageProbe(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// The window calls made from C (see wincalls.c): a bit for each that
+// answered as it should.
+ULONG CRectangleCalls(void);
+ULONG CMenuAndDialogCalls(HWND hwndMenu, ULONG idItem, HWND hwndDlg, ULONG idCheck);
+// The children counted in the second byte.
+ULONG CEnumerationAndInputCalls(HAB hab, HWND hwndParent);
 #ifdef __cplusplus
 }
 #endif
