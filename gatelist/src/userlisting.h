@@ -1,0 +1,12 @@
+#pragma once
+// The lines -list and -show print for a user: name, home directory, read
+// drives and write drives, never the hash. As text the fields are separated
+// by tabs and the drives are letters separated by blanks ("C D"); as JSON a
+// line is one object, {"name":...,"home":...,"read":"CD","write":""}, its
+// strings converted from the system code page to UTF-8.
+#include <string>
+
+#include "record.h"
+
+std::string UserLine(const PasswordRecord& record);
+std::string UserJsonLine(const PasswordRecord& record);
