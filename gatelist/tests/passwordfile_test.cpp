@@ -1,4 +1,5 @@
 // PasswordFile, StringList and the temporary names, in a temporary drive map.
+#include <testing/fileattributes.h>
 #include <testing/tempdrives.h>
 
 #include <gtest/gtest.h>
@@ -113,6 +114,17 @@ TEST_F(PasswordFileTest, RewritesKeepTheFilesMode) {
   fs::permissions(drives.Host('C', "ftpd/Ftpd.pas"), fs::perms(0640));
   ASSERT_EQ(file.RemoveUser("bob"), 1);
   EXPECT_EQ(fs::status(drives.Host('C', "ftpd/Ftpd.pas")).permissions(), fs::perms(0640));
+  EXPECT_EQ(Bytes(), "ann|AAx|c:\\a|0|0\r\n");
+}
+
+TEST_F(PasswordFileTest, RewritesKeepTheFilesAttributes) {
+  Write("ann|AAx|c:\\a|0|0\r\nbob|BBx|c:\\b|0|0\r\n");
+  std::string host = drives.Host('C', "ftpd/Ftpd.pas");
+  ASSERT_TRUE(testing_support::SetAttribute(host, "user..SUBJECT", "FTP users"));
+  ASSERT_TRUE(testing_support::GrantUser(host, 65534));
+  auto before = testing_support::CarriedAttributes(host);
+  ASSERT_EQ(file.RemoveUser("bob"), 1);
+  EXPECT_EQ(testing_support::CarriedAttributes(host), before);
   EXPECT_EQ(Bytes(), "ann|AAx|c:\\a|0|0\r\n");
 }
 

@@ -42,6 +42,7 @@ APIRET CopyIntoPlace(const std::string& from, const struct stat& st, const std::
   platform::ReplaceOptions options;
   options.mode = CopyMode(st);
   options.keepOwner = false;
+  options.keepAttributes = false;
   options.replaceExisting = replace;
   options.syncNewFile = false;
   platform::FileReplacement copy(to, options);

@@ -6,10 +6,14 @@
 #include <stdio.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -52,6 +56,44 @@ void SyncDirectory(const std::string& directory) {
   // sync a directory at all.
   fsync(fd);
   close(fd);
+}
+
+// The extended attributes a replacement carries over: the user's own, and
+// the access control list, which the kernel keeps as an attribute too.
+bool IsCarriedAttribute(std::string_view name) {
+  return name.starts_with("user.") || name == "system.posix_acl_access";
+}
+
+// The names of path's attributes, NUL-separated; none where the file system
+// has no attributes at all.
+bool ListAttributes(const std::string& path, std::vector<char>& names) {
+  for (;;) {
+    ssize_t size = llistxattr(path.c_str(), nullptr, 0);
+    if (size < 0 && (errno == ENOTSUP || errno == ENOSYS)) size = 0;
+    if (size < 0) return false;
+    names.resize(size_t(size));
+    if (size == 0) return true;
+    size = llistxattr(path.c_str(), names.data(), names.size());
+    if (size < 0 && errno == ERANGE) continue;  // grew in between
+    if (size < 0) return false;
+    names.resize(size_t(size));
+    return true;
+  }
+}
+
+// The value of one attribute; false with errno set when it cannot be read
+// (ENODATA when it went in between).
+bool ReadAttribute(const std::string& path, const char* name, std::vector<char>& value) {
+  for (;;) {
+    ssize_t size = lgetxattr(path.c_str(), name, nullptr, 0);
+    if (size < 0) return false;
+    value.resize(size_t(size));
+    size = lgetxattr(path.c_str(), name, value.data(), value.size());
+    if (size < 0 && errno == ERANGE) continue;
+    if (size < 0) return false;
+    value.resize(size_t(size));
+    return true;
+  }
 }
 
 // Puts the temporary file at target only when nothing is there yet.
@@ -109,7 +151,8 @@ FileReplacement::FileReplacement(const std::string& path, ReplaceOptions options
       return;
     }
     existed_ = S_ISREG(st.st_mode);
-    if (existed_ && options_.writableOnly && faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+    int needed = (options_.writableOnly ? W_OK : 0) | (options_.readableOnly ? R_OK : 0);
+    if (existed_ && needed != 0 && faccessat(AT_FDCWD, target_.c_str(), needed, AT_EACCESS) != 0) {
       Fail(errno);
       return;
     }
@@ -180,9 +223,26 @@ bool FileReplacement::Commit() {
   return true;
 }
 
+bool FileReplacement::CopyAttributes() {
+  std::vector<char> names;
+  if (!ListAttributes(target_, names)) return false;
+  std::vector<char> value;
+  for (size_t at = 0; at < names.size(); at += std::strlen(names.data() + at) + 1) {
+    const char* name = names.data() + at;
+    if (!IsCarriedAttribute(name)) continue;
+    if (!ReadAttribute(target_, name, value)) {
+      if (errno == ENODATA) continue;
+      return false;
+    }
+    if (fsetxattr(fd_, name, value.data(), value.size(), 0) != 0) return false;
+  }
+  return true;
+}
+
 // Every step that can still fail comes before the rename.
 bool FileReplacement::Install() {
   if (stream_ != nullptr && std::fflush(stream_) != 0) return false;
+  if (existed_ && options_.keepAttributes && !CopyAttributes()) return false;
   if (existed_ && options_.keepOwner) {
     struct stat st;
     if (fstat(fd_, &st) != 0) return false;

@@ -3,6 +3,7 @@
 #include "dos/hostfiles.h"
 
 #include <platform/pm.h>
+#include <testing/fileattributes.h>
 #include <testing/tempdrives.h>
 
 #include <signal.h>
@@ -198,6 +199,18 @@ TEST_F(Profiles, WhatCannotBeAProfileIsRefusedAndLeftAlone) {
 // A child writing a large value is killed half-way through the new file
 // (the file size limit's signal ends it as it writes past the limit): the
 // profile keeps its old value, and the next write goes through.
+TEST_F(Profiles, AWriteKeepsTheFilesAttributes) {
+  HINI hini = PrfOpenProfile(NULLHANDLE, "C:\\test.ini");
+  ASSERT_TRUE(PrfWriteProfileString(hini, "App", "Key", "old"));
+  ASSERT_TRUE(testing_support::SetAttribute(Host("test.ini"), "user..LONGNAME", "Settings"));
+  ASSERT_TRUE(testing_support::GrantUser(Host("test.ini"), 65534));
+  auto before = testing_support::CarriedAttributes(Host("test.ini"));
+  ASSERT_TRUE(PrfWriteProfileString(hini, "App", "Key", "new"));
+  PrfCloseProfile(hini);
+  EXPECT_EQ(testing_support::CarriedAttributes(Host("test.ini")), before);
+  EXPECT_EQ(Reread("App", "Key"), "new");
+}
+
 TEST_F(Profiles, WriteKilledHalfWayLeavesTheOldProfile) {
   HINI hini = PrfOpenProfile(NULLHANDLE, "C:\\test.ini");
   ASSERT_TRUE(PrfWriteProfileString(hini, "App", "Key", "old"));

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -24,23 +25,46 @@ constexpr long TransferSize = 4096;
 constexpr long SaveFailed = EOF;
 
 // Only a plain file is read: opening a FIFO would wait for a writer, and a
-// device need never end.
-std::FILE* OpenPlainTextFile(const char* file) {
+// device need never end; those, and a name that is not there, load as no
+// text. False for a file that is there but cannot be read, and for a name
+// too long to be one: the editor then keeps its text.
+bool OpenPlainTextFile(const char* file, std::FILE*& in) {
+  in = nullptr;
   char host[PATH_MAX];
+  APIRET rc = PlatHostPath(file, host, sizeof host);
+  if (rc == ERROR_BUFFER_OVERFLOW) return false;
   struct stat info;
-  if (PlatHostPath(file, host, sizeof host) != NO_ERROR || stat(host, &info) != 0 || !S_ISREG(info.st_mode))
-    return nullptr;
-  return PlatFopen(file, "r");
+  if (rc != NO_ERROR) return true;
+  if (stat(host, &info) != 0) return errno == ENOENT || errno == ENOTDIR;
+  if (!S_ISREG(info.st_mode)) return true;
+  in = PlatFopen(file, "r");
+  return in != nullptr;
+}
+
+// How the editors save: a file they could not have read, or that its owner
+// protected from writing, stays as it is, and a link stays a link to the
+// file that takes the text.
+platform::ReplaceOptions SaveOptions() {
+  platform::ReplaceOptions options;
+  options.writableOnly = true;
+  options.readableOnly = true;
+  options.throughLinks = true;
+  return options;
 }
 
 }  // namespace
 
-void C_EDITOR::Load(const char* file) {
+bool C_EDITOR::Load(const char* file) {
+  std::FILE* in;
+  if (!OpenPlainTextFile(file, in)) {
+    if (status) status->Text("Cannot open %s", file);
+    return false;
+  }
   Delete(0, BufferLength());
   WinSendMsg(editor, MLM_FORMAT, MPFROMLONG(MLFIE_CFTEXT), nullptr);
   DisableRefresh();
   if (status) status->Text("Loading...");
-  if (std::FILE* in = OpenPlainTextFile(file)) {
+  if (in) {
     char chunk[ChunkSize] = "";
     size_t length = 0;
     char line[LineSize];
@@ -66,6 +90,7 @@ void C_EDITOR::Load(const char* file) {
   Select(0, 0);
   EnableRefresh();
   if (status) status->Text("Loading Complete...");
+  return true;
 }
 
 // The text of a line without its line end, exported in pieces of the
@@ -89,10 +114,7 @@ long C_EDITOR::Save(const char* file) {
   // until then, and after a failure, it keeps its old text.
   char host[PATH_MAX];
   if (PlatHostPath(file, host, sizeof host) != NO_ERROR) return SaveFailed;
-  // A file its owner protected from writing stays as it is.
-  platform::ReplaceOptions options;
-  options.writableOnly = true;
-  platform::FileReplacement replacement(host, options);
+  platform::FileReplacement replacement(host, SaveOptions());
   if (!replacement.IsOpen()) return SaveFailed;
 
   long lines = NumberOfLines();
@@ -106,5 +128,7 @@ long C_EDITOR::Save(const char* file) {
     replacement.Write(text);
     replacement.Write("\r\n");
   }
+  // The text is exported with CR LF again, as Load left it.
+  WinSendMsg(editor, MLM_FORMAT, MPFROMLONG(MLFIE_CFTEXT), nullptr);
   return replacement.Commit() ? 0 : SaveFailed;
 }

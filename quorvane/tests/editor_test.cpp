@@ -3,13 +3,16 @@
 
 #include "windowfixture.h"
 
+#include <testing/fileattributes.h>
 #include <testing/ordinaryuser.h>
 #include <testing/tempdir.h>
 #include <testing/tempdrives.h>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -229,6 +232,63 @@ TEST_F(EditorTest, LoadReportsToTheStatusLineAndLeavesAMissingFileEmpty) {
   EXPECT_EQ(WindowText(status.window), "Loading Complete...");
 }
 
+TEST_F(EditorTest, AFileThatCannotBeReadKeepsTheTextAndCannotBeSavedOver) {
+  Plant("secret.txt", "theirs\r\n");
+  // Its owner may write it but not read it; its directory would let it be replaced.
+  chmod(drives.Host('C', "secret.txt").c_str(), 0200);
+  ASSERT_TRUE(testing_support::OrdinaryUser::Own(std::filesystem::path(drives.Root('C')).parent_path()));
+  C_STATUS status(parent);
+  C_EDITOR e(parent, 77);
+  e.status = &status;
+  e.Delete(0, e.BufferLength());
+  e.Insert("mine");
+  {
+    testing_support::OrdinaryUser user;
+    EXPECT_FALSE(e.Load("secret.txt"));
+    EXPECT_EQ(Text(e), "mine");
+    EXPECT_EQ(WindowText(status.window), "Cannot open secret.txt");
+    EXPECT_EQ(e.Save("secret.txt"), EOF);
+  }
+  chmod(drives.Host('C', "secret.txt").c_str(), 0600);
+  EXPECT_EQ(FileBytes(drives.Host('C', "secret.txt")), "theirs\r\n");
+
+  // A name too long for a file is refused whole, never cut to another's.
+  std::string tooLong = "C:\\" + std::string(300, 'n');
+  EXPECT_FALSE(e.Load(tooLong.c_str()));
+  EXPECT_EQ(Text(e), "mine");
+  EXPECT_EQ(WindowText(status.window), "Cannot open " + tooLong);
+  EXPECT_EQ(e.Save(tooLong.c_str()), EOF);
+  EXPECT_TRUE(e.Load("C:\\missing.txt")) << "a file not there yet is a new, empty text";
+  EXPECT_EQ(Text(e), "");
+}
+
+TEST_F(EditorTest, SavingThroughALinkKeepsTheLink) {
+  std::filesystem::create_directory(drives.Host('C', "real"));
+  Plant("real/notes.txt", "old\r\n");
+  ASSERT_EQ(symlink("real/notes.txt", drives.Host('C', "notes.txt").c_str()), 0);
+  C_EDITOR e(parent, 77);
+  ASSERT_TRUE(e.Load("notes.txt"));
+  e.Insert("new ");
+  EXPECT_EQ(e.Save("notes.txt"), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(drives.Host('C', "notes.txt")));
+  EXPECT_EQ(FileBytes(drives.Host('C', "real/notes.txt")), "new old\r\n");
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(drives.Host('C', "real"))) ++files;
+  EXPECT_EQ(files, 1) << "no temporary file left beside the target";
+}
+
+TEST_F(EditorTest, AfterSaveTheTextIsStillExportedWithCrLf) {
+  C_EDITOR e(parent, 77);
+  e.Delete(0, e.BufferLength());
+  e.Insert("a\nb\n");
+  ASSERT_EQ(e.Save("C:\\out.txt"), 0);
+  char buffer[64] = "";
+  e.TransferBuffer(buffer, sizeof buffer);
+  long start = 0, count = e.BufferLength();
+  long exported = e.ExportBuffer(&start, &count);
+  EXPECT_EQ(std::string(buffer, static_cast<size_t>(std::max(exported, 0L))), "a\r\nb\r\n");
+}
+
 TEST_F(EditorTest, SaveThenLoadGivesBackACrLfFileByteForByte) {
   std::string crlf = Lines(250, "\r\n") + "\r\n\r\nafter two blank lines\r\n";
   Plant("in.txt", crlf);
@@ -242,6 +302,20 @@ TEST_F(EditorTest, SaveThenLoadGivesBackACrLfFileByteForByte) {
   fromLf.Load("lf.txt");
   EXPECT_EQ(fromLf.Save("lf.txt"), 0);  // in place of the file it came from
   EXPECT_EQ(FileBytes(drives.Host('C', "lf.txt")), crlf);
+}
+
+TEST_F(EditorTest, SaveKeepsTheFilesAttributes) {
+  Plant("notes.txt", "old\r\n");
+  std::string host = drives.Host('C', "notes.txt");
+  ASSERT_TRUE(testing_support::SetAttribute(host, "user..TYPE", std::string("\xfd\xff\x0a\x00Plain Text", 14)));
+  ASSERT_TRUE(testing_support::GrantUser(host, 65534));
+  auto before = testing_support::CarriedAttributes(host);
+  C_EDITOR e(parent, 77);
+  e.Load("notes.txt");
+  e.Insert("new ");
+  EXPECT_EQ(e.Save("notes.txt"), 0);
+  EXPECT_EQ(FileBytes(host), "new old\r\n");
+  EXPECT_EQ(testing_support::CarriedAttributes(host), before);
 }
 
 TEST_F(EditorTest, SaveWritesEveryLineWholeWithItsLineEnd) {

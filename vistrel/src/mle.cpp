@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -39,13 +40,18 @@ std::optional<std::string> HostPath(const char* file) {
   return std::string(host);
 }
 
-// Opens a regular file for reading in text mode; null for anything else, so
-// that a FIFO or a device never blocks the window's thread.
-std::unique_ptr<FILE, FileCloser> OpenTextFile(const char* file) {
-  std::optional<std::string> host = HostPath(file);
+// Opens a regular file for reading in text mode. A name that is no regular
+// file loads as no text (a FIFO or a device would block the window's
+// thread); false when a file is there but cannot be read, or the name is too
+// long for one, so that the text on the screen stays.
+bool OpenTextFile(const char* file, std::unique_ptr<FILE, FileCloser>& in) {
+  char host[PATH_MAX];
+  APIRET rc = PlatHostPath(file, host, sizeof host);
+  if (rc != NO_ERROR) return rc != ERROR_BUFFER_OVERFLOW;
   struct stat info;
-  if (!host || stat(host->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
-  return std::unique_ptr<FILE, FileCloser>(PlatFopen(file, "r"));
+  if (stat(host, &info) != 0) return errno == ENOENT || errno == ENOTDIR;
+  if (S_ISREG(info.st_mode)) in.reset(PlatFopen(file, "r"));
+  return !S_ISREG(info.st_mode) || in;
 }
 
 }  // namespace
@@ -128,12 +134,17 @@ long C_MLE::Column(long line) { return ControlResult(SendMsg(MLM_CHARFROMLINE, M
 
 long C_MLE::NumberOfLines() { return ControlResult(SendMsg(MLM_QUERYLINECOUNT, nullptr, nullptr)); }
 
-void C_MLE::Load(C_STATUS* status, const char* file) {
+bool C_MLE::Load(C_STATUS* status, const char* file) {
+  std::unique_ptr<FILE, FileCloser> in;
+  if (!OpenTextFile(file, in)) {
+    if (status) status->Text("Cannot open %s", file);
+    return false;
+  }
   Delete(0, BufferLength());
   SendMsg(MLM_FORMAT, MPFROMLONG(MLFIE_CFTEXT), nullptr);
   DisableRefresh();
   ShowStatus(status, "Loading...");
-  if (std::unique_ptr<FILE, FileCloser> in = OpenTextFile(file)) {
+  if (in) {
     std::string pending;
     pending.reserve(3000);
     char line[kLineBuffer];
@@ -156,15 +167,19 @@ void C_MLE::Load(C_STATUS* status, const char* file) {
   Select(0, 0);
   EnableRefresh();
   ShowStatus(status, "Loading Complete...");
+  return true;
 }
 
-void C_MLE::Save(C_STATUS* status, const char* file) {
+bool C_MLE::Save(C_STATUS* status, const char* file) {
   // The file is replaced only once all of it is written: a failure on the
   // way leaves the old one as it was.
   std::unique_ptr<platform::FileReplacement> out;
-  // A file its owner protected from writing stays as it is.
+  // A file that could not have been loaded, or that its owner protected
+  // from writing, stays as it is; a link keeps leading to the file saved.
   platform::ReplaceOptions options;
   options.writableOnly = true;
+  options.readableOnly = true;
+  options.throughLinks = true;
   if (std::optional<std::string> host = HostPath(file))
     out = std::make_unique<platform::FileReplacement>(*host, options);
   long lines = NumberOfLines();
@@ -190,7 +205,10 @@ void C_MLE::Save(C_STATUS* status, const char* file) {
     if (i == lines - 1 && line.empty()) break;
     written = out->Write(line) && out->Write("\r\n");
   }
+  // Exports give CR LF again, as after Load.
+  SendMsg(MLM_FORMAT, MPFROMLONG(MLFIE_CFTEXT), nullptr);
   if (written) written = out->Commit();
   if (written) ShowStatus(status, "Save complete");
   else if (status) status->Text("Cannot save %s", file);
+  return written;
 }

@@ -8,7 +8,9 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -175,6 +177,53 @@ TEST_F(Mle, ASaveThatFailsLeavesTheOldFileAndSaysSo) {
   }
   EXPECT_EQ(Read("protected.txt"), "protected\r\n");
   EXPECT_EQ(spy.texts, (std::vector<std::string>{"Saving file...", "Cannot save C:\\protected.txt"}));
+}
+
+TEST_F(Mle, AFileThatCannotBeReadKeepsTheTextAndCannotBeSavedOver) {
+  Write("secret.txt", "theirs\r\n");
+  // Its owner may write it but not read it; its directory would let it be replaced.
+  chmod(drives.Host('C', "secret.txt").c_str(), 0200);
+  ASSERT_TRUE(testing_support::OrdinaryUser::Own(std::filesystem::path(drives.Root('C')).parent_path()));
+  mle->Insert("mine");
+  std::string tooLong = "C:\\" + std::string(300, 'n');
+  {
+    testing_support::OrdinaryUser user;
+    TextSpy spy(status->Window());
+    EXPECT_FALSE(mle->Load(&*status, "C:\\secret.txt"));
+    EXPECT_EQ(Content(), "mine");
+    EXPECT_FALSE(mle->Save(&*status, "C:\\secret.txt"));
+    EXPECT_FALSE(mle->Load(&*status, tooLong.c_str())) << "a name too long is refused, never cut";
+    EXPECT_EQ(Content(), "mine");
+    ASSERT_EQ(spy.texts.size(), 4u);
+    EXPECT_EQ(spy.texts[3].substr(0, 20), "Cannot open C:\\nnnnn") << "the status line holds what fits of it";
+    spy.texts.pop_back();
+    EXPECT_EQ(spy.texts, (std::vector<std::string>{"Cannot open C:\\secret.txt", "Saving file...",
+                                                   "Cannot save C:\\secret.txt"}));
+  }
+  chmod(drives.Host('C', "secret.txt").c_str(), 0600);
+  EXPECT_EQ(Read("secret.txt"), "theirs\r\n");
+}
+
+TEST_F(Mle, SavingThroughALinkKeepsTheLinkAndExportsStayCrLf) {
+  std::filesystem::create_directory(drives.Host('C', "real"));
+  Write("real/notes.txt", "old\r\n");
+  ASSERT_EQ(symlink("real/notes.txt", drives.Host('C', "notes.txt").c_str()), 0);
+  ASSERT_TRUE(mle->Load(nullptr, "C:\\notes.txt"));
+  mle->Insert("new ");
+  EXPECT_TRUE(mle->Save(nullptr, "C:\\notes.txt"));
+  EXPECT_TRUE(std::filesystem::is_symlink(drives.Host('C', "notes.txt")));
+  EXPECT_EQ(Read("real/notes.txt"), "new old\r\n");
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(drives.Host('C', "real")))
+    left.push_back(entry.path().filename());
+  EXPECT_EQ(left, (std::vector<std::string>{"notes.txt"})) << "no temporary file left beside the target";
+
+  char buffer[64] = "";
+  mle->TransferBuffer(buffer, sizeof buffer);
+  long start = 0, count = mle->BufferLength();
+  long exported = mle->ExportBuffer(&start, &count);
+  EXPECT_EQ(std::string(buffer, static_cast<size_t>(std::max(exported, 0L))), "new old\r\n")
+      << "exported as after Load";
 }
 
 TEST_F(Mle, FindFirstAndFindNextSelectMatchesAndBeepWhenThereIsNone) {

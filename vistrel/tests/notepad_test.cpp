@@ -36,22 +36,28 @@ class Notepad : public ::testing::Test {
   void SetUp() override {
     fs::create_directory(drive);
     std::ofstream(drive / "notes.txt", std::ios::binary) << "first line\r\nsecond line\r\n";
+    Start({});
+  }
+
+  void TearDown() override { Stop(); }
+
+  void Start(const std::vector<std::string>& args) {
     // The program's current directory is C:\, where its log goes.
     fs::path before = fs::current_path();
     fs::current_path(drive);
-    notepad = testing_support::StartProgram(VISTREL_NOTEPAD, {},
+    notepad = testing_support::StartProgram(VISTREL_NOTEPAD, args,
                                             {"OS2_DRIVES=C=" + drive.string(), "OS2_DISPLAY=headless",
                                              "OS2_AUTOMATION=" + socket, "OS2_BEEPLOG=" + beeps.string()});
     fs::current_path(before);
     ASSERT_GT(notepad, 0);
     ASSERT_TRUE(Call("idle", {}, "10")["idle"]);
   }
-
-  void TearDown() override {
+  void Stop() {
     if (notepad > 0) {
       kill(notepad, SIGKILL);
       testing_support::WaitProgram(notepad);
     }
+    notepad = -1;
   }
 
   Json Call(const std::string& op, const std::vector<std::string>& fields = {}, const std::string& wait = "0") {
@@ -205,6 +211,23 @@ TEST_F(Notepad, ASaveAsThatFailsLeavesTheTextWithItsFile) {
   EXPECT_EQ(Status(), "Save complete");
   EXPECT_EQ(Bytes("notes.txt"), "new first line\r\nsecond line\r\n");
   EXPECT_TRUE(fs::is_directory(drive / "folder"));
+}
+
+TEST_F(Notepad, ANameTooLongIsRefusedWithABoxAndNeverCut) {
+  // Cut to 255 characters it would name this file.
+  const std::string cut = std::string(250, 'n') + ".txt";
+  std::ofstream(drive / cut, std::ios::binary) << "another file\r\n";
+  const std::string named = "C:\\" + cut + "-and-more";
+  Stop();
+  Start({named});
+  Json boxes = Call("msgboxes")["msgboxes"];
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0]["text"].get<std::string>().rfind("Cannot open C:\\nnnn", 0), 0u) << boxes[0]["text"];
+  Call("answer", {"hwnd=" + std::to_string(boxes[0]["hwnd"].get<unsigned long>()), "button=OK"});
+  Idle();
+  EXPECT_EQ(Content(Id(kEditorId)), "");
+  EXPECT_NE(Find("text=Notepad - (new text)"), "0") << "no file taken on";
+  EXPECT_EQ(Bytes(cut), "another file\r\n");
 }
 
 TEST_F(Notepad, ClosingWithUnsavedChangesAsksFirst) {

@@ -4,7 +4,8 @@
 // and renamed over it; the directory is then synced so that the rename lasts
 // too. Readers and a process killed half-way see either the old content or
 // all of the new, never a mixture, and a replacement that fails or is given
-// up leaves no temporary file behind.
+// up leaves no temporary file behind. A file that is replaced keeps its
+// extended attributes (every "user." name) and its access control list.
 #include <platform/types.h>
 
 #include <sys/types.h>
@@ -30,12 +31,21 @@ struct ReplaceOptions {
   // link leads to, writing the temporary file beside it, and keep the link.
   // Off: a link there is itself replaced.
   bool throughLinks = false;
+  // A file that exists hands its extended attributes and access control list
+  // to the result; when they cannot be read or written the replacement
+  // fails. Off: the result has only what the caller gives it (a copy takes
+  // its source's).
+  bool keepAttributes = true;
   // Off: Commit fails with EEXIST rather than replace a file that exists.
   bool replaceExisting = true;
   // On: a file that exists and that the caller may not write is left as it
   // is (EACCES), as opening it for writing would refuse; its directory alone
   // would let it be replaced.
   bool writableOnly = false;
+  // On: a file that exists and that the caller may not read is left as it
+  // is (EACCES): an editor that could not load it would replace a text it
+  // never showed.
+  bool readableOnly = false;
   // Off: a file that did not exist is put in place without waiting for the
   // disk. For copies, whose content is still at its source; a file that is
   // replaced is always flushed, since its old content is gone after.
@@ -80,6 +90,7 @@ class FileReplacement {
  private:
   bool Fail(int error);
   bool CreateTemporary();
+  bool CopyAttributes();
   bool Durable() const { return existed_ || options_.syncNewFile; }
   bool Install();
   void Discard();

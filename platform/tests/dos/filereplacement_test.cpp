@@ -3,6 +3,7 @@
 #include "hostfiles.h"
 
 #include <platform/filereplacement.h>
+#include <testing/fileattributes.h>
 #include <testing/ordinaryuser.h>
 #include <testing/tempdir.h>
 
@@ -86,6 +87,51 @@ TEST_F(Replacement, KeepsTheModeOfAFileAndGivesANewOneTheAskedMode) {
   EXPECT_EQ(Stat(At("secret")).st_mode & 07777, 0600u);
   EXPECT_EQ(Stat(At("plain")).st_mode & 07777, 0644u) << "the umask applies to a new file";
   EXPECT_EQ(Stat(At("kept")).st_mode & 07777, 0751u);
+}
+
+TEST_F(Replacement, KeepsExtendedAttributesAndTheAccessList) {
+  using testing_support::CarriedAttributes;
+  WriteHostFile(At("data"), "old");
+  chmod(At("data").c_str(), 0640);
+  ASSERT_TRUE(testing_support::SetAttribute(At("data"), "user..SUBJECT", "minutes"));
+  ASSERT_TRUE(testing_support::SetAttribute(At("data"), "user.TORVELD.FTPDC.READ", std::string("bob\0al", 6)));
+  ASSERT_TRUE(testing_support::GrantUser(At("data"), 65534));
+  auto before = CarriedAttributes(At("data"));
+  ASSERT_EQ(before.size(), 3u);
+  mode_t mode = Stat(At("data")).st_mode & 07777;
+
+  ASSERT_TRUE(ReplaceFile(At("data"), "new"));
+  EXPECT_EQ(ReadHostFile(At("data")), "new");
+  EXPECT_EQ(CarriedAttributes(At("data")), before);
+  EXPECT_EQ(Stat(At("data")).st_mode & 07777, mode);
+
+  ReplaceOptions through;
+  through.throughLinks = true;
+  ASSERT_EQ(symlink("data", At("link").c_str()), 0);
+  ASSERT_TRUE(ReplaceFile(At("link"), "newer", through));
+  EXPECT_EQ(CarriedAttributes(At("data")), before) << "the file behind a link keeps them too";
+
+  ReplaceOptions fresh;
+  fresh.keepAttributes = false;
+  ASSERT_TRUE(ReplaceFile(At("data"), "bare", fresh));
+  EXPECT_TRUE(CarriedAttributes(At("data")).empty());
+}
+
+TEST_F(Replacement, AttributesThatCannotBeReadLeaveTheFile) {
+  WriteHostFile(At("data"), "old");
+  ASSERT_TRUE(testing_support::SetAttribute(At("data"), "user..TYPE", "Plain Text"));
+  // Its owner can write it but not read it, so not read its attributes.
+  chmod(At("data").c_str(), 0200);
+  ASSERT_TRUE(testing_support::OrdinaryUser::Own(directory.path()));
+  testing_support::OrdinaryUser user;
+  FileReplacement replacement(At("data"));
+  ASSERT_TRUE(replacement.Write("new"));
+  EXPECT_FALSE(replacement.Commit());
+  EXPECT_EQ(replacement.Error(), EACCES);
+  EXPECT_EQ(Listing(), std::set<std::string>{"data"});
+  chmod(At("data").c_str(), 0600);
+  EXPECT_EQ(ReadHostFile(At("data")), "old");
+  EXPECT_EQ(testing_support::CarriedAttributes(At("data")).at("user..TYPE"), "Plain Text");
 }
 
 TEST_F(Replacement, ALinkIsReplacedOrFollowedAsAsked) {

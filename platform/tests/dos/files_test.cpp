@@ -51,10 +51,12 @@ TEST_F(Files, CopyCopiesDataModeAndAttributes) {
 TEST_F(Files, CopyReplacesOnlyWhenAsked) {
   WriteHostFile(C("new.txt"), "new");
   WriteHostFile(C("old.txt"), "old");
+  ASSERT_EQ(setxattr(C("old.txt").c_str(), "user.OLD", "x", 1, 0), 0);
   EXPECT_EQ(DosCopy("new.txt", "OLD.TXT", 0), ERROR_FILE_EXISTS);
   EXPECT_EQ(ReadHostFile(C("old.txt")), "old");
   EXPECT_EQ(DosCopy("new.txt", "OLD.TXT", DCPY_EXISTING), NO_ERROR);
   EXPECT_EQ(ReadHostFile(C("old.txt")), "new");
+  EXPECT_EQ(getxattr(C("old.txt").c_str(), "user.OLD", nullptr, 0), -1) << "a copy has its source's attributes only";
   EXPECT_EQ(Listing(drives.Root('C')), (std::set<std::string>{"new.txt", "old.txt"}));
 }
 

@@ -51,12 +51,16 @@ class C_EDITOR {
   // Replaces the text by the file's (a text file with CR LF or LF line
   // ends; lines of more than 511 characters arrive as several lines), the
   // cursor at the start. A status line, when set, shows "Loading..." and
-  // then "Loading Complete...". A file that cannot be read leaves the
-  // editor empty.
-  QUORVANE_EXPORT void Load(const char* file);
+  // then "Loading Complete...". A name that is no file (missing, a
+  // directory, a FIFO) leaves the editor empty. A file that is there but
+  // cannot be read, or a name too long for a file, leaves the text as it
+  // was and the status line showing "Cannot open <file>": false.
+  QUORVANE_EXPORT bool Load(const char* file);
   // Writes the text to the file, every line (empty ones too) ended by CR LF,
   // in place of the file's old text, which stays whole when the file cannot
-  // be written. 0, or EOF when nothing was saved.
+  // be written. A file that cannot be read or written stays as it is; a
+  // symbolic link stays one, and the file it leads to takes the text. 0, or
+  // EOF when nothing was saved.
   QUORVANE_EXPORT long Save(const char* file);
 
   // The editor window, for the library's own use.

@@ -13,9 +13,10 @@ int main(int argc, char** argv) {
   {
     C_NOTEPAD notepad;
     notepad.Create();
-    if (argc > 1) notepad.Open(argv[1]);
     notepad.SetSizePosition(60, 60, 640, 480);
     notepad.Show();
+    // Shown first, so that a box saying the file cannot be opened has its window.
+    if (argc > 1) notepad.Open(argv[1]);
     result = application.Run();
   }
   return result;

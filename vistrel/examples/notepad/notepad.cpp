@@ -131,20 +131,38 @@ MRESULT C_NOTEPAD::MsgClose(void*, void*) {
 }
 
 void C_NOTEPAD::Open(const char* file) {
-  std::snprintf(fileName, sizeof fileName, "%s", file);
+  // A name cut to fit would be another file's.
+  if (std::strlen(file) >= sizeof fileName) {
+    status->Text("Cannot open %s: the name is too long", file);
+    ShowError();
+    return;
+  }
   loading = 0;
   loadTotal = FileSize(file);
   ShowProgress(*progress, 0, loadTotal);
   loadingNotepad = this;
   editorProcedure = WinSubclassWindow(editor->Window(), WatchLoading);
-  editor->Load(&*status, fileName);
+  bool loaded = editor->Load(&*status, file);
   WinSubclassWindow(editor->Window(), editorProcedure);
   loadingNotepad = nullptr;
-  ShowProgress(*progress, loadTotal, loadTotal);
   loading = -1;
+  // The text on the screen stays with the file it came from.
+  if (!loaded) {
+    ShowError();
+    Log("Could not open", file);
+    return;
+  }
+  std::snprintf(fileName, sizeof fileName, "%s", file);
+  ShowProgress(*progress, loadTotal, loadTotal);
   modified = false;
   ShowTitle();
   Log("Opened", fileName);
+}
+
+void C_NOTEPAD::ShowError() {
+  char text[320];
+  status->GetText(text, sizeof text);
+  WinMessageBox(HWND_DESKTOP, window, text, "Notepad", 0, MB_OK | MB_ERROR);
 }
 
 void C_NOTEPAD::Loaded(long characters) {
@@ -155,10 +173,7 @@ void C_NOTEPAD::Loaded(long characters) {
 }
 
 void C_NOTEPAD::SaveTo(const char* file) {
-  editor->Save(&*status, file);
-  char outcome[64] = "";
-  status->GetText(outcome, sizeof outcome);
-  bool saved = std::strcmp(outcome, "Save complete") == 0;
+  bool saved = editor->Save(&*status, file);
   // The text stays with its file until another has taken it.
   if (saved) {
     if (file != fileName) std::snprintf(fileName, sizeof fileName, "%s", file);

@@ -45,6 +45,8 @@ class C_NOTEPAD : public C_WINDOW_STD {
 
  private:
   void SaveTo(const char* file);
+  // A box with what the status line says went wrong.
+  void ShowError();
   // True when there is nothing unsaved or the person let it go (or saved).
   bool MayDiscard();
   void ShowTitle();

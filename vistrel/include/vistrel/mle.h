@@ -45,11 +45,17 @@ class VISTREL_EXPORT C_MLE : public C_WINDOW_CHILD {
   long NumberOfLines();
   // Replaces the text by the file's (lines cut at 511 characters); the
   // status line, when given, shows "Loading..." and "Loading Complete...".
-  void Load(C_STATUS* status, const char* file);
+  // A name that is no file (missing, a directory, a FIFO) gives an empty
+  // text. A file that is there but cannot be read, or a name too long for a
+  // file, leaves the text as it was and the status line showing "Cannot
+  // open <file>": false.
+  bool Load(C_STATUS* status, const char* file);
   // Writes the text to the file, each line ending with CR LF, replacing the
   // file in one step; the status line, when given, shows "Saving file..."
-  // and then "Save complete" or why the file could not be written.
-  void Save(C_STATUS* status, const char* file);
+  // and then "Save complete" or why the file could not be written. A file
+  // that cannot be read or written stays as it is; a symbolic link stays
+  // one, and the file it leads to takes the text. True when it was saved.
+  bool Save(C_STATUS* status, const char* file);
 
  protected:
   MLE_SEARCHDATA searchData;
