@@ -348,7 +348,11 @@ int PrintUsers(const Command& command) {
   int readable = PasswordFile(command.passwordFile).VisitUsers([&](const PasswordRecord& record) {
     if (command.show && record.user != shown) return true;
     found = true;
-    pending.append(command.json ? UserJsonLine(record) : UserLine(record)).append("\n");
+    if (command.json)
+      AppendUserJsonLine(pending, record);
+    else
+      AppendUserLine(pending, record);
+    pending += '\n';
     if (pending.size() >= 64 * 1024) {
       std::cout << pending;
       pending.clear();

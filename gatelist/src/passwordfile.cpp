@@ -14,8 +14,6 @@
 
 #include <platform/filereplacement.h>
 
-#include <unordered_set>
-
 namespace {
 
 constexpr size_t WriteBlock = 1024 * 1024;
@@ -205,11 +203,10 @@ int PasswordFile::VisitUsers(const std::function<bool(const PasswordRecord&)>& v
   if (!OpenForReading(host)) return -1;
   LineReader lines(*rdbuf());
   std::string_view line;
-  std::unordered_set<std::string> seen;
   bool more = true;
   while (more && lines.Next(line)) {
     PasswordRecord record = ParseRecord(line);
-    if (!record.user.empty() && seen.emplace(record.user).second) more = visit(record);
+    if (!record.user.empty()) more = visit(record);
   }
   close();
   return 1;

@@ -41,9 +41,10 @@ class PasswordFile : public std::fstream {
   // change keeps the user's method and a new user gets DES (see
   // NewPasswordHash).
   void HashNewPasswordsWith(HashMethod method) { newPasswordMethod = method; }
-  // Hands each user's first record, the one a login finds, to visit in the
-  // file's order until visit returns false; a line without a user name is no
-  // record. A missing file has none. -1 when the file cannot be read, else 1.
+  // Hands each record to visit in the file's order until visit returns
+  // false; a line without a user name is no record. A name that a hand edit
+  // gave twice comes at each of its records, the first being the one a login
+  // finds. A missing file has none. -1 when the file cannot be read, else 1.
   int VisitUsers(const std::function<bool(const PasswordRecord&)>& visit);
 
  private:

@@ -8,5 +8,6 @@
 
 #include "record.h"
 
-std::string UserLine(const PasswordRecord& record);
-std::string UserJsonLine(const PasswordRecord& record);
+// Each appends the line, without its line end, to out.
+void AppendUserLine(std::string& out, const PasswordRecord& record);
+void AppendUserJsonLine(std::string& out, const PasswordRecord& record);

@@ -14,7 +14,8 @@ namespace {
 const std::string AllDrives = "A B C D E F G H I J K L M N O P Q R S T U V W X Y Z";
 
 // A hand-edited file: blank lines, records with fields missing, LF and CR LF
-// line ends, hashes of every kind, a name given twice, a byte of the code
+// line ends, hashes of every kind, a name given twice (the first record is
+// the one that logs in and that -show prints), a byte of the code
 // page above ASCII, a tab and a quote in a home, and a last line, without its
 // line end, too long for what the server reads of it.
 struct OddFile {
@@ -34,7 +35,7 @@ struct OddFile {
 
 }  // namespace
 
-TEST_F(Gatelist, ListShowsEveryUserOnceInTheFileOrderWithoutHashes) {
+TEST_F(Gatelist, ListShowsEveryRecordInTheFileOrderWithoutHashes) {
   OddFile odd;
   WritePasswordFile(odd.bytes);
   const std::string text = "bob\tc:\\ftp\\bob\tA C\t\n"
@@ -42,6 +43,7 @@ TEST_F(Gatelist, ListShowsEveryUserOnceInTheFileOrderWithoutHashes) {
                            "half\t\t\t\n"
                            "yes\tc:\\ftp\\yes\t" + AllDrives + "\tZ\n"
                            "locked\tc:\\ftp\\\"locked\"\t" + AllDrives + "\t\n"
+                           "bob\tc:\\elsewhere\t\t\n"
                            "jos\x82\tc:\\a\tb\tC\tC\n"
                            "long\t" + odd.longHome + "\t\t\n";
   const std::string json = "{\"name\":\"bob\",\"home\":\"c:\\\\ftp\\\\bob\",\"read\":\"AC\",\"write\":\"\"}\n"
@@ -51,6 +53,7 @@ TEST_F(Gatelist, ListShowsEveryUserOnceInTheFileOrderWithoutHashes) {
                            "\"write\":\"Z\"}\n"
                            "{\"name\":\"locked\",\"home\":\"c:\\\\ftp\\\\\\\"locked\\\"\","
                            "\"read\":\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\",\"write\":\"\"}\n"
+                           "{\"name\":\"bob\",\"home\":\"c:\\\\elsewhere\",\"read\":\"\",\"write\":\"\"}\n"
                            "{\"name\":\"jos\xc3\xa9\",\"home\":\"c:\\\\a\\u0009b\",\"read\":\"C\",\"write\":\"C\"}\n"
                            "{\"name\":\"long\",\"home\":\"" + odd.longHome.substr(0, 2) + "\\\\" +
                            odd.longHome.substr(3) + "\",\"read\":\"\",\"write\":\"\"}\n";
