@@ -1,99 +1,144 @@
 #include "unpack.h"
 
-#include <platform/crt.h>
+#include "treebeneath.h"
+
 #include <platform/dos.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
-#include <zip.h>
+#include <unistd.h>
 
-#include <memory>
-#include <string_view>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
-// A member name that leaves the directory it is unpacked in: absolute (a
-// leading separator or a drive), or with a ".." component. Both separators
-// count, whatever system made the archive.
-const char* EscapingName(std::string_view name) {
-  if (name.empty()) return nullptr;
-  if (name[0] == '/' || name[0] == '\\' || (name.size() > 1 && name[1] == ':')) return "an absolute member name";
-  size_t start = 0;
+constexpr size_t kChunk = 1 << 20;
+
+UnpackResult NotWritten(const std::string& path, int error) {
+  if (error == ENOSPC || error == EDQUOT) return UnpackFailure(kUnpackDiskFull, "the disk is full", path);
+  return UnpackFailure(kUnpackRefused, path + " cannot be written (" + std::strerror(error) + ")");
+}
+
+bool HostPath(const std::string& os2, std::string& host) {
+  char buffer[4096];
+  if (PlatHostPath(os2.c_str(), buffer, sizeof buffer) != NO_ERROR) return false;
+  host = buffer;
+  return true;
+}
+
+// A name beside the file that no other run of ours uses at the same time.
+std::string TemporaryName() {
+  static std::atomic<unsigned> next{0};
+  return ".unpacking-" + std::to_string(getpid()) + "-" + std::to_string(next++);
+}
+
+// The member's bytes into the descriptor; what went wrong when not all.
+UnpackResult Copy(zip_t* zip, const CheckedArchive::Member& member, int fd, std::vector<char>& buffer) {
+  zip_file_t* file = zip_fopen_index(zip, member.index, 0);
+  if (!file) return UnpackFailure(kUnpackDamaged, "the archive is damaged", member.path + ": " + zip_strerror(zip));
+  UnpackResult result = UnpackSuccess();
   for (;;) {
-    size_t end = name.find_first_of("/\\", start);
-    if (name.substr(start, end - start) == "..") return "a member name that climbs out with \"..\"";
-    if (end == std::string_view::npos) return nullptr;
-    start = end + 1;
+    zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
+    if (n < 0) {
+      // The check sum is compared as the last bytes are read.
+      result = UnpackFailure(kUnpackDamaged, "the archive is damaged", member.path + ": " + zip_file_strerror(file));
+      break;
+    }
+    if (n == 0) break;
+    const char* at = buffer.data();
+    while (n > 0) {
+      ssize_t written = write(fd, at, static_cast<size_t>(n));
+      if (written < 0 && errno == EINTR) continue;
+      if (written < 0) {
+        zip_fclose(file);
+        return NotWritten(member.path, errno);
+      }
+      at += written;
+      n -= written;
+    }
   }
+  zip_fclose(file);
+  return result;
 }
 
-// The name as a status line may show it: control characters as '?'.
-std::string Shown(std::string_view name) {
-  std::string shown(name);
-  for (char& c : shown)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  return shown;
+// The member as a file in the directory, by way of a temporary there that
+// is renamed over whatever has the name (a link is replaced, not followed).
+UnpackResult WriteFile(zip_t* zip, const CheckedArchive::Member& member, int directory, const std::string& leaf,
+                       std::vector<char>& buffer) {
+  std::string temporary;
+  int fd = -1;
+  do {
+    temporary = TemporaryName();
+    fd = openat(directory, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  } while (fd < 0 && errno == EEXIST);
+  if (fd < 0) return NotWritten(member.path, errno);
+  UnpackResult result = Copy(zip, member, fd, buffer);
+  const timespec times[2] = {{member.mtime, 0}, {member.mtime, 0}};
+  if (result.ok && (fchmod(fd, member.mode) != 0 || futimens(fd, times) != 0)) result = NotWritten(member.path, errno);
+  if (close(fd) != 0 && result.ok) result = NotWritten(member.path, errno);
+  if (result.ok && renameat(directory, temporary.c_str(), directory, leaf.c_str()) != 0)
+    result = NotWritten(member.path, errno);
+  if (!result.ok) unlinkat(directory, temporary.c_str(), 0);
+  return result;
 }
 
-struct ZipCloser {
-  void operator()(zip_t* zip) const { zip_discard(zip); }
-};
-
-std::string ReasonOfExit(int code) {
-  switch (code) {
-    case -1: return "the unpacking program could not be started";
-    case 2:
-    case 3: return "the archive is damaged";
-    case 9: return "the archive was not found";
-    case 50: return "the disk is full";
-    case 51: return "the archive ends too early";
-    case 80: return "the unpacking was interrupted";
-    case 81: return "the archive uses a method the unpacking program does not know";
-    case 82: return "the archive is encrypted";
-    default: return "the unpacking program ended with code " + std::to_string(code);
+// Every member into the directory at base in the tree; the directories the
+// archive names get their times once nothing more is written into them.
+UnpackResult UnpackMembers(const CheckedArchive& archive, TreeBeneath& tree, const std::string& base) {
+  std::vector<char> buffer(kChunk);
+  std::string why;
+  auto inBase = [&](const std::string& path) { return base.empty() || path.empty() ? base + path : base + "/" + path; };
+  if (tree.Directory(base, why) < 0) return UnpackFailure(kUnpackRefused, why);
+  for (const CheckedArchive::Member& member : archive.Members()) {
+    size_t slash = member.path.rfind('/');
+    std::string parent = slash == std::string::npos ? "" : member.path.substr(0, slash);
+    int directory = tree.Directory(inBase(member.directory ? member.path : parent), why);
+    if (directory < 0) return UnpackFailure(kUnpackRefused, why);
+    if (member.directory) continue;
+    UnpackResult written = WriteFile(archive.Zip(), member, directory, member.path.substr(slash + 1), buffer);
+    if (!written.ok) return written;
   }
+  for (const CheckedArchive::Member& member : archive.Members()) {
+    if (!member.directory) continue;
+    const timespec times[2] = {{member.mtime, 0}, {member.mtime, 0}};
+    int directory = tree.Directory(inBase(member.path), why);
+    if (directory < 0) return UnpackFailure(kUnpackRefused, why);
+    futimens(directory, times);
+  }
+  return UnpackSuccess();
+}
+
+UnpackResult Open(CheckedArchive& archive, const char* name) {
+  std::string host;
+  if (!HostPath(name, host)) return UnpackFailure(kUnpackRefused, "the archive's name is not valid");
+  return archive.Open(host);
 }
 
 }  // namespace
 
-std::string RefuseArchive(const char* archive) {
-  char host[4096];
-  if (PlatHostPath(archive, host, sizeof host) != NO_ERROR) return "the archive's name is not valid";
-  struct stat st;
-  if (stat(host, &st) != 0) return "the archive is missing";
-  if (!S_ISREG(st.st_mode)) return "the archive is not a file";
-  int error = 0;
-  std::unique_ptr<zip_t, ZipCloser> zip(zip_open(host, ZIP_RDONLY, &error));
-  if (!zip) {
-    zip_error_t why;
-    zip_error_init_with_code(&why, error);
-    std::string text = std::string("the archive cannot be read (") + zip_error_strerror(&why) + ")";
-    zip_error_fini(&why);
-    return text;
-  }
-  zip_int64_t count = zip_get_num_entries(zip.get(), 0);
-  for (zip_int64_t i = 0; i < count; ++i) {
-    const char* name = zip_get_name(zip.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
-    if (!name) return "the archive cannot be read (a member has no name)";
-    if (const char* why = EscapingName(name)) return std::string("the archive holds ") + why + ": " + Shown(name);
-    zip_uint8_t system = 0;
-    zip_uint32_t attributes = 0;
-    // Every system that keeps a Unix mode keeps it in the high half; a
-    // link there is refused whichever system the archive names.
-    if (zip_file_get_external_attributes(zip.get(), static_cast<zip_uint64_t>(i), 0, &system, &attributes) == 0 &&
-        ((attributes >> 16) & S_IFMT) == S_IFLNK)
-      return "the archive holds a symbolic link: " + Shown(name);
-  }
-  return {};
+UnpackResult CheckArchive(const char* archive) {
+  CheckedArchive checked;
+  return Open(checked, archive);
 }
 
-UnpackResult Unpack(const char* program, const char* archive, const char* directory) {
-  UnpackResult result;
-  std::string path = std::string(directory) + "\\" + archive;
-  result.reason = RefuseArchive(path.c_str());
-  if (!result.reason.empty()) return result;
-  const char* argv[] = {program, "-o", archive, nullptr};
-  result.code = PlatRunUnattended(program, argv, directory);
-  result.ok = result.code == 0;
-  if (!result.ok) result.reason = ReasonOfExit(result.code);
-  return result;
+UnpackResult Unpack(const char* archive, const char* target, const char* below) {
+  CheckedArchive checked;
+  UnpackResult result = Open(checked, archive);
+  if (!result.ok) return result;
+  // A drive alone stands for its root.
+  std::string os2Target = std::string(target) + (std::string_view(target).ends_with('\\') ? "" : "\\");
+  std::string hostTarget, hostBelow;
+  if (!HostPath(os2Target, hostTarget) || (*below && !HostPath(os2Target + below, hostBelow)))
+    return UnpackFailure(kUnpackRefused, std::string(target) + " is not a valid directory name");
+  int top = open(hostTarget.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (top < 0) return UnpackFailure(kUnpackRefused, std::string(target) + " cannot be entered (" + std::strerror(errno) + ")");
+  TreeBeneath tree(top);
+  // below as the host spells it, since the layer matches names without
+  // regard to case.
+  return UnpackMembers(checked, tree, *below ? hostBelow.substr(hostBelow.rfind('/') + 1) : "");
 }

@@ -1,22 +1,16 @@
 #pragma once
-// Unpacking an archive with the unpacking program of the medium. The
-// archive is looked at first: one that holds a symbolic link, an absolute
-// member name or a member that climbs out with ".." is refused before
-// anything of it is unpacked, since a link from one archive would let the
-// next one write outside the target. The program then runs with an
-// argument vector, in the directory that receives the members, with its
-// standard input at end of file, and its exit status decides.
-#include <string>
+// Unpacking an archive in the installer itself, from the one reading of it
+// that its check made (see checkedarchive.h). Every file and directory is
+// made beneath the directory it is unpacked in without following a link;
+// each file is written to a temporary beside it and renamed into place once
+// its check sum agrees, so a bad member leaves no partial file and the file
+// it would have replaced stays as it was. No program is run to unpack.
+#include "checkedarchive.h"
 
-// Why the archive (an OS/2 path) must not be unpacked, or empty when it may.
-std::string RefuseArchive(const char* archive);
+// Why the archive (an OS/2 path) must not be unpacked; ok when it may.
+UnpackResult CheckArchive(const char* archive);
 
-struct UnpackResult {
-  bool ok = false;
-  int code = -1;       // the program's exit code; -1 when it did not run
-  std::string reason;  // for the person, when not ok
-};
-
-// Runs "program -o archive" in the directory (OS/2 paths; the archive's
-// name is taken in that directory).
-UnpackResult Unpack(const char* program, const char* archive, const char* directory);
+// Unpacks the archive (an OS/2 path) into the directory below the target
+// (an OS/2 directory; below is one name, or empty for the target itself).
+// A link where below or a member's directory goes is refused, not followed.
+UnpackResult Unpack(const char* archive, const char* target, const char* below);

@@ -51,11 +51,13 @@ const char* UnusableTarget(std::string_view target) {
 }
 
 // A failed unpack in the status field ("base.zip:Installation failed: the
-// disk is full") and the log, with the unpacking program's exit code.
+// disk is full") and the log, with the unpacking's code and what exactly
+// was wrong.
 bool Reported(const char* what, const UnpackResult& result) {
   if (result.ok) return true;
   Status(Format("%s:Installation failed: %s\n", what, result.reason.c_str()).c_str());
   installer.log->Write("Install:UnzipFailed:%d:%s", result.code, result.reason.c_str());
+  if (!result.detail.empty()) installer.log->Write("Install:UnzipDetail:%s", result.detail.c_str());
   return false;
 }
 
@@ -107,15 +109,12 @@ void Run(HWND dialog, const RunPlan& plan) {
   log.Write("Install:Source:%s", unzip.c_str());
   rc = DosCopy(unzip.c_str(), "unzip.exe", DCPY_EXISTING);
   log.Write("Install:UnzipCopy:%d", static_cast<int>(rc));
-  const std::string program = Format("%s\\unzip.exe", target);
   bool complete = true;
 
   if (!StopAsked()) {
     Status("Unpacking base programs\n");
-    DosCopy(Format("%s\\base.zip", source).c_str(), Format("%s\\base.zip", target).c_str(), DCPY_EXISTING);
     log.Write("Install:unzip:%s", Format("cmd.exe /c %s\\unzip.exe -o base.zip", target).c_str());
-    complete &= Reported("base.zip", Unpack(program.c_str(), "base.zip", directory.c_str()));
-    DosForceDelete("base.zip");
+    complete &= Reported("base.zip", Unpack(Format("%s\\base.zip", source).c_str(), directory.c_str(), ""));
   }
 
   if (!StopAsked()) {
@@ -124,10 +123,8 @@ void Run(HWND dialog, const RunPlan& plan) {
     DosCreateDir(tools.c_str(), nullptr);
     DosSetCurrentDir(tools.c_str());
     log.Write("Install CD:%s", tools.c_str());
-    DosCopy(Format("%s\\tools.zip", source).c_str(), "tools.zip", DCPY_EXISTING);
     log.Write("Install unzip tools:%s", Format("cmd.exe /c %s\\unzip -o tools.zip", target).c_str());
-    complete &= Reported("tools.zip", Unpack(Format("%s\\unzip", target).c_str(), "tools.zip", tools.c_str()));
-    DosForceDelete("tools.zip");
+    complete &= Reported("tools.zip", Unpack(Format("%s\\tools.zip", source).c_str(), directory.c_str(), "tools"));
   }
 
   if (!StopAsked()) {
@@ -187,18 +184,15 @@ int InstallApplication(HWND dialog, const char* source, const char* target, cons
   // its archive cannot write. A copy that an interrupted run left behind
   // holds them (the archive's may stand in <name>.svr by now): it is kept.
   std::string svr = Format("%s.svr", application), saved = Format("%s\\%s.svr.bak", target, application);
-  std::string zip = Format("%s.zip", application);
   if (!Exists(saved) && Exists(svr) && DosCopy(svr.c_str(), saved.c_str(), DCPY_EXISTING) != NO_ERROR) {
     Status(Format("%s:Installation failed: the settings could not be saved in %s\n", application, saved.c_str()).c_str());
     installer.log->Write("Install:SettingsNotSaved:%s", saved.c_str());
     BackToTarget(target);
     return -1;
   }
-  DosCopy(Format("%s\\%s.zip", source, application).c_str(), zip.c_str(), DCPY_EXISTING);
-  UnpackResult unpacked = Unpack(Format("%s\\unzip.exe", target).c_str(), zip.c_str(), directory.c_str());
+  UnpackResult unpacked = Unpack(Format("%s\\%s.zip", source, application).c_str(), target, application);
   installer.log->Write("unzip:%s", Format("cmd.exe /c %s\\unzip.exe -o %s.zip", target, application).c_str());
   bool ok = Reported(application, unpacked);
-  DosForceDelete(zip.c_str());
   // The saved copy goes only once it is back in place.
   if (Exists(saved)) {
     if (DosCopy(saved.c_str(), svr.c_str(), DCPY_EXISTING) != NO_ERROR) {

@@ -8,9 +8,7 @@
 #include <platform/crt.h>
 #include <platform/dos.h>
 
-#include <fcntl.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,31 +40,23 @@ int ExitCode(int status) {
   return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
 }
 
-struct SpawnOptions {
-  bool wait = true;
-  const char* directory = nullptr;  // host path; the current one when null
-  bool unattended = false;          // input at end of file, no controlling terminal
-};
-
 // Starts host program with argv (in UTF-8); waits, or leaves the program in
 // a session of its own with a thread that collects its end.
-int Spawn(const std::string& program, const std::vector<std::string>& argv, const SpawnOptions& options) {
+int Spawn(const std::string& program, const std::vector<std::string>& argv, bool wait) {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
-  if (!options.wait || options.unattended) posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+  if (!wait) posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (options.directory) posix_spawn_file_actions_addchdir_np(&actions, options.directory);
-  if (options.unattended) posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   pid_t pid;
   int rc = posix_spawn(&pid, program.c_str(), &actions, &attr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   if (rc != 0) return -1;
-  if (!options.wait) {
+  if (!wait) {
     std::thread([pid] {
       int status;
       while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -93,7 +83,7 @@ int RunProgram(const std::vector<CommandWord>& words, size_t first, bool wait) {
   const CodePage& page = Layer().codePage;
   std::vector<std::string> argv = {*program};
   for (size_t i = first + 1; i < words.size(); ++i) argv.push_back(page.ToHost(words[i].text));
-  int rc = Spawn(*program, argv, {.wait = wait});
+  int rc = Spawn(*program, argv, wait);
   return rc == -1 ? Refuse(words[first].text, "cannot be started") : rc;
 }
 
@@ -155,19 +145,7 @@ int PlatSpawnv(PCSZ program, PCSZ const argv[], BOOL32 wait) {
   std::string host;
   std::vector<std::string> args;
   if (!HostCommand(program, argv, host, args)) return -1;
-  return Spawn(host, args, {.wait = wait != FALSE});
-}
-
-int PlatRunUnattended(PCSZ program, PCSZ const argv[], PCSZ directory) {
-  char hostDirectory[4096];
-  struct stat st;
-  if (directory && (PlatHostPath(directory, hostDirectory, sizeof hostDirectory) != NO_ERROR ||
-                    stat(hostDirectory, &st) != 0 || !S_ISDIR(st.st_mode)))
-    return -1;
-  std::string host;
-  std::vector<std::string> args;
-  if (!HostCommand(program, argv, host, args)) return -1;
-  return Spawn(host, args, {.wait = true, .directory = directory ? hostDirectory : nullptr, .unattended = true});
+  return Spawn(host, args, wait != FALSE);
 }
 
 APIRET PlatHostProgram(PCSZ program, char* hostPath, ULONG cbHostPath) {

@@ -1,12 +1,19 @@
 #include "handles.h"
 
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <unordered_map>
 
 namespace sock {
 
-HostSocket::~HostSocket() { ::close(descriptor); }
+HostSocket::HostSocket(int descriptor)
+    : descriptor(descriptor), closed(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+HostSocket::~HostSocket() {
+  ::close(descriptor);
+  if (closed >= 0) ::close(closed);
+}
 
 namespace {
 

@@ -11,7 +11,7 @@
 namespace sock {
 
 struct HostSocket {
-  explicit HostSocket(int descriptor) : descriptor(descriptor) {}
+  explicit HostSocket(int descriptor);
   // The descriptor goes with the last user of the socket, so that a thread
   // still receiving never reads from a descriptor that soclose handed back
   // to the host for reuse.
@@ -25,16 +25,20 @@ struct HostSocket {
   enum class Layer { Plain, Tls, Broken };
 
   int descriptor;
+  // Readable once the handle is closed, so that every wait on the socket
+  // ends, a connect under way too (shutting a socket down does not end that).
+  int closed;
   // Bytes taken from the host (decrypted, with TLS) ahead of the caller's receives.
   std::mutex receiving;
   std::unique_ptr<char[]> ahead;
   size_t aheadStart = 0;
   size_t aheadEnd = 0;
 
+  // Held by a send for its length, so that the records of two sends never
+  // mix; receives do not wait for it.
+  std::mutex sending;
+
   std::atomic<Layer> layer{Layer::Plain};
-  // OpenSSL takes one call at a time on a session: a send waits while a
-  // receive of another thread is under way.
-  std::mutex tlsUse;
   std::unique_ptr<TlsSession> tls;
 
   // Monotonic nanoseconds after which no wait goes on; 0 for none.

@@ -5,6 +5,7 @@
 #include "waits.h"
 
 #include <netinet/in.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,10 +25,8 @@ ssize_t Take(HostSocket& socket, char* data, size_t length) {
   switch (socket.layer) {
     case HostSocket::Layer::Plain:
       return ReceiveRaw(socket, data, length);
-    case HostSocket::Layer::Tls: {
-      std::lock_guard guard(socket.tlsUse);
+    case HostSocket::Layer::Tls:
       return socket.tls->Receive(socket, data, length);
-    }
     case HostSocket::Layer::Broken:
       break;
   }
@@ -88,7 +87,7 @@ int send(int handle, const char* data, int length, int flags) {
       return static_cast<int>(SendRaw(*socket, data, static_cast<size_t>(length), flags));
     case HostSocket::Layer::Tls: {
       if (flags != 0) return -1;
-      std::lock_guard guard(socket->tlsUse);
+      std::lock_guard guard(socket->sending);
       return socket->tls->Send(*socket, data, static_cast<size_t>(length));
     }
     case HostSocket::Layer::Broken:
@@ -115,10 +114,10 @@ int shutdown(int handle, int how) {
   static constexpr int hostHow[] = {SHUT_RD, SHUT_WR, SHUT_RDWR};
   if (how < 0 || how > 2) return -1;
   // The peer learns that the session ends, unless another thread is in the
-  // middle of a transfer: shutting the socket down is what ends that one.
-  if (how != 0 && socket->layer == HostSocket::Layer::Tls && socket->tlsUse.try_lock()) {
+  // middle of a send: shutting the socket down is what ends that one.
+  if (how != 0 && socket->layer == HostSocket::Layer::Tls && socket->sending.try_lock()) {
     socket->tls->Shutdown(*socket);
-    socket->tlsUse.unlock();
+    socket->sending.unlock();
   }
   return ::shutdown(socket->descriptor, hostHow[how]) < 0 ? -1 : 0;
 }
@@ -127,7 +126,7 @@ int StartTls(int handle, const char* host) {
   auto socket = Find(handle);
   if (!socket) return TLS_FAILED;
   std::lock_guard receiving(socket->receiving);
-  std::lock_guard using_(socket->tlsUse);
+  std::lock_guard sending(socket->sending);
   if (socket->layer != HostSocket::Layer::Plain) return TLS_FAILED;
   // Bytes that came before the handshake would be handed out as if they had
   // come over TLS: whoever sent them ahead of the server's handshake is not
@@ -159,6 +158,7 @@ int soclose(int handle) {
   // Wakes every thread that waits on the socket; the descriptor itself is
   // closed when the last of them is done with it.
   ::shutdown(socket->descriptor, SHUT_RDWR);
+  ::eventfd_write(socket->closed, 1);
   return 0;
 }
 

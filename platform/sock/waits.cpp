@@ -28,9 +28,9 @@ bool WaitReady(HostSocket& socket, short events) {
       // Rounded up, so that a wake-up never comes before the deadline.
       timeout = static_cast<int>(std::min<int64_t>((left + 999999) / 1000000, INT_MAX));
     }
-    pollfd ready{socket.descriptor, events, 0};
-    int result = ::poll(&ready, 1, timeout);
-    if (result > 0) return true;
+    pollfd ready[] = {{socket.descriptor, events, 0}, {socket.closed, POLLIN, 0}};
+    int result = ::poll(ready, 2, timeout);
+    if (result > 0) return ready[1].revents == 0;
     if (result < 0 && errno != EINTR) return false;
   }
 }
@@ -53,7 +53,9 @@ ssize_t SendRaw(HostSocket& socket, const char* data, size_t length, int flags) 
       continue;
     }
     if (errno == EINTR) continue;
-    if ((errno != EAGAIN && errno != EWOULDBLOCK) || !WaitReady(socket, POLLOUT)) break;
+    if ((errno != EAGAIN && errno != EWOULDBLOCK) || (flags & MSG_DONTWAIT) != 0 ||
+        !WaitReady(socket, POLLOUT))
+      break;
   }
   return sent > 0 || length == 0 ? static_cast<ssize_t>(sent) : -1;
 }

@@ -46,7 +46,10 @@ MRESULT ButtonWindowProc(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (button && Active(*button))
         WinSendMsg(button->owner, TBM_HOVER, MPFROM2SHORT(static_cast<USHORT>(button->id), 0), MPFROMP(button->text));
       return nullptr;
+    // A quick second press is still a press: the double-click is only the
+    // system's reading of its timing.
     case WM_BUTTON1DOWN:
+    case WM_BUTTON1DBLCLK:
       if (button && button->state == C_BUTTON::STATE_UP && Active(*button)) {
         button->Toggle();
         WinPostMsg(button->owner, TBM_PRESSED, nullptr, nullptr);

@@ -26,12 +26,14 @@ void Attach(HWND client, C_LOG* log) {
   SetWindowFColor(editor->Window(), "255,255,255");
   SetWindowBColor(editor->Window(), "000,000,000");
   SetFont(editor->Window(), "8.Helv");
+  // Once, when bound, rather than on every resize, which would flood the
+  // program's output.
+  std::printf("pxtWnd=%ld\n", reinterpret_cast<long>(log));
   WinSendMsg(client, WM_SIZE, nullptr, nullptr);
 }
 
 void FillClient(HWND client) {
   C_LOG* log = LogOf(client);
-  std::printf("pxtWnd=%ld\n", reinterpret_cast<long>(log));
   if (!log || !log->consoleEditor) return;
   RECTL area;
   WinQueryWindowRect(client, &area);

@@ -6,6 +6,7 @@
 #include <platform/dos.h>
 #include <platform/pm.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <algorithm>
@@ -16,7 +17,7 @@ namespace {
 constexpr int ModeOff = 0;
 constexpr int ModeConsole = 2;
 
-APIRET OpenError(int error) {
+APIRET FileError(int error) {
   switch (error) {
     case ENOENT:
     case ENOTDIR: return ERROR_PATH_NOT_FOUND;
@@ -24,7 +25,10 @@ APIRET OpenError(int error) {
     case EPERM:
     case EROFS:
     case EISDIR: return ERROR_ACCESS_DENIED;
-    case ENOSPC: return ERROR_DISK_FULL;
+    case EEXIST: return ERROR_FILE_EXISTS;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return ERROR_DISK_FULL;
     default: return ERROR_GEN_FAILURE;
   }
 }
@@ -45,19 +49,76 @@ void RenderPrefix(char* prefix) {
   prefix[9] = '>';
 }
 
-// Takes the lock. With a console, its own thread goes on answering what
-// others send it meanwhile: the writer that holds the lock may be waiting
-// for the console to take its line.
-void TakeLock(HMTX lock, int mode, HAB consoleThread) {
-  if (mode != ModeConsole) {
-    DosRequestMutexSem(lock, SEM_INDEFINITE_WAIT);
-    return;
+// The lock's handle, which Close takes away while writers may be reading it.
+std::atomic_ref<unsigned long> LockOf(C_LOG& log) { return std::atomic_ref<unsigned long>(log.lock); }
+
+// Takes the log's lock: its handle, or 0 when there is none (before Open,
+// after Close, or closed while waiting). With a console, its own thread
+// goes on answering what others send it meanwhile: the writer that holds
+// the lock may be waiting for the console to take its line.
+HMTX TakeLock(C_LOG& log) {
+  HMTX lock = LockOf(log).load();
+  if (!lock) return NULLHANDLE;
+  APIRET rc;
+  if (log.mode != ModeConsole) {
+    rc = DosRequestMutexSem(lock, SEM_INDEFINITE_WAIT);
+  } else {
+    constexpr ULONG AnswerEveryMs = 10;
+    QMSG message;
+    // On another thread than the console's, WinPeekMsg finds no queue and does nothing.
+    while ((rc = DosRequestMutexSem(lock, AnswerEveryMs)) == ERROR_TIMEOUT)
+      WinPeekMsg(log.anchorBlock, &message, NULLHANDLE, 0, 0, PM_NOREMOVE);
   }
-  constexpr ULONG AnswerEveryMs = 10;
-  QMSG message;
-  // On another thread than the console's, WinPeekMsg finds no queue and does nothing.
-  while (DosRequestMutexSem(lock, AnswerEveryMs) == ERROR_TIMEOUT)
-    WinPeekMsg(consoleThread, &message, NULLHANDLE, 0, 0, PM_NOREMOVE);
+  if (rc != NO_ERROR) return NULLHANDLE;
+  // Close took the lock away while this writer waited for it.
+  if (LockOf(log).load() != lock) {
+    DosReleaseMutexSem(lock);
+    return NULLHANDLE;
+  }
+  return lock;
+}
+
+void ShowInConsole(C_LOG& log, const char* text) {
+  if (log.mode == ModeConsole && log.console) WinSendMsg(log.console, quorvane::DC_TEXT, MPFROMP(const_cast<char*>(text)), nullptr);
+}
+
+// Writes one rendered line (the prefix's room at its start, the message
+// with its line end behind) to the file and the console, under the lock.
+// An error when the file did not take it; the console says so the first
+// time, as a stream keeps its error once it had one.
+APIRET WriteLine(C_LOG& log, char* line, size_t length) {
+  RenderPrefix(line);
+  APIRET result = NO_ERROR;
+  if (log.stream) {
+    bool failedBefore = std::ferror(log.stream);
+    if (std::fwrite(line, 1, length, log.stream) != length || std::fflush(log.stream) != 0) {
+      result = FileError(errno);
+      if (!failedBefore) {
+        char report[300];
+        std::snprintf(report, sizeof report, "Cannot write the log file %s: %s\n", log.fileName, std::strerror(errno));
+        ShowInConsole(log, report);
+      }
+    }
+  }
+  // The file's own prefix, so that the console shows the file's lines even
+  // when the clock moved on meanwhile.
+  char prefix[PrefixLength + 1];
+  std::memcpy(prefix, line, PrefixLength);
+  prefix[PrefixLength] = '\0';
+  ShowInConsole(log, prefix);
+  ShowInConsole(log, line + PrefixLength);
+  return result;
+}
+
+// Renders a message behind the room for the prefix and ends it with a line
+// end; the length of the whole line.
+size_t RenderLine(char* line, const char* format, va_list arguments) {
+  char* message = line + PrefixLength;
+  int rendered = std::vsnprintf(message, C_LOG::MESSAGE_MAX, format, arguments);
+  size_t length = rendered < 0 ? 0 : std::min<size_t>(static_cast<size_t>(rendered), C_LOG::MESSAGE_MAX - 1);
+  message[length] = '\n';
+  message[length + 1] = '\0';
+  return PrefixLength + length + 1;
 }
 
 }  // namespace
@@ -70,12 +131,15 @@ C_LOG::C_LOG(const char* name, int logMode, unsigned long hab)
 unsigned long C_LOG::Open() {
   HMTX created = NULLHANDLE;
   // Waiting for a mutex and owning it are one step: two writers never hold it at once.
-  if (DosCreateMutexSem(nullptr, &created, 0, FALSE) == NO_ERROR) lock = created;
+  if (DosCreateMutexSem(nullptr, &created, 0, FALSE) == NO_ERROR) LockOf(*this).store(created);
   APIRET deleted = DosForceDelete(fileName);
   if (mode == ModeOff) return deleted;
 
-  stream = PlatFopen(fileName, "w");
-  APIRET opened = stream ? NO_ERROR : OpenError(errno);
+  // A new file only: a name planted again since the delete, as a link to
+  // someone else's file, or a file the delete had to leave, is never
+  // written through.
+  stream = PlatFopen(fileName, "wx");
+  APIRET opened = stream ? NO_ERROR : FileError(errno);
   if (mode == ModeConsole) console = quorvane::OpenDebugConsole(this);
   APIRET written = Write("Log Open");
   return opened != NO_ERROR ? opened : written;
@@ -87,49 +151,52 @@ unsigned long C_LOG::Write(const char* format, ...) {
   // The message is the caller's alone and is rendered before the lock is
   // taken; the time is read under it, so that the file's lines keep their order.
   char line[PrefixLength + MESSAGE_MAX + 1];
-  char* message = line + PrefixLength;
   va_list arguments;
   va_start(arguments, format);
-  int rendered = std::vsnprintf(message, MESSAGE_MAX, format, arguments);
+  size_t length = RenderLine(line, format, arguments);
   va_end(arguments);
-  size_t length = rendered < 0 ? 0 : std::min<size_t>(static_cast<size_t>(rendered), MESSAGE_MAX - 1);
-  message[length] = '\n';
-  message[length + 1] = '\0';
 
   // Before Open and after Close there is no lock, and no file or console
   // either: the line goes nowhere.
-  HMTX held = lock;
-  if (held) TakeLock(held, mode, anchorBlock);
-  RenderPrefix(line);
-  if (stream) {
-    std::fwrite(line, 1, PrefixLength + length + 1, stream);
-    std::fflush(stream);
-  }
-  if (mode == ModeConsole && console) {
-    // The file's own prefix, so that the console shows the file's lines even
-    // when the clock moved on meanwhile.
-    char prefix[PrefixLength + 1];
-    std::memcpy(prefix, line, PrefixLength);
-    prefix[PrefixLength] = '\0';
-    WinSendMsg(console, quorvane::DC_TEXT, MPFROMP(prefix), nullptr);
-    WinSendMsg(console, quorvane::DC_TEXT, MPFROMP(message), nullptr);
-  }
-  return held ? DosReleaseMutexSem(held) : NO_ERROR;
+  HMTX held = TakeLock(*this);
+  if (!held) return NO_ERROR;
+  APIRET written = WriteLine(*this, line, length);
+  APIRET released = DosReleaseMutexSem(held);
+  return written != NO_ERROR ? written : released;
 }
 
+namespace {
+
+// Renders and writes "Log Closed" under a lock that is already held.
+void WriteClosingLine(C_LOG& log, const char* format, ...) {
+  char line[PrefixLength + C_LOG::MESSAGE_MAX + 1];
+  va_list arguments;
+  va_start(arguments, format);
+  size_t length = RenderLine(line, format, arguments);
+  va_end(arguments);
+  WriteLine(log, line, length);
+}
+
+}  // namespace
+
 unsigned long C_LOG::Close() {
-  if (mode != ModeOff) {
-    Write("Log Closed");
-    HMTX held = lock;
-    if (held) TakeLock(held, mode, anchorBlock);
+  // The last line, the file and the console go under one hold of the lock,
+  // so that no writer's line comes after "Log Closed"; writers that come
+  // later, or that were waiting, find no lock and write nothing.
+  HMTX held = mode != ModeOff ? TakeLock(*this) : NULLHANDLE;
+  HMTX closing = LockOf(*this).exchange(0);
+  HWND client = NULLHANDLE;
+  if (held) {
+    WriteClosingLine(*this, "%s", "Log Closed");
     if (stream) std::fclose(stream);
     stream = nullptr;
-    HWND client = console;
+    client = console;
     console = 0;
-    if (held) DosReleaseMutexSem(held);
-    if (client) WinDestroyWindow(WinQueryWindow(client, QW_PARENT));
+    DosReleaseMutexSem(held);
   }
-  HMTX closing = lock;
-  lock = 0;
-  return DosCloseMutexSem(closing);
+  if (client) WinDestroyWindow(WinQueryWindow(client, QW_PARENT));
+  // Writers still waiting for the lock let it go as soon as they have it.
+  APIRET closed;
+  while ((closed = DosCloseMutexSem(closing)) == ERROR_SEM_BUSY) DosSleep(1);
+  return closed;
 }

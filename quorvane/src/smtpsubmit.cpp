@@ -300,10 +300,12 @@ int C_SMTP_SUBMIT::Command(const char* verb, const char* argument, bool keepExte
   return sent != 0 ? sent : Reply(keepExtensions);
 }
 
-// 0 when all went out; else the result of the failure.
+// 0 when all went out; else the result of the failure. All of it within
+// the reply limit, counted from the start: a peer that takes the bytes
+// slowly is cut off then, however steadily it takes them.
 int C_SMTP_SUBMIT::SendAll(const char* data, size_t length) {
+  sock::SetDeadline(socket, replyLimit);
   for (size_t at = 0; at < length;) {
-    sock::SetDeadline(socket, replyLimit);
     int piece = static_cast<int>(std::min(length - at, DATA_BLOCK));
     int sent = sock::send(socket, data + at, piece, 0);
     if (sent <= 0) return Abandon(sock::TimedOut(socket) ? TIMED_OUT : 0);

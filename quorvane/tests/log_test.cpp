@@ -9,10 +9,13 @@
 #include "windowfixture.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <testing/tempdir.h>
 #include <testing/tempdrives.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -37,6 +40,26 @@ struct LogFile {
 };
 
 class LogTest : public testing::Test, protected LogFile {};
+
+// While it lives, files may grow no larger than the limit, as on a full
+// disk: a write beyond it fails (EFBIG) instead of ending the process.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limited = previous_;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, handler_);
+  }
+
+ private:
+  rlimit previous_{};
+  void (*handler_)(int);
+};
 
 TEST_F(LogTest, FileHoldsPrefixedLinesFromOpenToClose) {
   Plant("left over from the last run\r\n");
@@ -116,6 +139,65 @@ TEST_F(LogTest, LogThatCannotBeCreatedFailsOpenButNoWriter) {
   EXPECT_EQ(missingDirectory.Open(), ERROR_PATH_NOT_FOUND);
   missingDirectory.Write("dropped");
   missingDirectory.Close();
+}
+
+TEST_F(LogTest, ANameTheDeleteHadToLeaveIsNeverWrittenThrough) {
+  Plant("someone's file\r\n");
+  chmod(drives.Host('C', "install.log").c_str(), 0444);
+  C_LOG log("install.log", 1, 0);
+  EXPECT_EQ(log.Open(), ERROR_FILE_EXISTS);
+  log.Write("dropped");
+  log.Close();
+  EXPECT_EQ(Bytes(), "someone's file\r\n");
+}
+
+TEST_F(LogTest, ALogDestroyedWithoutCloseEndsItsFile) {
+  auto* log = new C_LOG("install.log", 1, 0);
+  log->Open();
+  log->Write("last words");
+  delete log;
+  EXPECT_EQ(Bytes(), "05:09:37->Log Open\r\n05:09:37->last words\r\n05:09:37->Log Closed\r\n");
+}
+
+TEST_F(LogTest, AWriteTheFileDoesNotTakeIsAnError) {
+  C_LOG log("install.log", 1, 0);
+  ASSERT_EQ(log.Open(), 0u);
+  unsigned long full;
+  {
+    FileSizeLimit diskFull(64);
+    full = log.Write("%s", std::string(200, 'x').c_str());
+  }
+  EXPECT_EQ(full, ERROR_DISK_FULL);
+  log.Close();
+}
+
+// Writers on several threads while the owner closes the log: whole lines,
+// "Log Closed" last, and the lines after it go nowhere.
+TEST_F(LogTest, CloseWhileOthersWriteEndsTheFileCleanly) {
+  constexpr int Threads = 4;
+  C_LOG log("install.log", 1, 0);
+  log.Open();
+  std::atomic<int> started = 0;
+  std::vector<std::thread> writers;
+  for (int t = 0; t < Threads; ++t)
+    writers.emplace_back([&log, &started, t] {
+      ++started;
+      for (int i = 0; i < 2000; ++i) log.Write("writer %d line %04d", t, i);
+    });
+  while (started < Threads) std::this_thread::yield();
+  EXPECT_EQ(log.Close(), 0u);
+  for (auto& w : writers) w.join();
+
+  std::istringstream text(Bytes());
+  std::string line, last;
+  int count = 0;
+  while (std::getline(text, line)) {
+    last = line;
+    if (++count == 1 || line == "05:09:37->Log Closed\r") continue;
+    int t = -1, i = -1;
+    ASSERT_EQ(std::sscanf(line.c_str(), "05:09:37->writer %d line %d", &t, &i), 2) << line;
+  }
+  EXPECT_EQ(last, "05:09:37->Log Closed\r");
 }
 
 TEST_F(LogTest, ConcurrentWritersNeverShareALine) {
@@ -270,6 +352,45 @@ TEST_F(LogConsoleTest, TheConsolesThreadWritesWhileAnotherWaitsForTheConsole) {
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(Bytes(), "05:09:37->Log Open\r\n05:09:37->installation thread\r\n05:09:37->dialog thread\r\n");
   EXPECT_EQ(WindowText(log.consoleEditor->Window()), Bytes());
+  log.Close();
+}
+
+TEST_F(LogConsoleTest, ALogDestroyedWithoutCloseTakesItsConsoleAlong) {
+  auto* log = new C_LOG("install.log", 2, hab);
+  testing::internal::CaptureStdout();
+  log->Open();
+  HWND frame = WinQueryWindow(log->console, QW_PARENT);
+  ASSERT_TRUE(WinIsWindow(hab, frame));
+  delete log;
+  testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(WinIsWindow(hab, frame));
+  ASSERT_TRUE(pmtest::WaitIdle());
+}
+
+TEST_F(LogConsoleTest, TheConsoleSaysOnceThatTheFileTakesNoMore) {
+  C_LOG log("install.log", 2, hab);
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(log.Open(), 0u);
+  // Resizing the console says nothing on the program's output.
+  HWND frame = WinQueryWindow(log.console, QW_PARENT);
+  WinSetWindowPos(frame, NULLHANDLE, 20, 20, 520, 260, SWP_MOVE | SWP_SIZE);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  std::string output = testing::internal::GetCapturedStdout();
+  size_t bound = output.find("pxtWnd=");
+  EXPECT_NE(bound, std::string::npos) << "said once, when the console was bound";
+  EXPECT_EQ(output.find("pxtWnd=", bound + 1), std::string::npos) << output;
+
+  {
+    FileSizeLimit diskFull(64);
+    EXPECT_EQ(log.Write("%s", std::string(200, 'x').c_str()), ERROR_DISK_FULL);
+    EXPECT_EQ(log.Write("%s", std::string(200, 'y').c_str()), ERROR_DISK_FULL);
+  }
+  ASSERT_TRUE(pmtest::WaitIdle());
+  std::string shown = WindowText(log.consoleEditor->Window());
+  size_t first = shown.find("Cannot write the log file install.log");
+  EXPECT_NE(first, std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Cannot write", first + 1), std::string::npos) << "once: " << shown;
+  EXPECT_NE(shown.find(std::string(200, 'y')), std::string::npos) << "the lines are still shown";
   log.Close();
 }
 

@@ -50,7 +50,7 @@ class SmtpTest : public testing::Test {
 struct Delivery {
   const char* name;
   std::string text;
-  std::string arrived;  // the terminator's CR LF always ends the last line
+  std::string arrived;  // a last line without a line end gets CR LF
 };
 
 std::string LargeBody() {
@@ -65,11 +65,14 @@ const Delivery deliveries[] = {
     {"SingleDotLine", "Subject: dot\r\n\r\nbefore\r\n.\r\nafter",
      "Subject: dot\r\n\r\nbefore\r\n.\r\nafter\r\n"},
     {"LeadingDots", ".first\r\n..second\r\n.", ".first\r\n..second\r\n.\r\n"},
-    {"EndsInCrLf", "Body\r\n", "Body\r\n\r\n"},
+    {"EndsInCrLf", "Body\r\n", "Body\r\n"},
+    {"EndsInLoneCr", "Body\r", "Body\r\n"},
+    {"EndsInAnEmptyLine", "Body\r\n\r\n", "Body\r\n\r\n"},
+    {"Empty", "", ""},
     {"LineFeedOnly", "Subject: lf\n\nline1\n.\nline3\n",
-     "Subject: lf\r\n\r\nline1\r\n.\r\nline3\r\n\r\n"},
+     "Subject: lf\r\n\r\nline1\r\n.\r\nline3\r\n"},
     {"LoneCarriageReturns", "a\rb\r.c", "a\r\nb\r\n.c\r\n"},
-    {"LargerThan32K", LargeBody(), LargeBody() + "\r\n"},
+    {"LargerThan32K", LargeBody(), LargeBody()},
 };
 
 void PrintTo(const Delivery& d, std::ostream* out) { *out << d.name; }
@@ -113,15 +116,17 @@ TEST_F(SmtpFileTest, JoinedTextsArriveInOrderOverOneConnection) {
   auto messages = NewMessages();
   ASSERT_EQ(messages.size(), 3u);
   EXPECT_EQ(messages[0].text, "Subject: joined\r\n\r\nbody\r\n");
-  EXPECT_EQ(messages[1].text, "Subject: file\r\n\r\nfile body\r\n\r\n");
-  EXPECT_EQ(messages[2].text, "Subject: head\r\nbody\r\nline\r\n\r\n");
+  EXPECT_EQ(messages[1].text, "Subject: file\r\n\r\nfile body\r\n");
+  EXPECT_EQ(messages[2].text, "Subject: head\r\nbody\r\nline\r\n");
 }
 
-TEST_F(SmtpFileTest, MissingFileSendsNothing) {
+TEST_F(SmtpFileTest, FileThatCannotGoOutWholeSendsNothing) {
+  std::string withNul = Write("nul.txt", std::string("Subject: nul\r\n\r\nbefore\0after\r\n", 30));
   unsigned long sends = sock::CallCount(sock::Service::Send);
-  std::string missing = "C:\\missing.txt";
-  EXPECT_EQ(client.SendMailFile(FROM, TO, missing.c_str()), -1);
-  EXPECT_EQ(client.SendMailFile(FROM, TO, "Subject: x", missing.c_str()), -1);
+  for (const char* file : {"C:\\missing.txt", withNul.c_str()}) {
+    EXPECT_EQ(client.SendMailFile(FROM, TO, file), -1) << file;
+    EXPECT_EQ(client.SendMailFile(FROM, TO, "Subject: x", file), -1) << file;
+  }
   EXPECT_EQ(sock::CallCount(sock::Service::Send), sends);
   EXPECT_EQ(client.NOOP(), 250);
   EXPECT_EQ(client.Close(), 221);

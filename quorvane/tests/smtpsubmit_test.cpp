@@ -5,15 +5,20 @@
 #include <gtest/gtest.h>
 #include <testing/certificates.h>
 #include <testing/loopback.h>
+#include <testing/tempdrives.h>
 
 #include "piecepeer.h"
 #include "smtpserver.h"
 
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -233,6 +238,22 @@ TEST_F(SmtpSubmit, AddressesThatWouldChangeTheCommandAreNotSent) {
   EXPECT_EQ(client.Close(), 221);
 }
 
+TEST_F(SmtpSubmit, TextsArriveAsWrittenAndAFileWithANulSendsNothing) {
+  ASSERT_TRUE(Serve({}));
+  testing_support::TempDrives drives{"C"};
+  std::ofstream(drives.Host('C', "nul.txt"), std::ios::binary) << std::string("Subject: nul\r\n\r\na\0b\r\n", 20);
+  C_SMTP_SUBMIT client("localhost", server->port(), C_SMTP_SUBMIT::SECURITY_NONE);
+  ASSERT_EQ(client.Open(), 220);
+  EXPECT_EQ(client.SendMailBuf("alice@example.org", "bob@example.org", "Subject: ends\r\n\r\nHello.\r\n"), 250);
+  unsigned long sends = sock::CallCount(sock::Service::Send);
+  EXPECT_EQ(client.SendMailFile("alice@example.org", "bob@example.org", "C:\\nul.txt"), C_SMTP_SUBMIT::NOT_SENT);
+  EXPECT_EQ(sock::CallCount(sock::Service::Send), sends);
+  EXPECT_EQ(client.Close(), 221);
+  auto messages = server->Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Subject: ends\r\n\r\nHello.\r\n");
+}
+
 // A peer that says its pieces, then nothing, with the connection open.
 struct Silence {
   const char* name;
@@ -266,6 +287,72 @@ TEST_P(SmtpSubmitSilence, ReplyLimitEndsTheCall) {
 
 INSTANTIATE_TEST_SUITE_P(Peers, SmtpSubmitSilence, testing::ValuesIn(silences),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An SMTP peer that answers every command line with 250 (354 for DATA),
+// then takes the message's text slowly but steadily, up to 256 KB each
+// 25 ms; 250 when the text has ended.
+class SlowReadingPeer {
+ public:
+  SlowReadingPeer() : thread_([this] { Serve(); }) {}
+  ~SlowReadingPeer() {
+    stopping_ = true;
+    listener_.Close();
+    thread_.join();
+  }
+
+  int port() const { return listener_.port(); }
+
+ private:
+  void Serve() {
+    int connection = listener_.Accept();
+    if (connection < 0) return;
+    testing_support::WriteAll(connection, "220 hi\r\n", 8);
+    std::string line;
+    char c;
+    for (bool data = false; !data && ::read(connection, &c, 1) == 1;) {
+      line += c;
+      if (c != '\n') continue;
+      data = line.starts_with("DATA");
+      testing_support::WriteAll(connection, data ? "354 go\r\n" : "250 ok\r\n", 8);
+      line.clear();
+    }
+    // Never waits long for the client, so that the test ends whatever it does.
+    timeval wait{2, 0};
+    ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    std::vector<char> buffer(256 * 1024);
+    std::string last;  // the stream's last bytes, where the end of data shows
+    while (!stopping_) {
+      ssize_t got = ::recv(connection, buffer.data(), buffer.size(), 0);
+      if (got <= 0) break;
+      size_t keep = std::min<size_t>(static_cast<size_t>(got), 5);
+      last.append(buffer.data() + got - keep, keep);
+      if (last.size() > 5) last.erase(0, last.size() - 5);
+      if (last == "\r\n.\r\n") testing_support::WriteAll(connection, "250 ok\r\n", 8);
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    ::close(connection);
+  }
+
+  testing_support::LoopbackListener listener_;
+  std::atomic<bool> stopping_{false};
+  std::thread thread_;
+};
+
+TEST(SmtpSubmitDeadline, APeerThatTakesTheTextSlowlyIsCutOffAtTheReplyLimit) {
+  SlowReadingPeer peer;
+  C_SMTP_SUBMIT client("127.0.0.1", peer.port(), C_SMTP_SUBMIT::SECURITY_NONE);
+  // Long enough for the reply, which comes once the peer has taken what the
+  // socket still held; too short for the whole text.
+  client.SetTimeLimits(5000, 1000);
+  ASSERT_EQ(client.Open(), 220);
+  std::string text;
+  while (text.size() < (32 << 20)) text += "a line of a long message, to be sent in many pieces\r\n";
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(client.SendMailBuf("alice@example.org", "bob@example.org", text.c_str()),
+            C_SMTP_SUBMIT::TIMED_OUT);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(client.socket, 0);
+}
 
 TEST(SmtpSubmitOpen, ConnectLimitAndNoServer) {
   testing_support::FullListener full;

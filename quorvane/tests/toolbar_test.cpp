@@ -4,6 +4,7 @@
 #include "windowfixture.h"
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -172,6 +173,18 @@ TEST_F(ToolbarTest, PressAndReleaseOnAButtonIsOneClickTurnedIntoCommands) {
   received.clear();
   toolbar->Control(click.mp1, 0, table);
   EXPECT_EQ(received, std::vector<ParentMessage>({{WM_COMMAND, 301, 0}, {WM_COMMAND, 303, 0}}));
+}
+
+// A button owns its help text, so no copy of it may release the text again.
+static_assert(!std::is_copy_constructible_v<C_BUTTON> && !std::is_copy_assignable_v<C_BUTTON>);
+
+TEST_F(ToolbarTest, AQuickSecondClickIsASecondClick) {
+  Move(Button(11));
+  pmtest::DoubleClick(Button(11), 16, 16);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  const ParentMessage click{WM_CONTROL, ToolbarId | 11UL << 16, 0};
+  EXPECT_EQ(received, std::vector<ParentMessage>({click, click}));
+  EXPECT_EQ(toolbar->ButtonData(11)->state, 1);
 }
 
 TEST_F(ToolbarTest, LeavingAPressedButtonOntoTheBarIsNoClick) {

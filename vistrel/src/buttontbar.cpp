@@ -7,6 +7,8 @@ namespace {
 T_MSG_TABLE kButtonMessages[] = {{WM_MOUSEMOVE, MsgHandler(&C_BUTTON_TBAR::MsgMouseMove)},
                                  {WM_PAINT, MsgHandler(&C_BUTTON_TBAR::MsgPaint)},
                                  {WM_BUTTON1DOWN, MsgHandler(&C_BUTTON_TBAR::MsgButton1Down)},
+                                 // A quick second press is a press too.
+                                 {WM_BUTTON1DBLCLK, MsgHandler(&C_BUTTON_TBAR::MsgButton1Down)},
                                  {WM_BUTTON1UP, MsgHandler(&C_BUTTON_TBAR::MsgButton1Up)},
                                  {0, nullptr}};
 

@@ -1,6 +1,7 @@
 #include <vistrel/container.h>
 
 #include "controls.h"
+#include "stylebits.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +21,7 @@ ULONG ViewAttributes(int view) {
   }
 }
 
-ULONG StyleFor(int view, int style) { return static_cast<ULONG>(style) | (view == kHidden ? 0 : WS_VISIBLE); }
+ULONG StyleFor(int view, int style) { return StyleBits(style) | (view == kHidden ? 0 : WS_VISIBLE); }
 
 // The container's answer for "no such record".
 void* NullForError(MRESULT answer) { return answer == reinterpret_cast<MRESULT>(~uintptr_t{0}) ? nullptr : answer; }
@@ -58,7 +59,7 @@ C_CONTAINER::~C_CONTAINER() { Remove(); }
 long C_CONTAINER::Setup(int view, int attributes) {
   CNRINFO info{};
   info.cb = sizeof info;
-  info.flWindowAttr = static_cast<ULONG>(attributes) | ViewAttributes(view);
+  info.flWindowAttr = StyleBits(attributes) | ViewAttributes(view);
   LONG icon = WinQuerySysValue(HWND_DESKTOP, SV_CYMENU);
   info.slBitmapOrIcon = {icon, icon};
   info.cyLineSpacing = 0;

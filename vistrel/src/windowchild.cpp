@@ -1,5 +1,7 @@
 #include <vistrel/windowchild.h>
 
+#include "stylebits.h"
+
 C_WINDOW_CHILD::C_WINDOW_CHILD() : parentObject(nullptr) {}
 
 C_WINDOW_CHILD::C_WINDOW_CHILD(T_MSG_TABLE* table) : C_WINDOW(table), parentObject(nullptr) {}
@@ -12,7 +14,7 @@ C_WINDOW* C_WINDOW_CHILD::ParentObject() { return parentObject; }
 
 void C_WINDOW_CHILD::Create(int id, int style, const char* text, int x, int y, int cx, int cy) {
   HWND parent = parentObject->Window();
-  HWND child = WinCreateWindow(parent, className, text, static_cast<ULONG>(style), x, y, cx, cy, parent, HWND_TOP,
+  HWND child = WinCreateWindow(parent, className, text, StyleBits(style), x, y, cx, cy, parent, HWND_TOP,
                                static_cast<ULONG>(id), nullptr, nullptr);
   C_WINDOW::Create(parent, child);
 }

@@ -2,6 +2,8 @@
 // list box's messages, the status line and the percent bar.
 #include "fixture.h"
 
+#include "../src/stylebits.h"
+
 #include <functional>
 #include <memory>
 
@@ -13,6 +15,17 @@ std::string Text(C_WINDOW& w) {
   char buffer[300] = "?";
   w.GetText(buffer, sizeof buffer);
   return buffer;
+}
+
+TEST(StyleBits, AStyleWithItsTopBitSetStaysThirtyTwoBitsInAWiderWord) {
+  const int listBox = int(WS_VISIBLE | LS_NOADJUSTPOS);
+  EXPECT_EQ(StyleBits<uint64_t>(listBox), 0x80000004u);
+  EXPECT_EQ(StyleBits(listBox), ULONG(0x80000004u));
+}
+
+TEST_F(Controls, AListBoxOfTheShortConstructorHasExactlyItsStyle) {
+  C_LISTBOX box(&parent, 11);
+  EXPECT_EQ(WinQueryWindowULong(box.Window(), QWL_STYLE) & (WS_VISIBLE | LS_NOADJUSTPOS), WS_VISIBLE | LS_NOADJUSTPOS);
 }
 
 TEST_F(Controls, EachConstructorMakesItsControlWithItsStyleAndText) {

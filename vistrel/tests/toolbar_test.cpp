@@ -189,6 +189,14 @@ TEST_F(Toolbar, PressAndReleaseOnAButtonIsOneClickForTheOwner) {
   EXPECT_EQ(owner.controls.size(), 2u) << "a passive button is never clicked";
 }
 
+TEST_F(Toolbar, AQuickSecondClickIsASecondClick) {
+  MoveTo(Button(kOpen));
+  pmtest::DoubleClick(Button(kOpen), 16, 16);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(owner.controls, (std::vector<std::pair<ULONG, ULONG>>(2, {kOpen * 65536 + kToolbarId, 0})));
+  EXPECT_EQ(Picture(kOpen), kUp);
+}
+
 TEST_F(Toolbar, ALeftButtonSpringsBackWithoutAClick) {
   MoveTo(Button(kSave));
   Press(Button(kSave));

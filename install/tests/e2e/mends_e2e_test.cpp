@@ -115,6 +115,84 @@ TEST_F(Faults, ArchivesThatReachOutsideTheTargetAreRefused) {
   EXPECT_NE(Log().find("Install:UnzipFailed:-1:the archive holds a symbolic link: data\r\n"), std::string::npos);
 }
 
+// An archive that libzip and another unpacker would read differently (a
+// second central directory appended, whose link would send the tools
+// outside the target) is refused whole; the tools still go where they belong.
+TEST_F(Faults, AnArchiveWithASecondCentralDirectoryIsRefused) {
+  MakeMedium();
+  const fs::path outside = dir.path() / "outside";
+  fs::create_directories(outside);
+  ASSERT_EQ(testing_support::RunProgram("/usr/bin/python3", {"-c", R"(
+import io, sys, zipfile
+out = io.BytesIO()
+with zipfile.ZipFile(out, 'w') as z:
+    info = zipfile.ZipInfo('tools')
+    info.create_system = 3
+    info.external_attr = 0o120777 << 16
+    z.writestr(info, sys.argv[2])
+open(sys.argv[1], 'ab').write(out.getvalue())
+)", (medium / "base.zip").string(), outside.string()}).exitCode, 0);
+  Start();
+  Install();
+  std::string status = Status();
+  EXPECT_NE(status.find("Unpacking base programs\r\nbase.zip:Installation failed: the archive has more than one "
+                        "end-of-central-directory record\r\nUnpacking general tools\r\nBuild WPS Objects\r\n"),
+            std::string::npos)
+      << status;
+  EXPECT_TRUE(status.ends_with(kIncomplete)) << status;
+  EXPECT_EQ(Tree(outside), std::vector<std::string>{});
+  EXPECT_FALSE(fs::is_symlink(c / "Quorvane/tools"));
+  EXPECT_TRUE(fs::exists(c / "Quorvane/tools/ping.exe"));
+  EXPECT_FALSE(fs::exists(c / "Quorvane/read.me")) << "nothing of the refused archive";
+  EXPECT_EQ(Close(), 0);
+}
+
+// An archive may carry a file named like the unpacking program: it is
+// unpacked like any other and never run.
+TEST_F(Faults, AnUnpackingProgramFromAnArchiveIsNeverRun) {
+  MakeMedium();
+  const fs::path ran = dir.path() / "ran";
+  std::string script = "#!/bin/sh\ntouch " + ran.string() + "\n";
+  ASSERT_EQ(testing_support::RunProgram("/usr/bin/python3", {"-c", R"(
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'a') as z:
+    for name in ('unzip', 'unzip.exe'):
+        info = zipfile.ZipInfo(name)
+        info.create_system = 3
+        info.external_attr = 0o100755 << 16
+        z.writestr(info, sys.argv[2])
+)", (medium / "base.zip").string(), script}).exitCode, 0);
+  Start();
+  Select({"Orbinews"});
+  Install();
+  std::string status = Status();
+  EXPECT_TRUE(status.ends_with("***** Installation Complete *****\r\n")) << status;
+  EXPECT_TRUE(fs::exists(c / "Quorvane/tools/ping.exe"));
+  EXPECT_TRUE(fs::exists(c / "Quorvane/Orbinews/Orbinews.exe"));
+  EXPECT_FALSE(fs::exists(ran)) << "the archive's program ran";
+  EXPECT_EQ(Close(), 0);
+}
+
+// A link planted in the target tree where the tools go is refused, not
+// written through.
+TEST_F(Faults, ALinkPlantedInTheTargetIsNotWrittenThrough) {
+  MakeMedium();
+  const fs::path outside = dir.path() / "outside";
+  fs::create_directories(outside);
+  fs::create_directories(c / "Quorvane");
+  fs::create_directory_symlink(outside, c / "Quorvane/tools");
+  Start();
+  Install();
+  EXPECT_EQ(Status(), "Unpacking base programs\r\nUnpacking general tools\r\ntools.zip:Installation failed: a "
+                      "symbolic link stands where a directory goes: tools\r\nBuild WPS Objects\r\n" +
+                          std::string(kIncomplete));
+  EXPECT_EQ(Tree(outside), std::vector<std::string>{});
+  EXPECT_EQ(Close(), 0);
+  EXPECT_NE(Log().find("Install:UnzipFailed:-1:a symbolic link stands where a directory goes: tools\r\n"),
+            std::string::npos)
+      << Log();
+}
+
 // The user's settings are saved where the application's archive cannot
 // write, and the saved copy goes only once it is back in place.
 TEST_F(Faults, TheUsersSettingsSurviveWhatTheArchiveCarries) {
@@ -171,16 +249,18 @@ TEST_F(Faults, AFullDiskLosesNoSettings) {
   const fs::path app = small / "Quorvane/Orbinews";
   // Larger than the archive's, so that putting it back needs room.
   const std::string mine = "[Orbinews]\r\nServer=news.my-own-server.example\r\nSignature=" +
-                           std::string(64 << 10, 'x') + "\r\n";
+                           std::string(256 << 10, 'x') + "\r\n";
   std::ofstream(app / "Orbinews.svr", std::ios::binary) << mine;
-  // The archive's settings file first, then more than the drive holds
-  // (the archive itself is small).
+  // The archive's settings file first, then more than the drive holds in
+  // files smaller than the user's settings: the one that does not fit is
+  // not kept, and what is left free cannot take the settings back.
   ASSERT_EQ(testing_support::RunProgram("/usr/bin/python3", {"-c", R"(
-import sys, zipfile
+import os, sys, zipfile
 with zipfile.ZipFile(sys.argv[1], 'w') as z:
     z.writestr('Orbinews.svr', '[Orbinews]\r\nServer=archive\r\n')
     z.writestr('Orbinews.exe', 'program')
-    z.writestr('big.dat', bytes(10 << 20), zipfile.ZIP_DEFLATED)
+    for n in range(80):
+        z.writestr('data/%02d.dat' % n, os.urandom(128 << 10))
 )", (medium / "Orbinews.zip").string()}).exitCode, 0);
   size_t before = Status().size();
   Install();
@@ -248,16 +328,17 @@ TEST_F(Faults, CatalogueLinesThatCannotNameADirectoryAreSkipped) {
     EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
 }
 
-// The unpacking program held until the test lets it go, so that a run is
-// under way for as long as the test needs.
+// The run's first archive held until the test lets it go (by a library
+// preloaded into the installer), so that a run is under way for as long as
+// the test needs.
 class HeldRun : public InstallerSession {
  protected:
   void SetUp() override {
-    std::ofstream(held, std::ios::binary) << "#!/bin/sh\nwhile [ ! -e \"$RELEASE\" ]; do sleep 0.02; done\n"
-                                             "exec unzip \"$@\"\n";
-    fs::permissions(held, fs::perms::owner_all);
     MakeMedium();
-    Start({"OS2_EXEMAP=unzip.exe=" + held.string(), "RELEASE=" + release.string()});
+    // A sanitizer's runtime would rather come first.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    Start({std::string("LD_PRELOAD=") + HOLD_LIBRARY, "HOLD_RELEASE=" + release.string(), "HOLD_QUIT=" + quit.string(),
+           std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0"});
   }
   void Release() { std::ofstream(release).close(); }
   bool Running() { return waitpid(installer, nullptr, WNOHANG) == 0; }
@@ -282,8 +363,8 @@ class HeldRun : public InstallerSession {
     return box["text"];
   }
 
-  fs::path held = dir.path() / "held-unzip";
   fs::path release = dir.path() / "release";
+  fs::path quit = dir.path() / "quit";
   std::vector<unsigned long> answered;
 };
 
@@ -335,6 +416,25 @@ TEST_F(CrossThreadRun, CloseDuringARunAsksAndStopsItBetweenSteps) {
   EXPECT_TRUE(MessageBoxes().empty()) << "no CONFIG.SYS question";
   EXPECT_EQ(Close(), 0) << "with the run ended, Close closes";
   EXPECT_NE(Log().find("Install:Stopped\r\n"), std::string::npos);
+}
+
+// The program told to end in the middle of a run (a WM_QUIT, which ends the
+// dialog and destroys it with its container and records): the run finishes
+// the step under way from its own copy of the plan, then the program ends.
+TEST_F(CrossThreadRun, AQuitDuringARunEndsTheProgramOnceTheStepIsDone) {
+  Select({"Orbinews", "Orbiftp"});
+  Press(Hwnd(114));
+  ASSERT_TRUE(Eventually([&] { return Status() == "Unpacking base programs\r\n"; }));
+  std::ofstream(quit) << Hwnd(114);
+  ASSERT_TRUE(Eventually([&] { return Call("find", {"id=114"})["hwnd"] == 0; })) << "the dialog is gone";
+  EXPECT_TRUE(Running()) << "the program waits for its run";
+  Release();
+  // Under AddressSanitizer or ThreadSanitizer a fault ends it otherwise.
+  EXPECT_EQ(WaitForExit(), 0);
+  EXPECT_TRUE(fs::exists(c / "Quorvane/read.me")) << "the step under way was finished";
+  EXPECT_FALSE(fs::exists(c / "Quorvane/tools")) << "no step after it";
+  EXPECT_FALSE(fs::exists(c / "Quorvane/Orbinews"));
+  EXPECT_NE(Log().find("Install:Stopped\r\n"), std::string::npos) << Log();
 }
 
 // While a run waits for its step the person may go on using the dialog:

@@ -66,12 +66,4 @@ PLATFORM_EXPORT int PlatSystem(PCSZ commandLine);
 // started in a session of its own. -1 when it cannot be started.
 PLATFORM_EXPORT int PlatSpawnv(PCSZ program, PCSZ const argv[], BOOL32 wait);
 
-// Runs program with argv as PlatSpawnv does and waits for it, in directory
-// (an OS/2 path; the current directory when null), with standard input at
-// end of file and in a session of its own without a controlling terminal,
-// so that nothing it might ask can hold it up. The exit code as PlatSystem
-// gives it; -1 when the program or the directory cannot be found or the
-// program cannot be started.
-PLATFORM_EXPORT int PlatRunUnattended(PCSZ program, PCSZ const argv[], PCSZ directory);
-
 }  // extern "C"

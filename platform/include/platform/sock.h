@@ -57,6 +57,8 @@ PLATFORM_SOCK_EXPORT int send(int handle, const char* data, int length, int flag
 PLATFORM_SOCK_EXPORT int recv(int handle, char* data, int length, int flags);
 PLATFORM_SOCK_EXPORT int shutdown(int handle, int how);
 // Releases the handle; 0, or -1 for a handle that is not an open socket.
+// A call of another thread waiting on the socket (connect, send, recv,
+// StartTls) ends at once and fails.
 PLATFORM_SOCK_EXPORT int soclose(int handle);
 
 // The IPv4 address of a dotted-decimal text in network byte order, or ADDR_NONE.
@@ -76,7 +78,8 @@ PLATFORM_SOCK_EXPORT hostent* gethostbyname(const char* name);
 constexpr int TLS_OK = 0;
 constexpr int TLS_FAILED = -1;      // no TLS: the peer does not speak it, left, or bytes came first
 constexpr int TLS_UNVERIFIED = -2;  // the certificate is not trusted or names another host
-                                    // (or the file ORB_TLS_CAFILE names cannot be read)
+                                    // (or the file ORB_TLS_CAFILE names cannot be read
+                                    // or is no regular file)
 constexpr int TLS_TIMED_OUT = -3;   // the handle's deadline passed during the handshake
 PLATFORM_SOCK_EXPORT int StartTls(int handle, const char* host);
 
@@ -84,7 +87,9 @@ PLATFORM_SOCK_EXPORT int StartTls(int handle, const char* host);
 // connect, send, recv and StartTls wait no longer than that; a call that
 // would fails (-1, or TLS_TIMED_OUT) and TimedOut then says 1. A receive or
 // send that timed out leaves the stream as it was, so it may be tried again
-// under a new deadline. 0, or -1 for a handle that is not open.
+// under a new deadline (with TLS, the rest of a record the send could not
+// finish goes out first at the next send). The deadline is fixed when set:
+// progress does not extend it. 0, or -1 for a handle that is not open.
 PLATFORM_SOCK_EXPORT int SetDeadline(int handle, long milliseconds);
 // 1 when a call failed because the handle's deadline had passed since the
 // deadline was set; else 0.

@@ -163,6 +163,24 @@ TEST_F(SockStream, ClosingWakesAThreadThatReceives) {
   handle = -1;
 }
 
+TEST(SockConnect, ClosingWakesAThreadThatConnects) {
+  testing_support::FullListener full;
+  ASSERT_NE(full.port(), 0);
+  int handle = sock::socket(sock::FAMILY_INET, sock::TYPE_STREAM, 0);
+  ASSERT_EQ(sock::SetDeadline(handle, 5000), 0);  // bounds the test if the wake-up never comes
+  std::atomic<int> result = 99;
+  std::thread connecting([&] {
+    sock::sockaddr_in address = LoopbackAddress(full.port());
+    result = sock::connect(handle, reinterpret_cast<sock::sockaddr*>(&address), sizeof address);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  auto closed = std::chrono::steady_clock::now();
+  EXPECT_EQ(sock::soclose(handle), 0);
+  connecting.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - closed, std::chrono::seconds(1));
+  EXPECT_EQ(result, -1);
+}
+
 TEST(SockConnect, WithoutListenerFails) {
   EXPECT_EQ(OpenTo(testing_support::UnusedLoopbackPort()), -1);
   EXPECT_EQ(sock::socket(sock::FAMILY_INET + 1, sock::TYPE_STREAM, 0), -1);

@@ -4,8 +4,10 @@
 #include <testing/certificates.h>
 #include <testing/loopback.h>
 
+#include <fcntl.h>
 #include <openssl/ssl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -189,6 +191,38 @@ TEST_P(SockTlsVerification, OnlyATrustedCertificateForTheHostIsTaken) {
 INSTANTIATE_TEST_SUITE_P(Certificates, SockTlsVerification, testing::ValuesIn(verifications),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SockTls, CaFileIsReadOnlyWhenItIsARegularFile) {
+  std::string fifo = Certificates().File("ca.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // A writer that stays, so that reading the FIFO would wait: until the
+  // guard lets it go, which bounds the test should it be read.
+  int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  std::thread guard([writer] {
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    ::close(writer);
+  });
+  {
+    TrustedCa here(fifo);
+    TlsServer server("localhost", [](SSL*) {});
+    handle = OpenTo(server.port());
+    sock::SetDeadline(handle, 2000);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(sock::StartTls(handle, "localhost"), sock::TLS_UNVERIFIED);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    sock::soclose(handle);
+  }
+  guard.join();
+
+  // A descriptor's name is followed to the regular file it stands for.
+  int ca = ::open(Certificates().File("ca.pem").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(ca, 0);
+  TrustedCa byDescriptor("/dev/fd/" + std::to_string(ca));
+  TlsServer server("localhost", [](SSL*) {});
+  EXPECT_EQ(Start(server, "localhost"), sock::TLS_OK);
+  ::close(ca);
+}
+
 // A plain peer of the test that writes text, then waits for the client to go.
 class PlainPeer : public SockTls {
  protected:
@@ -275,6 +309,57 @@ TEST_F(SockTls, ReceiveThatTimedOutCanBeTriedAgain) {
   EXPECT_EQ(sock::send(handle, "?", 1, 0), 1);
   EXPECT_EQ(sock::recv(handle, buffer, sizeof buffer, 0), 4);
   EXPECT_STREQ(buffer, "pong");
+}
+
+TEST_F(SockTls, SendThatTimesOutKeepsTheStreamWhole) {
+  std::string large(32 << 20, '\0');
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>('a' + i % 23);
+  std::atomic<bool> reading = false;
+  std::atomic<size_t> expected = 0;
+  std::string arrived;
+  // The server reads nothing until the first send has given up.
+  TlsServer server("localhost", [&](SSL* ssl) {
+    while (!reading) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::string buffer(65536, '\0');
+    while (arrived.size() < expected) {
+      int got = SSL_read(ssl, buffer.data(), static_cast<int>(buffer.size()));
+      if (got <= 0) break;
+      arrived.append(buffer.data(), static_cast<size_t>(got));
+    }
+  });
+  ASSERT_EQ(Start(server, "localhost"), sock::TLS_OK);
+  sock::SetDeadline(handle, 500);
+  int taken = sock::send(handle, large.data(), static_cast<int>(large.size()), 0);
+  EXPECT_LT(taken, static_cast<int>(large.size()));
+  EXPECT_EQ(sock::TimedOut(handle), 1);
+
+  size_t before = static_cast<size_t>(std::max(taken, 0));
+  expected = before + 6;
+  reading = true;
+  sock::SetDeadline(handle, 10000);
+  EXPECT_EQ(sock::send(handle, "hello\n", 6, 0), 6);
+  server.Accepted();
+  ASSERT_EQ(arrived.size(), before + 6) << "the server could not read the stream";
+  EXPECT_TRUE(arrived == large.substr(0, before) + "hello\n");
+}
+
+TEST_F(SockTls, ReceiveOnOneThreadDoesNotHoldUpASendOnAnother) {
+  TlsServer server("localhost", [&](SSL* ssl) {
+    char got[4];
+    if (SSL_read(ssl, got, sizeof got) > 0) SSL_write(ssl, "pong", 4);
+  });
+  ASSERT_EQ(Start(server, "localhost"), sock::TLS_OK);
+  sock::SetDeadline(handle, 3000);
+  std::atomic<int> received = 0;
+  char reply[8] = {};
+  std::thread receiver([&] { received = sock::recv(handle, reply, sizeof reply, 0); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(sock::send(handle, "ping", 4, 0), 4);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+  receiver.join();
+  EXPECT_EQ(received, 4);
+  EXPECT_STREQ(reply, "pong");
 }
 
 TEST_F(SockTls, ShutdownEndsAReceiveOfAnotherThread) {

@@ -293,48 +293,6 @@ TEST_F(CommandProcessor, ExplicitArgumentVector) {
   EXPECT_EQ(PlatSpawnv("C:\\prog\\none.exe", argv, TRUE), -1);
 }
 
-// A program run unattended starts in the directory it is given, reads the
-// end of its input at once and leads a session of its own, so it has no
-// terminal to ask on; a directory that does not exist runs nothing.
-TEST_F(CommandProcessor, UnattendedProgramsRunInTheirDirectoryWithoutInput) {
-  std::filesystem::create_directories(C("My Target/sub"));
-  std::filesystem::create_directories(C("prog"));
-  const std::string report = drives.Root('D') + "/report";
-  WriteHostFile(C("prog/report.exe"), "#!/bin/sh\npwd > \"$REPORT\"\ncat >> \"$REPORT\"\n"
-                                       "echo \"$$ $(awk '{print $6}' /proc/$$/stat)\" >> \"$REPORT\"\n"
-                                       "echo \"$1\" >> \"$REPORT\"\nexit 7\n");
-  std::filesystem::permissions(C("prog/report.exe"), std::filesystem::perms::owner_all);
-  setenv("REPORT", report.c_str(), 1);
-  // Our own input has a line waiting, which the program must not get.
-  int input[2];
-  ASSERT_EQ(pipe(input), 0);
-  ASSERT_EQ(write(input[1], "typed\n", 6), 6);
-  close(input[1]);
-  int savedInput = dup(STDIN_FILENO);
-  dup2(input[0], STDIN_FILENO);
-  close(input[0]);
-  const char* argv[] = {"report", "a & b", nullptr};
-  int code = PlatRunUnattended("C:\\prog\\report.exe", argv, "C:\\my target\\SUB");
-  int missing = PlatRunUnattended("C:\\prog\\report.exe", argv, "C:\\absent");
-  dup2(savedInput, STDIN_FILENO);
-  close(savedInput);
-  unsetenv("REPORT");
-  EXPECT_EQ(code, 7);
-  std::istringstream lines(ReadHostFile(report));
-  std::string directory, session, argument;
-  std::getline(lines, directory);
-  std::getline(lines, session);
-  std::getline(lines, argument);
-  EXPECT_EQ(directory, C("My Target/sub"));
-  std::istringstream ids(session);
-  long pid = 0, sid = -1;
-  ids >> pid >> sid;
-  EXPECT_EQ(pid, sid) << "the program leads its own session: " << session;
-  EXPECT_EQ(argument, "a & b");
-  EXPECT_EQ(missing, -1);
-  EXPECT_EQ(PlatRunUnattended("C:\\prog\\none.exe", argv, nullptr), -1);
-}
-
 TEST_F(CommandProcessor, HostProgramOfAnOs2Name) {
   Install("prog/rec.exe");
   char host[4096];

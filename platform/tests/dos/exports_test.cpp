@@ -15,7 +15,7 @@ TEST(PlatformDosExports, AreExactlyTheInterface) {
       "DosSetDefaultDisk", "DosSetPathInfo", "DosSleep", "DosWaitEventSem", "PlatFopen",
       "PlatHostPath", "PlatHostProgram", "PlatHostText", "PlatKeysBegin", "PlatKeysEnd", "PlatKeysOnResume",
       "PlatReloadEnvironment",
-      "PlatRunUnattended", "PlatSpawnv", "PlatSystem", "_beginthread", "_endthread", "getch", "putch",
+      "PlatSpawnv", "PlatSystem", "_beginthread", "_endthread", "getch", "putch",
       "platform::FileReplacement::~FileReplacement()", "platform::FileReplacement::Stream()",
       "platform::FileReplacement::Commit()", "platform::FeaReplyBuffer(unsigned long)",
       "platform::UnpackFeaList(void const*, unsigned long, unsigned int*)",

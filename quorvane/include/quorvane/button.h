@@ -19,7 +19,11 @@ class C_BUTTON {
   static constexpr int STATE_DOWN = 2;
   static constexpr int STATE_DISABLED = -1;  // any state other than up and down
 
+  C_BUTTON() = default;
   QUORVANE_EXPORT ~C_BUTTON();  // releases the text
+  // The text is the button's own: a copy would release it twice.
+  C_BUTTON(const C_BUTTON&) = delete;
+  C_BUTTON& operator=(const C_BUTTON&) = delete;
 
   // Sets the button up (state up) and creates its window in the owner at x,
   // y; the icons are pointer resource ids. The result of State.

@@ -16,16 +16,27 @@ class C_LOG {
   // Deletes an old file of the name, creates the log (and in mode 2 shows
   // the console) and writes "Log Open". Mode 0 stops after the deletion and
   // gives its result; otherwise an error when the file cannot be created,
-  // else the result of writing the first line.
+  // else the result of writing the first line. A name that is there again
+  // after the delete (planted as a link, or a file the delete had to leave)
+  // is never written through: an error, and no log file.
   QUORVANE_EXPORT unsigned long Open();
   // One line: "MM:SS:hh->" from the time's minutes, seconds and hundredths,
   // the message (printf-style, at most 4095 characters), CR LF; flushed.
   // Harmless before Open, after Close or without a file: the line then goes
-  // to the console when there is one, else nowhere.
+  // to the console when there is one, else nowhere. An error when the file
+  // did not take the line (the console, in mode 2, says so once).
   QUORVANE_EXPORT unsigned long Write(const char* format, ...) __attribute__((format(printf, 2, 3)));
   // Writes "Log Closed", closes the file and the console; the result of
-  // closing the lock.
+  // closing the lock. Write and Close may be called from any threads at
+  // once: a line written after Close goes nowhere.
   QUORVANE_EXPORT unsigned long Close();
+  // Closes what is still open, as Close does.
+  ~C_LOG() {
+    if (lock || stream || console) Close();
+  }
+  // The file, the lock and the console are this object's alone.
+  C_LOG(const C_LOG&) = delete;
+  C_LOG& operator=(const C_LOG&) = delete;
 
   static constexpr int MESSAGE_MAX = 4096;
 

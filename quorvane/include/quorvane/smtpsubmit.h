@@ -45,8 +45,8 @@ class C_SMTP_SUBMIT : public C_SMTP_CONNECT {
   // Closes a connection still open, without QUIT.
   QUORVANE_EXPORT ~C_SMTP_SUBMIT();
 
-  // The time limits in milliseconds; 0 for none. Sending a message's text
-  // has the reply limit for each 64 KB.
+  // The time limits in milliseconds; 0 for none. The reply limit also
+  // bounds sending each command and the whole text of a message.
   QUORVANE_EXPORT void SetTimeLimits(long connectMilliseconds, long replyMilliseconds);
 
   // Connects (over TLS with SECURITY_TLS), reads the greeting and introduces
