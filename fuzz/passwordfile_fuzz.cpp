@@ -1,6 +1,7 @@
-// Password-file lookups and RemoveUser on arbitrary file contents. The input
-// is a user name, a NUL, and the file's bytes; RemoveUser's result is held
-// against a model of the rewrite (every other line kept, CR LF line ends).
+// Password-file lookups, the listing and RemoveUser on arbitrary file
+// contents. The input is a user name, a NUL, and the file's bytes;
+// RemoveUser's result is held against a model of the rewrite (every other
+// line kept, CR LF line ends).
 #include <testing/tempdrives.h>
 
 #include <cstdint>
@@ -53,6 +54,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int exists = passwords.UserExists(user.c_str());
   FUZZ_CHECK(passwords.GetUser(user.c_str(), hash, home, read, write) == exists);
   passwords.CheckUser(user.c_str(), "password", home, read, write);
+
+  // The listing has a record for every name the lookups find, the first of
+  // them with the fields they give, and no record without a name.
+  bool listed = false;
+  FUZZ_CHECK(passwords.VisitUsers([&](const PasswordRecord& record) {
+    FUZZ_CHECK(!record.user.empty());
+    if (record.user != user) return true;
+    listed = true;
+    FUZZ_CHECK(record.home == static_cast<char*>(home) && record.readMask == read && record.writeMask == write);
+    return false;
+  }) == 1);
+  FUZZ_CHECK(listed == bool(exists));
 
   bool found = false;
   std::string expected = ModelRemove(file, user, found);
