@@ -62,7 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(!record.user.empty());
     if (record.user != user) return true;
     listed = true;
-    FUZZ_CHECK(record.home == static_cast<char*>(home) && record.readMask == read && record.writeMask == write);
+    // The lookups hand the home out as a C string, which ends at a NUL.
+    std::string_view listedHome = record.home.substr(0, record.home.find('\0'));
+    FUZZ_CHECK(listedHome == static_cast<char*>(home) && record.readMask == read && record.writeMask == write);
     return false;
   }) == 1);
   FUZZ_CHECK(listed == bool(exists));
