@@ -24,7 +24,7 @@ TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))
 GATELIST = sys.argv[1] if len(sys.argv) > 1 else os.path.join(TOP, "build", "bin", "Gatelist")
 HTPASSWD = shutil.which("htpasswd")
 TIME = "/usr/bin/time"  # GNU time, Debian package time
-ROUNDS = 7
+ROUNDS = 11
 HASH = "ABS5SGh1EL6bk"  # a DES crypt hash; Gatelist never rehashes other users
 COPY = "durable copy (dd conv=fsync)"
 

@@ -1,8 +1,11 @@
 // A million short lines into a log, shared by 1 or 8 writing threads: the
-// library's C_LOG::Write (time prefix, text-mode stream, flushed per line,
+// library's C_LOG::Write (time prefix, CR LF line ends, flushed per line,
 // one writer at a time) beside the plainest equivalent, fprintf and fflush
 // of the same bytes to a binary stream under a std::mutex. Both write to
-// files in the same temporary directory.
+// files in the same temporary directory, removed at exit. The repetitions
+// of the cases are interleaved, so that a change in the machine's load
+// falls on both; the medians' ratio is printed at the end, against the
+// goal that Write takes at most 1.3 times the reference.
 #include <quorvane/log.h>
 
 #include <benchmark/benchmark.h>
@@ -10,6 +13,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -19,15 +24,19 @@ namespace {
 
 constexpr int64_t Lines = 1'000'000;
 
+// Made on first use and removed, with what is in it, when the program
+// ends: its handler runs before this path is destroyed, which was made first.
+std::filesystem::path directory;
+
 const std::filesystem::path& Directory() {
-  static const std::filesystem::path directory = [] {
-    auto d = std::filesystem::temp_directory_path() / ("log_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(d);
+  static std::once_flag made;
+  std::call_once(made, [] {
+    directory = std::filesystem::temp_directory_path() / ("log_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(directory);
     // Drive C: is the directory, so the log's OS/2 name lands there.
-    setenv("OS2_DRIVES", ("C=" + d.string()).c_str(), 1);
-    std::atexit([] { std::filesystem::remove_all(Directory()); });
-    return d;
-  }();
+    setenv("OS2_DRIVES", ("C=" + directory.string()).c_str(), 1);
+    std::atexit([] { std::filesystem::remove_all(directory); });
+  });
   return directory;
 }
 
@@ -75,3 +84,44 @@ LOG_BENCHMARK(LogWrite, 1);
 LOG_BENCHMARK(FprintfFlushUnderMutex, 1);
 LOG_BENCHMARK(LogWrite, 8);
 LOG_BENCHMARK(FprintfFlushUnderMutex, 8);
+
+namespace {
+
+// The console's table, then the ratio of the medians for each thread count.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (run.aggregate_name == "median")
+        (run.run_name.function_name == "LogWrite" ? log_ : reference_)[run.threads] = run.GetAdjustedRealTime();
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    constexpr double Goal = 1.3;
+    for (const auto& [threads, time] : log_) {
+      if (!reference_.contains(threads)) continue;
+      double ratio = time / reference_[threads];
+      std::printf("threads %d: C_LOG::Write / fprintf+fflush under a mutex = %.2f (goal <= %.1f: %s)\n", threads, ratio,
+                  Goal, ratio <= Goal ? "met" : "NOT met");
+    }
+  }
+
+ private:
+  std::map<int, double> log_, reference_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<char*> args(argv, argv + argc);
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);  // the command line may still say otherwise
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

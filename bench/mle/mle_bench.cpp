@@ -2,7 +2,8 @@
 // at the end, the way an editor loads a file, and out again line by line
 // through a 4 KB transfer buffer, the way it saves one; beside reading and
 // writing the same file with plain fread and fwrite. The memory counter is
-// the peak resident size the load added, per byte of text.
+// the peak resident size the load added, per byte of text. Save is set
+// beside the same line-by-line loop on the plain file.
 #include <platform/pm.h>
 
 #include <benchmark/benchmark.h>
@@ -10,11 +11,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 
@@ -22,10 +25,15 @@ namespace {
 
 constexpr size_t kTextSize = 50u << 20;
 
+// The input, made once and shared by every case and repetition; it and the
+// output go when the program ends (the handler runs before this string,
+// made first, is destroyed).
+std::string inputPath;
+
 const std::string& InputFile() {
-  static const std::string path = [] {
-    std::string p = (std::filesystem::temp_directory_path() / ("mle_bench_" + std::to_string(getpid()) + ".txt"))
-                        .string();
+  static std::once_flag made;
+  std::call_once(made, [] {
+    inputPath = (std::filesystem::temp_directory_path() / ("mle_bench_" + std::to_string(getpid()) + ".txt")).string();
     std::mt19937 random(1);
     std::string text;
     text.reserve(kTextSize + 200);
@@ -34,12 +42,15 @@ const std::string& InputFile() {
       for (size_t i = 0; i < length; ++i) text += static_cast<char>('a' + random() % 26);
       text += "\r\n";
     }
-    std::FILE* f = std::fopen(p.c_str(), "wb");
+    std::FILE* f = std::fopen(inputPath.c_str(), "wb");
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
-    return p;
-  }();
-  return path;
+    std::atexit([] {
+      std::remove((inputPath + ".out").c_str());
+      std::remove(inputPath.c_str());
+    });
+  });
+  return inputPath;
 }
 
 std::string OutputFile() { return InputFile() + ".out"; }
@@ -175,6 +186,25 @@ void MleSave(benchmark::State& state) {
 }
 BENCHMARK(MleSave)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Save's loop, line by line through the same 4 KB buffer, on the lines of
+// the plain file instead of the field's: what the field's messages add.
+void SaveLinesFromAPlainFile(benchmark::State& state) {
+  static char buffer[4096];
+  for (auto _ : state) {
+    std::FILE* in = std::fopen(InputFile().c_str(), "rb");
+    std::FILE* f = std::fopen(OutputFile().c_str(), "wb");
+    while (std::fgets(buffer, sizeof buffer, in)) {
+      buffer[std::min(std::strcspn(buffer, "\r\n"), sizeof buffer - 1)] = '\0';
+      std::fputs(buffer, f);
+      std::fputs("\r\n", f);
+    }
+    std::fclose(f);
+    std::fclose(in);
+  }
+  state.counters["same_file"] = ReadAll(OutputFile()) == ReadAll(InputFile());
+}
+BENCHMARK(SaveLinesFromAPlainFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Save's own line handling (clearing the buffer, cutting, writing) on the
 // lines of a plain string, without the field's messages.
 void SaveLinesWithoutMle(benchmark::State& state) {
@@ -223,8 +253,6 @@ void PlainWrite(benchmark::State& state) {
     for (size_t at = 0; at < text.size(); at += 4096) std::fwrite(text.data() + at, 1, std::min<size_t>(4096, text.size() - at), f);
     std::fclose(f);
   }
-  std::remove(OutputFile().c_str());
-  std::remove(InputFile().c_str());
 }
 BENCHMARK(PlainWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -121,9 +121,11 @@ InputResult ReadKeys(const char* prompt, std::string& keys, size_t limit, bool m
     if (key == '\r' || key == '\n') break;
     if (keys.size() == limit) return EndLine(InputResult::TooLong);
     keys += static_cast<char>(key);
+    // Kept for the prompt shown again before it reaches the screen: a stop
+    // between the two must not show one key fewer than were typed.
     char echo = masked ? '*' : static_cast<char>(key);
-    putch(echo);
     Show(std::string_view(&echo, 1));
+    putch(echo);
   }
   shownLength = ShownStart;
   return EndLine(InputResult::Ok);

@@ -6,6 +6,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <optional>
@@ -184,17 +185,30 @@ int Refuse(const Command& command, const std::string& reason) {
   return NotAdded;
 }
 
-// Takes the user out of the home's read list, so that a later account of the
-// same name does not inherit the grant. A home that is gone or unreadable
-// has no list to keep, nor has the directory a link there leads to; false only when a list naming the user could not be
-// written.
-bool Unlist(const Command& command, const std::string& home) {
+enum class Unlisted { NotListed, Revoked, Failed };
+
+// Takes the user out of the home's read list, so that neither a later account
+// of the same name nor the user, once moved to another home, keeps the grant.
+// A home that is gone or unreadable has no list to keep, nor has the
+// directory a link there leads to.
+Unlisted Unlist(const Command& command, const std::string& home) {
   HPath directory(home.c_str());
-  if (!IsDirectory(directory) || !HomeLinkProblem(directory).empty()) return true;
-  if (DirectoryAccess(directory, command.user, 0, 0).RevokeRead()) return true;
+  if (!IsDirectory(directory) || !HomeLinkProblem(directory).empty()) return Unlisted::NotListed;
+  DirectoryAccess access(directory, command.user, 0, 0);
+  int count = 0;
+  HString* names = access.ReadList(count);
+  if (std::find(names, names + count, command.user) == names + count) return Unlisted::NotListed;
+  if (access.RevokeRead()) return Unlisted::Revoked;
   if (!command.quiet)
     std::cout << "Error, cannot remove " << command.user << " from the read list of " << home << ".\n";
-  return false;
+  return Unlisted::Failed;
+}
+
+// Whether two OS/2 paths name the same host directory, as two spellings of
+// one home do.
+bool SameDirectory(const std::string& one, const char* other) {
+  std::string host = HostFileName(one.c_str());
+  return !host.empty() && host == HostFileName(other);
 }
 
 int Remove(Command& command) {
@@ -209,8 +223,8 @@ int Remove(Command& command) {
   // Unlisted before the record goes, so that a removal ended half-way leaves
   // no grant without its record.
   bool unlisted = true;
-  int removed =
-      file.RemoveUser(command.user, [&](std::string_view home) { unlisted = Unlist(command, std::string(home)); });
+  int removed = file.RemoveUser(
+      command.user, [&](std::string_view home) { unlisted = Unlist(command, std::string(home)) != Unlisted::Failed; });
   lock.Release();
   if (!removed) ExplainPasswordFile(command);
   if (!command.quiet)
@@ -306,9 +320,18 @@ int Add(Command& command) {
     return NoSemaphore;
   }
   RemoveStaleTemporaries(command.passwordFile);
+  // A change that moves the home takes the user out of the old home's read
+  // list before the record moves, as a removal does, and puts the name back
+  // when the record could not be written after all.
+  std::string oldHome;
+  Unlisted unlisted = Unlisted::NotListed;
   PasswordFile file(command.passwordFile);
   if (method) file.HashNewPasswordsWith(*method);
-  int added = file.SetUser(command.user, command.password, command.home, readMask, writeMask);
+  int added = file.SetUser(command.user, command.password, command.home, readMask, writeMask, [&](std::string_view home) {
+    oldHome = home;
+    if (!SameDirectory(oldHome, command.home)) unlisted = Unlist(command, oldHome);
+  });
+  if (!added && unlisted == Unlisted::Revoked) DirectoryAccess(oldHome.c_str(), command.user, 0, 0).GrantRead();
   // The grant follows the record it is for, under the same mutex: other
   // writers of the list cannot overwrite it, and one ended in between leaves
   // a record without its grant rather than a grant without its record. A
@@ -330,7 +353,7 @@ int Add(Command& command) {
     else
       std::cout << "Error adding user " << command.user << ".\n";
   }
-  return !added ? NotAdded : listed ? Done : NotListed;
+  return !added ? NotAdded : listed && unlisted != Unlisted::Failed ? Done : NotListed;
 }
 
 // Prints the user lines of -list, or of -show the one user's, read under

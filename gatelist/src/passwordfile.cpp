@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "hostfilename.h"
 #include "linereader.h"
 #include "passwordhash.h"
 #include "record.h"
+#include "spanwriter.h"
 #include "tempfile.h"
 #include "trustedlink.h"
 
@@ -16,8 +19,9 @@
 
 namespace {
 
-constexpr size_t WriteBlock = 1024 * 1024;
-constexpr size_t FlushStep = 4 * 1024 * 1024;
+// The rewrite reads and writes in blocks this large: one that stays in the
+// processor's cache costs less than one the kernel must first map in.
+constexpr size_t ReadBlock = 256 * 1024;
 constexpr std::string_view LineEnd = "\r\n";
 
 // The record for the user with the hash NewPasswordHash makes for the
@@ -27,6 +31,36 @@ std::string NewRecord(const HString& user, const HString& password, const HPath&
   std::string hash = NewPasswordHash(password, stored, chosen);
   if (hash.empty()) return "";
   return ComposeRecord(static_cast<char*>(user), hash, static_cast<char*>(home), readMask, writeMask);
+}
+
+// Gives out the lines, each with CR LF after it, but for the records of the
+// dropped user (none when the name is empty), the first of which is kept in
+// found when found is still empty. Lines that already end in CR LF go out
+// as they are, straight from where they were read, in runs.
+bool CopyLines(std::string_view lines, std::string_view droppedName, SpanWriter& out, std::string& found) {
+  const char* const end = lines.data() + lines.size();
+  const char* run = lines.data();  // where the lines to go out as they are begin
+  for (const char* at = run; at < end;) {
+    const char* lf = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+    const char* next = lf ? lf + 1 : end;
+    const char* textEnd = lf ? lf : end;
+    bool crlf = textEnd > at && textEnd[-1] == '\r';
+    std::string_view text(at, size_t(textEnd - at) - crlf);
+    at = next;
+    // Only a line that starts with the name can be the user's; its first
+    // letter rules out almost every other line at once.
+    bool dropped = !droppedName.empty() && !text.empty() && text[0] == droppedName[0] &&
+                   text.starts_with(droppedName) && RecordUser(text) == droppedName;
+    if (!dropped && crlf && lf) continue;
+    if (!out.Add(std::string_view(run, size_t(text.data() - run)))) return false;
+    run = next;
+    if (!dropped) {
+      if (!out.Add(text) || !out.Add(LineEnd)) return false;
+    } else if (found.empty()) {
+      found = text;  // a record is never empty: its user name is not
+    }
+  }
+  return out.Add(std::string_view(run, size_t(end - run)));
 }
 
 }  // namespace
@@ -85,11 +119,13 @@ int PasswordFile::ReplaceUser(const HString& user, const HString& password, cons
 }
 
 int PasswordFile::SetUser(const HString& user, const HString& password, const HPath& home, int& readMask,
-                          int& writeMask) {
+                          int& writeMask, const std::function<void(std::string_view home)>& replacing) {
   return Rewrite(&user, [&](const std::string& found, std::string& appended) {
            appended = NewRecord(user, password, home, readMask, writeMask, std::string(ParseRecord(found).hash),
                                  newPasswordMethod);
-           return !appended.empty();
+           if (appended.empty()) return false;
+           if (!found.empty() && replacing) replacing(ParseRecord(found).home);
+           return true;
          }) >= 0;
 }
 
@@ -123,42 +159,31 @@ int PasswordFile::Rewrite(const HString* dropped, const Finish& finish) {
   std::string found;
   const std::string_view droppedName = dropped ? std::string_view(static_cast<char*>(*dropped)) : std::string_view();
   bool ok = true;
-  std::string pending;  // written out in large blocks
-  size_t written = 0, flushed = 0;
+  SpanWriter out(replacement.Descriptor());
   if (exists) {
     ok = OpenForReading(host, O_NOFOLLOW);
     if (ok) {
-      LineReader lines(*rdbuf());
-      std::string_view line;
-      while (ok && lines.Next(line)) {
-        // Only a line that starts with the name can be the user's.
-        if (!droppedName.empty() && line.starts_with(droppedName) && RecordUser(line) == droppedName) {
-          // A record is never empty: its user name is not.
-          if (found.empty()) found = line;
-          continue;
-        }
-        pending.append(line).append(LineEnd);
-        if (pending.size() >= WriteBlock) {
-          ok = replacement.Write(pending);
-          written += pending.size();
-          pending.clear();
-          // The disk starts on what is written while the rest is still
-          // being read, so that the final flush has little left to wait for.
-          if (written - flushed >= FlushStep) {
-            sync_file_range(replacement.Descriptor(), off_t(flushed), off_t(written - flushed), SYNC_FILE_RANGE_WRITE);
-            flushed = written;
-          }
-        }
+      LineReader reader(*rdbuf(), ReadBlock);
+      size_t synced = 0;
+      std::string_view lines;
+      while (ok && reader.NextLines(lines)) {
+        ok = CopyLines(lines, droppedName, out, found) && out.Flush();
+        // The disk starts on each block as soon as it is written, while the
+        // rest is still being read, so that the final flush has little left
+        // to wait for.
+        size_t written = out.BytesWritten();
+        if (ok) sync_file_range(replacement.Descriptor(), off_t(synced), off_t(written - synced), SYNC_FILE_RANGE_WRITE);
+        synced = written;
       }
       // A short read would silently drop the records after it.
-      ok = ok && lines.BytesRead() == size_t(current.st_size);
+      ok = ok && reader.BytesRead() == size_t(current.st_size);
       close();
     }
   }
   std::string appended;
   if (!ok || !finish(found, appended)) return -1;
-  if (!appended.empty()) pending.append(appended).append(LineEnd);
-  if (replacement.Write(pending) && replacement.Commit()) return !found.empty();
+  if (!appended.empty()) appended.append(LineEnd);
+  if (replacement.Write(appended) && replacement.Commit()) return !found.empty();
   return -1;
 }
 

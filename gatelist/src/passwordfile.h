@@ -28,8 +28,11 @@ class PasswordFile : public std::fstream {
   int ReplaceUser(const HString& user, const HString& password, const HPath& home, int& readMask,
                   int& writeMask);
   // Adds the user's record or, when there is one, replaces it as
-  // ReplaceUser does, in one pass over the file.
-  int SetUser(const HString& user, const HString& password, const HPath& home, int& readMask, int& writeMask);
+  // ReplaceUser does, in one pass over the file. Just before the file is
+  // replaced, replacing is given the home of the user's first record, when
+  // there was one.
+  int SetUser(const HString& user, const HString& password, const HPath& home, int& readMask, int& writeMask,
+              const std::function<void(std::string_view home)>& replacing = {});
   // 1 if a record with that name was dropped. Just before the file is
   // replaced, unlisting is given the home of the user's first record.
   int RemoveUser(const HString& user, const std::function<void(std::string_view home)>& unlisting = {});

@@ -1,5 +1,7 @@
 #include "tempfile.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <platform/dos.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -8,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <iterator>
+#include <memory>
 
 #include "hostfilename.h"
 #include "trustedlink.h"
@@ -52,17 +55,29 @@ HPath* UniqueTempPath(const HPath& directory) {
   }
 }
 
+bool IsTemporaryName(std::string_view name) {
+  if (name.size() != size_t(NameLength) || name[DotPosition] != '.') return false;
+  // The odometer's names: letters at z, the moving letter, letters still at a.
+  std::string letters = std::string(name.substr(0, DotPosition)) + std::string(name.substr(DotPosition + 1));
+  size_t i = letters.find_first_not_of('z');
+  if (i == std::string::npos) return true;
+  if (letters[i] < 'a' || letters[i] > 'z') return false;
+  return letters.find_first_not_of('a', i + 1) == std::string::npos;
+}
+
+// One look at the directory rather than one at each of the 276 names.
 void RemoveStaleTemporaries(const char* passwordFile) {
   std::string file = TrustedTarget(HostFileName(passwordFile));
   if (file.empty()) return;
-  std::string hostDirectory = file.substr(0, file.rfind('/'));
+  std::unique_ptr<DIR, int (*)(DIR*)> directory(opendir(file.substr(0, file.rfind('/')).c_str()), closedir);
+  if (!directory) return;
   uid_t self = geteuid();
-  for (int attempt = 0;; ++attempt) {
-    std::string name = TemporaryName(attempt);
-    if (name.empty()) return;
-    std::string path = hostDirectory + "/" + name;
+  while (const dirent* entry = readdir(directory.get())) {
+    if (!IsTemporaryName(entry->d_name)) continue;
     struct stat info;
-    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == self) unlink(path.c_str());
+    if (fstatat(dirfd(directory.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+        info.st_uid == self)
+      unlinkat(dirfd(directory.get()), entry->d_name, 0);
   }
 }
 

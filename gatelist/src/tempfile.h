@@ -3,12 +3,15 @@
 #include <signal.h>
 
 #include <string>
+#include <string_view>
 
 // Temporary files are made beside the password file they replace.
 
 // The temporary names in the order they are tried: "aaaaaaaa.aaa",
 // "baaaaaaa.aaa" ... "zzzzzzzz.zzz" for attempts 0 to 275, then "".
 std::string TemporaryName(int attempt);
+// Whether TemporaryName gives the name for some attempt.
+bool IsTemporaryName(std::string_view name);
 
 // A path in the directory that does not exist yet, from "aaaaaaaa.aaa" on,
 // or an empty path when all 276 names are taken. The caller deletes it.

@@ -120,7 +120,10 @@ TEST_F(Gatelist, CtrlZAtThePasswordPromptGivesTheShellItsTerminalAndFgTakesItBac
     // The shell's own input is echoed again, by the terminal or by the shell.
     session.Type("fg\r");
     ASSERT_TRUE(session.WaitFor("fg")) << shell[0] << session.Screen();
-    ASSERT_TRUE(session.WaitFor("\nPlease enter the password: ***")) << shell[0] << session.Screen();
+    // The prompt shown again, not the one before the stop: keys typed
+    // before it would meet the shell's terminal settings.
+    ASSERT_TRUE(session.WaitFor("\nPlease enter the password: ***", std::chrono::seconds(10), stopped))
+        << shell[0] << session.Screen();
     ASSERT_TRUE(session.WaitForKeyMode()) << shell[0];
     session.Type("ret\r");
     ASSERT_TRUE(session.WaitFor("User bob added successfully.")) << shell[0] << session.Screen();

@@ -1,6 +1,9 @@
 // The home directory's read list as Gatelist keeps it: every listed user
 // stays listed, and a grant that cannot be written is no success.
+#include <sys/resource.h>
 #include <sys/xattr.h>
+
+#include <csignal>
 
 #include "gatelistfixture.h"
 
@@ -116,4 +119,59 @@ TEST_F(Gatelist, RemovalTakesTheUserOutOfTheHomesReadListOnly) {
   ASSERT_EQ(Run({"-a", "erin", "-p", "pw", "-h", "c:\\ftp\\erin", "-q"}).exitCode, 0);
   EXPECT_EQ(Run({"-r", "erin", "-q"}).exitCode, 0);
   EXPECT_EQ(PasswordFile().find("erin|"), std::string::npos);
+}
+
+TEST_F(Gatelist, AChangeThatMovesTheHomeTakesTheUserOutOfTheOldHomesReadList) {
+  fs::path old = root / "c" / "ftp" / "old", moved = root / "c" / "ftp" / "new";
+  fs::create_directories(old);
+  fs::create_directories(moved);
+  for (const char* user : {"ann", "bob"})
+    ASSERT_EQ(Run({"-a", user, "-p", "pw", "-h", "c:\\ftp\\old", "-q"}).exitCode, 0);
+
+  ProgramResult r = Run({"-a", "bob", "-p", "pw2", "-h", "c:\\ftp\\new"});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(XattrHex(old, ReadList), Hex(ListValue({"ann"})));
+  EXPECT_EQ(XattrHex(moved, ReadList), Hex(ListValue({"bob"})));
+
+  // Another spelling of the same home is no move: the list stays as it was.
+  ASSERT_EQ(Run({"-a", "carl", "-p", "pw", "-h", "c:\\ftp\\new", "-q"}).exitCode, 0);
+  EXPECT_EQ(Run({"-a", "bob", "-p", "pw3", "-h", "C:\\FTP\\NEW\\", "-q"}).exitCode, 0);
+  EXPECT_EQ(XattrHex(moved, ReadList), Hex(ListValue({"bob", "carl"})));
+
+  // An old home that is gone is no error for the change.
+  fs::create_directories(root / "c" / "ftp" / "gone");
+  ASSERT_EQ(Run({"-a", "dave", "-p", "pw", "-h", "c:\\ftp\\gone", "-q"}).exitCode, 0);
+  fs::remove_all(root / "c" / "ftp" / "gone");
+  r = Run({"-a", "dave", "-p", "pw", "-h", "c:\\ftp\\new"});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(XattrHex(moved, ReadList), Hex(ListValue({"bob", "carl", "dave"})));
+}
+
+TEST_F(Gatelist, AMoveWhoseRecordCannotBeWrittenKeepsTheOldGrant) {
+  fs::path old = root / "c" / "ftp" / "old";
+  fs::create_directories(old);
+  fs::create_directories(root / "c" / "ftp" / "new");
+  std::string listed = ListValue({"ann", "bob"});
+  ASSERT_EQ(setxattr(old.c_str(), ("user." + ReadList).c_str(), listed.data(), listed.size(), 0), 0);
+  // The records that stay fill the file up to the size limit exactly, so
+  // that only the changed record, written last, cannot be.
+  std::string kept = "ann|AAx|c:\\ftp\\old|0|0|";
+  kept += std::string(1022 - kept.size(), 'x') + "\r\n";
+  const std::string before = "bob|ABx|c:\\ftp\\old|0|0\r\n" + kept;
+  WritePasswordFile(before);
+
+  rlimit previous{}, limit{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  limit = previous;
+  limit.rlim_cur = kept.size();
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // the child gets EFBIG instead
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  ProgramResult r = Run({"-a", "bob", "-p", "pw", "-h", "c:\\ftp\\new"});
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_EQ(r.exitCode, 4) << r.output;
+  EXPECT_EQ(PasswordFile(), before);
+  EXPECT_EQ(XattrHex(old, ReadList), Hex(listed));
+  EXPECT_EQ(XattrHex(root / "c" / "ftp" / "new", ReadList), "missing");
 }

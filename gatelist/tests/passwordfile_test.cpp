@@ -153,6 +153,14 @@ TEST_F(PasswordFileTest, TemporaryNamesRunLikeAnOdometerThatNeverResets) {
   }
 }
 
+// What a stale temporary file is recognised by.
+TEST_F(PasswordFileTest, OnlyTheOdometersNamesAreTemporaryNames) {
+  for (const std::string& name : TemporaryNames()) EXPECT_TRUE(IsTemporaryName(name)) << name;
+  for (const char* name : {"azaaaaaa.aaa", "aaaaaaaa.aab", "abcdefgh.ijk", "zzbbaaaa.aaa", "Aaaaaaaa.aaa",
+                           "aaaaaaaaa.aa", "aaaaaaaa.aa", "aaaaaaaa.aaaa", "aaaaaaaa_aaa", "zzzzzzzz.zz{", ""})
+    EXPECT_FALSE(IsTemporaryName(name)) << name;
+}
+
 TEST_F(PasswordFileTest, WhenNoTemporaryNameIsFreeTheFileIsLeftAsItWas) {
   for (const std::string& name : TemporaryNames()) Touch(name);
   Write("ann|AAx|c:\\a|0|0\r\nbob|ABS5SGh1EL6bk|c:\\b|0|0\r\n");
@@ -178,4 +186,26 @@ TEST(StringList, HoldsDistinctValuesAndGrows) {
   int seen = 0;
   for (; list.More(); list.Next()) ++seen;
   EXPECT_EQ(seen, 300);
+}
+
+// Larger than the blocks the file is read in, with a line longer than a
+// block, and more lines to put CR LF after than one writev takes.
+TEST_F(PasswordFileTest, ARemovalFromALargeHandEditedFileKeepsEveryOtherLine) {
+  std::string original, expected;
+  auto line = [&](const std::string& text, const char* end, bool kept) {
+    original += text + end;
+    if (kept) expected += text + "\r\n";
+  };
+  for (int i = 0; i < 3000; ++i) line("lf" + std::to_string(i) + "|AAx|c:\\lf|0|0", "\n", true);
+  line("bob|BBx|c:\\b|0|0", "\n", false);
+  line("long|" + std::string(600 * 1024, 'x'), "\r\n", true);
+  for (int i = 0; i < 20000; ++i) line("crlf" + std::to_string(i) + "|CCx|c:\\crlf|0|0", "\r\n", true);
+  line("bob|DDx|c:\\b2|0|0", "\r\n", false);
+  line("bobby|EEx|c:\\bobby|0|0", "\r\n", true);
+  line("last|FFx|c:\\last|0|0", "", true);
+  Write(original);
+
+  EXPECT_EQ(file.UserExists("last"), 1);
+  EXPECT_EQ(file.RemoveUser("bob"), 1);
+  EXPECT_EQ(Bytes(), expected);
 }

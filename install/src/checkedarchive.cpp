@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -78,11 +79,15 @@ std::string CleanPath(std::string_view name) {
 }  // namespace
 
 UnpackResult CheckedArchive::Open(const std::string& host) {
-  struct stat st;
-  if (stat(host.c_str(), &st) != 0) return Refused("the archive is missing");
-  if (!S_ISREG(st.st_mode)) return Refused("the archive is not a file");
-  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking, so that a FIFO in its place is refused rather than waited on.
+  int fd = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) return Refused("the archive is missing");
   if (fd < 0) return Refused(std::string("the archive cannot be read (") + std::strerror(errno) + ")");
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return Refused("the archive is not a file");
+  }
   // libzip reads through a descriptor of its own on the same open file, so
   // the layout checked below is the file libzip reads even if the name is
   // given another file meanwhile.
@@ -98,7 +103,7 @@ UnpackResult CheckedArchive::Open(const std::string& host) {
     zip_error_fini(&why);
     return Refused(text);
   }
-  UnpackResult layout = CheckLayout(fd, fstat(fd, &st) == 0 ? st.st_size : 0);
+  UnpackResult layout = CheckLayout(fd, st.st_size);
   close(fd);
   if (!layout.ok) return layout;
   return CheckMembers();
@@ -118,7 +123,8 @@ UnpackResult CheckedArchive::CheckLayout(int fd, off_t size) {
     if (end != std::string_view::npos) return Refused("the archive has more than one end-of-central-directory record");
     end = at;
   }
-  if (end == std::string_view::npos || end + kEndSize > tailSize) return Damaged("it has no end-of-central-directory record");
+  if (end == std::string_view::npos || end + kEndSize > tailSize)
+    return Damaged("it has no end-of-central-directory record");
   const unsigned char* record = &tail[end];
   if (end + kEndSize + Get16(record + 20) != tailSize)
     return Refused("the archive holds data after its end-of-central-directory record");
@@ -129,7 +135,8 @@ UnpackResult CheckedArchive::CheckLayout(int fd, off_t size) {
   if (entries == 0xFFFF || cdSize == 0xFFFFFFFF || cdOffset == 0xFFFFFFFF)
     return Refused("the archive is in the 64-bit format, which is not read here");
   off_t endOffset = tailStart + static_cast<off_t>(end);
-  if (static_cast<off_t>(cdOffset) + cdSize > endOffset) return Damaged("its central directory overlaps its end record");
+  if (static_cast<off_t>(cdOffset) + cdSize > endOffset)
+    return Damaged("its central directory overlaps its end record");
   if (static_cast<off_t>(cdOffset) + cdSize < endOffset)
     return Refused("the archive holds data after its central directory");
   if (zip_get_num_entries(zip_.get(), 0) != entries) return Damaged("libzip read another number of members");
@@ -152,8 +159,10 @@ UnpackResult CheckedArchive::CheckLayout(int fd, off_t size) {
     std::string_view name(reinterpret_cast<const char*>(entry + kCentralSize), nameLength);
     const char* read = zip_get_name(zip_.get(), i, ZIP_FL_ENC_RAW);
     zip_stat_t st;
-    if (!read || name != read || zip_stat_index(zip_.get(), i, ZIP_FL_ENC_RAW, &st) != 0 || st.comp_method != method ||
-        st.comp_size != compressed || st.size != size32 || st.crc != crc)
+    constexpr zip_uint64_t kCompared = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+    if (!read || name != read || zip_stat_index(zip_.get(), i, ZIP_FL_ENC_RAW, &st) != 0 ||
+        (st.valid & kCompared) != kCompared || st.comp_method != method || st.comp_size != compressed ||
+        st.size != size32 || st.crc != crc)
       return Damaged("libzip read another central directory entry than " + Shown(name));
 
     unsigned char local[kLocalSize];
@@ -168,8 +177,9 @@ UnpackResult CheckedArchive::CheckLayout(int fd, off_t size) {
     auto agrees = [&](uint32_t local32, uint32_t central) {
       return local32 == central || ((flags & kFlagDescriptor) && local32 == 0);
     };
-    if (localName != name || Get16(local + 6) != flags || Get16(local + 8) != method || !agrees(Get32(local + 14), crc) ||
-        !agrees(Get32(local + 18), compressed) || !agrees(Get32(local + 22), size32) || dataEnd > cdOffset)
+    if (localName != name || Get16(local + 6) != flags || Get16(local + 8) != method ||
+        !agrees(Get32(local + 14), crc) || !agrees(Get32(local + 18), compressed) ||
+        !agrees(Get32(local + 22), size32) || dataEnd > cdOffset)
       return Damaged("the local header of " + Shown(name) + " disagrees with the central directory");
     at = next;
   }
@@ -183,8 +193,10 @@ UnpackResult CheckedArchive::CheckMembers() {
     const char* name = zip_get_name(zip_.get(), i, 0);
     zip_stat_t st;
     if (!name || zip_stat_index(zip_.get(), i, 0, &st) != 0) return Damaged("a member cannot be read");
-    if (const char* why = EscapingName(name)) return Refused(std::string("the archive holds ") + why + ": " + Shown(name));
-    if (st.encryption_method != ZIP_EM_NONE) return UnpackFailure(kUnpackRefused, "the archive is encrypted", Shown(name));
+    if (const char* why = EscapingName(name))
+      return Refused(std::string("the archive holds ") + why + ": " + Shown(name));
+    if (!(st.valid & ZIP_STAT_ENCRYPTION_METHOD) || st.encryption_method != ZIP_EM_NONE)
+      return UnpackFailure(kUnpackRefused, "the archive is encrypted", Shown(name));
     if (!zip_compression_method_supported(st.comp_method, 0))
       return Refused("the archive uses a compression method that is not known here: " + Shown(name));
     zip_uint8_t system = 0;
@@ -199,7 +211,8 @@ UnpackResult CheckedArchive::CheckMembers() {
     bool directory = text.ends_with('/') || text.ends_with('\\') || (unixMode & S_IFMT) == S_IFDIR;
     if ((unixMode & S_IFMT) && (unixMode & S_IFMT) != S_IFREG && (unixMode & S_IFMT) != S_IFDIR)
       return Refused("the archive holds a special file: " + Shown(name));
-    Member member{.index = i, .path = CleanPath(text), .directory = directory, .mtime = st.mtime};
+    Member member{.index = i, .path = CleanPath(text), .directory = directory,
+                  .mtime = (st.valid & ZIP_STAT_MTIME) ? st.mtime : std::time(nullptr)};
     if (member.path.empty()) continue;  // the directory itself
     // Permission bits as the archive gives them, without set-id or sticky
     // bits; a read-only DOS attribute makes a read-only file.

@@ -4,6 +4,7 @@
 
 #include <quorvane/log.h>
 
+#include <platform/dos.h>
 #include <platform/pm.h>
 
 namespace {
@@ -20,6 +21,16 @@ bool Create(const char* className, const char* title, const std::string& id, con
   return false;
 }
 
+// The host's menu shows a program object only when the host has a program
+// for it; the log says which objects it leaves out.
+bool CreateProgram(const char* title, const std::string& id, const std::string& exeName, const std::string& setup) {
+  if (!Create("WPProgram", title, id, setup, kFolder)) return false;
+  char host[4096];
+  if (PlatHostProgram(exeName.c_str(), host, sizeof host) != NO_ERROR)
+    installer.log->Write("Install:NoMenuEntry:%s:no host program for %s", id.c_str(), exeName.c_str());
+  return true;
+}
+
 // A file as one word of a program's parameters, which are split at blanks.
 std::string Parameter(const std::string& path) {
   return path.find_first_of(" \t") == std::string::npos ? path : "\"" + path + "\"";
@@ -31,23 +42,21 @@ bool CreateDesktopObjects(const char* t) {
   // Each is tried, whatever became of the one before.
   bool made = Create("WPFolder", "Quorvane Orbitane\nSuite for OS/2", kFolder,
                      Format("OBJECTID=<OR_MAIN>;ICONFILE=%s\\INSTALL.ICO", t), "<WP_DESKTOP>");
-  made &= Create("WPProgram", "Quorvane Orbitane\nSuite Information", "<OR_INFO>",
-                 Format("OBJECTID=<OR_INFO>;PROGTYPE=PM;EXENAME=e.exe;STARTUPDIR=%s;PARAMETERS=%s;", t,
-                        Parameter(Format("%s\\read.me", t)).c_str()),
-                 kFolder);
-  made &= Create("WPProgram", "On-line Documentation", "<OR_HELP>",
-                 Format("OBJECTID=<OR_HELP>;PROGTYPE=PM;EXENAME=view.exe;STARTUPDIR=%s;PARAMETERS=%s;", t,
-                        Parameter(Format("%s\\orbitane.inf", t)).c_str()),
-                 kFolder);
-  made &= Create("WPProgram", "Quorvane Ping", "<OR_PING>",
-                 Format("OBJECTID=<OR_PING>;PROGTYPE=PM;EXENAME=%s\\tools\\ping.exe;STARTUPDIR=%s\\tools;", t, t),
-                 kFolder);
+  made &= CreateProgram("Quorvane Orbitane\nSuite Information", "<OR_INFO>", "e.exe",
+                        Format("OBJECTID=<OR_INFO>;PROGTYPE=PM;EXENAME=e.exe;STARTUPDIR=%s;PARAMETERS=%s;", t,
+                               Parameter(Format("%s\\read.me", t)).c_str()));
+  made &= CreateProgram("On-line Documentation", "<OR_HELP>", "view.exe",
+                        Format("OBJECTID=<OR_HELP>;PROGTYPE=PM;EXENAME=view.exe;STARTUPDIR=%s;PARAMETERS=%s;", t,
+                               Parameter(Format("%s\\orbitane.inf", t)).c_str()));
+  std::string ping = Format("%s\\tools\\ping.exe", t);
+  made &= CreateProgram("Quorvane Ping", "<OR_PING>", ping,
+                        Format("OBJECTID=<OR_PING>;PROGTYPE=PM;EXENAME=%s;STARTUPDIR=%s\\tools;", ping.c_str(), t));
   return made;
 }
 
 bool CreateApplicationObject(const char* t, const char* a) {
-  return Create("WPProgram", Format("Quorvane %s", a).c_str(), Format("<OR_%s>", a),
-                Format("ICONFILE=%s\\%s\\%s.ICO;OBJECTID=<OR_%s>;PROGTYPE=PM;EXENAME=%s\\%s\\%s.exe;STARTUPDIR=%s\\%s;", t,
-                       a, a, a, t, a, a, t, a),
-                kFolder);
+  std::string program = Format("%s\\%s\\%s.exe", t, a, a);
+  return CreateProgram(Format("Quorvane %s", a).c_str(), Format("<OR_%s>", a), program,
+                       Format("ICONFILE=%s\\%s\\%s.ICO;OBJECTID=<OR_%s>;PROGTYPE=PM;EXENAME=%s;STARTUPDIR=%s\\%s;", t,
+                              a, a, a, program.c_str(), t, a));
 }

@@ -28,6 +28,9 @@ int main() {
   QMSG qmsg;
   while (WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0)) WinDispatchMsg(hab, &qmsg);
   WaitForRun();
+  // The run, which writes to the status field too, is over.
+  delete installer.statusEditor;
+  installer.statusEditor = nullptr;
 
   installer.log->Close();
   delete installer.log;

@@ -88,7 +88,8 @@ UnpackResult WriteFile(zip_t* zip, const CheckedArchive::Member& member, int dir
 }
 
 // Every member into the directory at base in the tree; the directories the
-// archive names get their times once nothing more is written into them.
+// archive names get their modes (the owner keeps rwx, so that the next run
+// can write there) and times once nothing more is written into them.
 UnpackResult UnpackMembers(const CheckedArchive& archive, TreeBeneath& tree, const std::string& base) {
   std::vector<char> buffer(kChunk);
   std::string why;
@@ -108,6 +109,7 @@ UnpackResult UnpackMembers(const CheckedArchive& archive, TreeBeneath& tree, con
     const timespec times[2] = {{member.mtime, 0}, {member.mtime, 0}};
     int directory = tree.Directory(inBase(member.path), why);
     if (directory < 0) return UnpackFailure(kUnpackRefused, why);
+    fchmod(directory, member.mode | S_IRWXU);
     futimens(directory, times);
   }
   return UnpackSuccess();
@@ -136,7 +138,8 @@ UnpackResult Unpack(const char* archive, const char* target, const char* below) 
   if (!HostPath(os2Target, hostTarget) || (*below && !HostPath(os2Target + below, hostBelow)))
     return UnpackFailure(kUnpackRefused, std::string(target) + " is not a valid directory name");
   int top = open(hostTarget.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (top < 0) return UnpackFailure(kUnpackRefused, std::string(target) + " cannot be entered (" + std::strerror(errno) + ")");
+  if (top < 0)
+    return UnpackFailure(kUnpackRefused, std::string(target) + " cannot be entered (" + std::strerror(errno) + ")");
   TreeBeneath tree(top);
   // below as the host spells it, since the layer matches names without
   // regard to case.

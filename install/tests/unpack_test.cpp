@@ -33,6 +33,8 @@ def unix(name, mode):
     info.external_attr = mode << 16
     return info
 members = [(unix('first.txt', 0o100644), 'first ' * 50), (unix('second.txt', 0o104755), 'second ' * 50)]
+if change == 'directory':
+    members.append((unix('doc/', 0o040500), ''))
 extra = {
     'link': [(unix('link', 0o120777), '/etc')],
     'fifo': [(unix('fifo', 0o010644), '')],
@@ -116,6 +118,19 @@ TEST_F(Unpacking, WritesTheMembersWithTheirModesAndTimesReplacingFiles) {
   EXPECT_EQ(local.tm_hour, 12);
   EXPECT_EQ(Tree("My Suite & Co"), (std::vector<std::string>{"tools", "tools/first.txt", "tools/second.txt"}))
       << "no temporary left";
+}
+
+TEST_F(Unpacking, DirectoriesOfTheArchiveKeepTheirTimesAndStayWritableForTheOwner) {
+  MakeArchive("directory");
+  UnpackResult result = UnpackInto("");
+  ASSERT_TRUE(result.ok) << result.reason;
+  struct stat st;
+  ASSERT_EQ(stat(Host("My Suite & Co/doc").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+  struct tm local{};
+  localtime_r(&st.st_mtime, &local);
+  EXPECT_EQ(local.tm_year, 96);
 }
 
 // Each archive is refused whole before anything of it is written, even the

@@ -17,7 +17,6 @@
 #include <cstring>
 #include <cstdio>
 #include <fstream>
-#include <memory>
 
 namespace {
 
@@ -53,16 +52,34 @@ std::string Joined(const std::vector<std::string>& names) {
   return joined.empty() ? "none" : joined;
 }
 
+// Why the log cannot be put into the file, or nothing when it can; the
+// file is not touched, so that a run refused later leaves it as it was.
+std::optional<std::string> UnwritableLog(const std::string& name) {
+  std::error_code ec;
+  fs::path path(name);
+  fs::file_status status = fs::status(path, ec);
+  if (fs::exists(status)) {
+    if (!fs::is_regular_file(status)) return "the log " + name + " is not a regular file";
+    if (access(name.c_str(), W_OK) != 0) return "the log " + name + " cannot be written: " + std::strerror(errno);
+    return std::nullopt;
+  }
+  fs::path directory = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  if (access(directory.c_str(), W_OK | X_OK) != 0)
+    return "the log " + name + " cannot be written: " + std::strerror(errno);
+  return std::nullopt;
+}
+
 // The installer's log into the file the options name, once it is closed.
-void PutLog(const MediumDrive& drive, std::FILE* log, const std::string& name) {
+void PutLog(const MediumDrive& drive, const std::string& name) {
   std::ifstream written(drive.Written("install.log"), std::ios::binary);
   if (!written) {
     std::fprintf(stderr, "orbitane-install-unattended: the installer wrote no log\n");
     return;
   }
-  std::string bytes((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
-  if (std::fwrite(bytes.data(), 1, bytes.size(), log) != bytes.size() || std::fflush(log) != 0)
-    std::fprintf(stderr, "orbitane-install-unattended: the log could not be written to %s\n", name.c_str());
+  std::ofstream log(name, std::ios::binary | std::ios::trunc);
+  log << written.rdbuf();
+  log.close();
+  if (!log) std::fprintf(stderr, "orbitane-install-unattended: the log could not be written to %s\n", name.c_str());
 }
 
 }  // namespace
@@ -81,11 +98,8 @@ int main(int argc, char** argv) {
   }
   std::string program;
   if (std::optional<std::string> why = UnreadableMedium(options, program)) return Refuse(*why);
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> log(nullptr, std::fclose);
-  if (options.log) {
-    log.reset(std::fopen(options.log->c_str(), "wb"));
-    if (!log) return Refuse("the log " + *options.log + " cannot be written: " + std::strerror(errno));
-  }
+  if (options.log)
+    if (std::optional<std::string> why = UnwritableLog(*options.log)) return Refuse(*why);
 
   std::optional<MediumDrive> drive = MediumDrive::Make(error);
   if (!drive || !drive->Insert(options.source, error)) return Refuse(error);
@@ -138,7 +152,7 @@ int main(int argc, char** argv) {
       std::printf("The installer did not end after Close: it is killed\n");
     installer.Kill();
   }
-  if (log) PutLog(*drive, log.get(), *options.log);
+  if (options.log) PutLog(*drive, *options.log);
   if (outcome.complete) {
     std::printf("Result: installation complete\n");
     return kComplete;

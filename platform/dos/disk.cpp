@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 using namespace dos;
 
@@ -88,6 +89,31 @@ APIRET PlatHostPath(PCSZ os2Path, char* hostPath, ULONG cbHostPath) {
   std::string host = target.Host();
   if (cbHostPath < host.size() + 1) return ERROR_BUFFER_OVERFLOW;
   std::memcpy(hostPath, host.c_str(), host.size() + 1);
+  return NO_ERROR;
+}
+
+APIRET PlatOs2Path(PCSZ hostPath, char* os2Path, ULONG cbOs2Path) {
+  if (!hostPath || !os2Path || hostPath[0] != '/') return ERROR_INVALID_PARAMETER;
+  std::error_code ec;
+  std::string host = std::filesystem::weakly_canonical(hostPath, ec).string();
+  if (ec) return ERROR_PATH_NOT_FOUND;
+  LayerState& layer = Layer();
+  std::string os2;
+  {
+    std::lock_guard lock(layer.mutex);
+    std::vector<std::string> below;
+    std::optional<int> drive = DriveHolding(host, below);
+    if (!drive) return ERROR_PATH_NOT_FOUND;
+    os2 = std::string(1, static_cast<char>('A' + *drive)) + ":";
+    for (const auto& name : below) os2 += "\\" + layer.codePage.FromHost(name);
+    if (below.empty()) os2 += "\\";
+  }
+  // A name the code page cannot spell, or one that another name of the
+  // directory shadows without regard to case, leads elsewhere.
+  TranslatedPath back;
+  if (TranslatePath(os2, back) != NO_ERROR || back.Host() != host) return ERROR_PATH_NOT_FOUND;
+  if (cbOs2Path < os2.size() + 1) return ERROR_BUFFER_OVERFLOW;
+  std::memcpy(os2Path, os2.c_str(), os2.size() + 1);
   return NO_ERROR;
 }
 

@@ -67,22 +67,10 @@ void LoadDrives() {
 // working directory; outside every drive it is the boot drive's root.
 void LoadCurrentDrive() {
   std::error_code ec;
-  std::string cwd = std::filesystem::current_path(ec).string();
-  std::vector<std::string> cwdNames = SplitHost(cwd);
-  size_t best = 0;
-  int bestDrive = -1;
-  for (int i = 0; i < 26; ++i) {
-    if (!state.drives[i]) continue;
-    std::vector<std::string> rootNames = SplitHost(state.drives[i]->root);
-    if (rootNames.size() > cwdNames.size() || (bestDrive >= 0 && rootNames.size() <= best))
-      continue;
-    if (!std::equal(rootNames.begin(), rootNames.end(), cwdNames.begin())) continue;
-    best = rootNames.size();
-    bestDrive = i;
-  }
-  if (bestDrive >= 0) {
-    state.currentDrive = bestDrive + 1;
-    state.drives[bestDrive]->current.assign(cwdNames.begin() + best, cwdNames.end());
+  std::vector<std::string> below;
+  if (std::optional<int> drive = DriveHolding(std::filesystem::current_path(ec).string(), below)) {
+    state.currentDrive = *drive + 1;
+    state.drives[*drive]->current = below;
     return;
   }
   state.currentDrive = state.bootDrive;
@@ -167,6 +155,22 @@ std::string JoinHost(const std::string& root, const std::vector<std::string>& na
     host += name;
   }
   return host;
+}
+
+std::optional<int> DriveHolding(const std::string& hostPath, std::vector<std::string>& below) {
+  std::vector<std::string> names = SplitHost(hostPath);
+  size_t best = 0;
+  std::optional<int> bestDrive;
+  for (int i = 0; i < 26; ++i) {
+    if (!state.drives[i]) continue;
+    std::vector<std::string> rootNames = SplitHost(state.drives[i]->root);
+    if (rootNames.size() > names.size() || (bestDrive && rootNames.size() <= best)) continue;
+    if (!std::equal(rootNames.begin(), rootNames.end(), names.begin())) continue;
+    best = rootNames.size();
+    bestDrive = i;
+  }
+  if (bestDrive) below.assign(names.begin() + best, names.end());
+  return bestDrive;
 }
 
 }  // namespace dos

@@ -38,4 +38,9 @@ void ReloadLayer();
 // Joins a drive root and names below it into a host path.
 std::string JoinHost(const std::string& root, const std::vector<std::string>& names);
 
+// The drive (0 = A) whose root is the longest prefix of an absolute host
+// path, and the names below that root; empty outside every drive. The
+// caller holds the state's mutex.
+std::optional<int> DriveHolding(const std::string& hostPath, std::vector<std::string>& below);
+
 }  // namespace dos

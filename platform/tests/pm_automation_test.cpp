@@ -361,7 +361,16 @@ struct BadInput {
 TEST_F(Automation, BadInputGetsAnErrorOrAClosedConnectionAndTheProgramServesOn) {
   const std::string entry = Find("id=" + std::to_string(kEntryId));
   const std::vector<BadInput> rows = {
-      {"malformed JSON", "{\"op\": \"windows\"\n", "malformed JSON"},
+      {"malformed JSON", "{\"op\": \"windows\"\n", "malformed JSON at byte 17"},
+      {"bytes after the JSON", "{\"op\":\"echo\"} x\n", "malformed JSON at byte 15 ('x')"},
+      {"a NUL after the JSON", std::string("{\"op\":\"echo\"}\0junk\n", 19), "byte 14 of the request is a NUL"},
+      {"a misspelt field", "{\"op\": \"click\", \"hwnd\": " + entry + ", \"buton\": 3}\n",
+       "click takes no field \\\"buton\\\" (it takes hwnd x y button mods)"},
+      {"keys held for a text", "{\"op\": \"type\", \"text\": \"f\", \"mods\": [\"ctrl\"]}\n",
+       "type takes no field \\\"mods\\\""},
+      {"a field for an operation without any", "{\"op\": \"echo\", \"x\": 1}\n", "echo takes no field \\\"x\\\"\""},
+      {"button 0", "{\"op\": \"click\", \"hwnd\": " + entry + ", \"button\": 0}\n", "must be from 1 to 3"},
+      {"button 4", "{\"op\": \"click\", \"hwnd\": " + entry + ", \"button\": 4}\n", "must be from 1 to 3"},
       {"not an object", "[\"windows\"]\n", "a request is a JSON object"},
       {"no operation", "{\"hwnd\": 1}\n", "missing field \\\"op\\\""},
       {"an unknown operation", "{\"op\": \"fly\"}\n", "unknown operation \\\"fly\\\""},
@@ -398,7 +407,7 @@ TEST_F(Automation, BadInputGetsAnErrorOrAClosedConnectionAndTheProgramServesOn) 
   ASSERT_GE(fd, 0);
   SendBytes(fd, "{\"op\": \"idle\"}\n{\"op\"}\n{\"op\": \"content\", \"hwnd\": " + entry + "}\n");
   EXPECT_EQ(ReadReply(fd), R"({"ok":true,"idle":true})");
-  EXPECT_EQ(ReadReply(fd), R"({"ok":false,"error":"malformed JSON"})");
+  EXPECT_EQ(ReadReply(fd), R"x({"ok":false,"error":"malformed JSON at byte 6 ('}')"})x");
   EXPECT_EQ(ReadReply(fd), R"({"ok":true,"text":""})");
   close(fd);
 }

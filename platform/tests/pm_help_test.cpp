@@ -198,6 +198,33 @@ TEST_F(Help, WhatCannotBeFoundIsNamedInAMessageBox) {
   Start("orbitane.hlp");  // for TearDown
 }
 
+// A book viewer opens the library where it begins: the first library's
+// panel of the lowest id, however low the ids of the libraries after it.
+TEST_F(Help, ContentsShowTheFirstLibrarysFirstPanel) {
+  Start("extra.hlp orbitane.hlp");
+  ULONG result = 0xFFFF;
+  worker.Run([&] { result = LONGFROMMR(WinSendMsg(helpInstance, HM_HELP_CONTENTS, nullptr, nullptr)); });
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(result, 0u);
+  ASSERT_EQ(HelpWindows().size(), 1u);
+  EXPECT_EQ(HelpWindows()[0].title, "Elsewhere");
+  worker.Run([this] {
+    WinDestroyWindow(dialog);
+    WinDestroyHelpInstance(helpInstance);
+  });
+
+  WriteHostFile(drives.Host('C', "help/empty.hlp"), ".* nothing written yet\n");
+  Start("empty.hlp");
+  WinPostMsg(helpInstance, HM_HELP_CONTENTS, nullptr, nullptr);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  std::vector<pmtest::MessageBoxInfo> boxes = pmtest::OpenMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "The help library empty.hlp has no panels.");
+  ASSERT_TRUE(pmtest::PressMessageBoxButton(boxes[0].hwnd, "OK"));
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_TRUE(HelpWindows().empty());
+}
+
 TEST_F(Help, InstancesAreTiedToWindowsAndGoAway) {
   Start("orbitane.hlp");
   HWND item = WinWindowFromID(dialog, kSourceId);

@@ -8,6 +8,8 @@
 
 #include <png.h>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -48,6 +50,13 @@ class DesktopObjects : public ::testing::Test {
   }
 
   std::string Data(const std::string& below) const { return drives.Host('D', "data/" + below); }
+  // A host program at the place of C:, for the objects that start it.
+  std::string Program(const std::string& below) {
+    std::string path = drives.Host('C', below);
+    WriteHost(path, "#!/bin/sh\n");
+    fs::permissions(path, fs::perms::owner_all);
+    return path;
+  }
   std::string Entry(const std::string& name) const { return ReadHostFile(Data("applications/" + name)); }
 
   // The objects an installation run makes for target and one application,
@@ -91,16 +100,20 @@ class DesktopObjects : public ::testing::Test {
 };
 
 TEST_F(DesktopObjects, InstallerObjectsCreatedTwiceStayOneEachAndValidate) {
-  WriteHost(drives.Host('C', "Orbitane/News/News.exe"), "#!/bin/sh\n");
-  fs::permissions(drives.Host('C', "Orbitane/News/News.exe"), fs::perms::owner_all);
+  Program("Orbitane/News/News.exe");
+  Program("Orbitane/tools/ping.exe");
+  // view.exe is the suite's viewer, found along the host's PATH; e.exe has
+  // no host program.
+  std::string viewer = Program("hostbin/orbitane-view");
+  drives.SetEnv("PATH", drives.Host('C', "hostbin"));
   CreateInstallerObjects("C:\\Orbitane", "News");
   CreateInstallerObjects("C:\\Orbitane", "News");
 
   EXPECT_EQ(Listing(drives.Host('D', "desktop")),
             (std::vector<std::string>{"OR_HELP.object", "OR_INFO.object", "OR_MAIN.object", "OR_News.object",
                                       "OR_PING.object"}));
-  std::vector<std::string> entries = {"orbitane-OR_HELP.desktop", "orbitane-OR_INFO.desktop",
-                                      "orbitane-OR_News.desktop", "orbitane-OR_PING.desktop"};
+  std::vector<std::string> entries = {"orbitane-OR_HELP.desktop", "orbitane-OR_News.desktop",
+                                      "orbitane-OR_PING.desktop"};
   EXPECT_EQ(Listing(Data("applications")), entries);
   EXPECT_EQ(Listing(Data("desktop-directories")), (std::vector<std::string>{"orbitane-OR_MAIN.directory"}));
   EXPECT_EQ(Listing(drives.Host('D', "config/menus/applications-merged")),
@@ -111,12 +124,12 @@ TEST_F(DesktopObjects, InstallerObjectsCreatedTwiceStayOneEachAndValidate) {
   std::string target = drives.Host('C', "Orbitane");
   std::string folder = ReadHostFile(Data("desktop-directories/orbitane-OR_MAIN.directory"));
   EXPECT_EQ(Line(folder, "Name"), "Quorvane Orbitane Suite for OS/2");
-  std::string info = Entry("orbitane-OR_INFO.desktop");
-  EXPECT_EQ(Line(info, "Name"), "Quorvane Orbitane Suite Information");
-  EXPECT_EQ(Line(info, "Exec"), "e.exe " + target + "/read.me");  // no host program for e.exe
-  EXPECT_EQ(Line(info, "TryExec"), "e.exe");
-  EXPECT_EQ(Line(info, "Path"), target);
-  EXPECT_EQ(Line(info, "Categories"), "X-Orbitane-OR_MAIN;");
+  std::string help = Entry("orbitane-OR_HELP.desktop");
+  EXPECT_EQ(Line(help, "Name"), "On-line Documentation");
+  EXPECT_EQ(Line(help, "Exec"), viewer + " " + target + "/orbitane.inf");
+  EXPECT_EQ(Line(help, "TryExec"), viewer);
+  EXPECT_EQ(Line(help, "Path"), target);
+  EXPECT_EQ(Line(help, "Categories"), "X-Orbitane-OR_MAIN;");
   std::string ping = Entry("orbitane-OR_PING.desktop");
   EXPECT_EQ(Line(ping, "Exec"), target + "/tools/ping.exe");
   EXPECT_EQ(Line(ping, "Path"), target + "/tools");
@@ -132,6 +145,7 @@ TEST_F(DesktopObjects, InstallerObjectsCreatedTwiceStayOneEachAndValidate) {
 
 // A target whose path needs quoting in an Exec line.
 TEST_F(DesktopObjects, ReservedCharactersInPathsAreQuoted) {
+  Program("My Suite/run.exe");
   ASSERT_NE(WinCreateObject("WPFolder", "Suite", "OBJECTID=<OR_MAIN>", "<WP_DESKTOP>", CO_FAILIFEXISTS), 0u);
   ASSERT_NE(WinCreateObject("WPProgram", "Odd", "OBJECTID=<OR_ODD>;EXENAME=C:\\My Suite\\run.exe;"
                             "PARAMETERS=\"C:\\My Suite\\a $b.txt\" 100% -x \"say \"\"hi\"\"\";PROGTYPE=WINDOWABLEVIO",
@@ -148,24 +162,25 @@ TEST_F(DesktopObjects, ReservedCharactersInPathsAreQuoted) {
 }
 
 TEST_F(DesktopObjects, CreationOptionsOnAnExistingId) {
+  const std::string a = Program("bin/a.exe"), b = Program("bin/b.exe"), c = Program("bin/c.exe");
   ASSERT_NE(WinCreateObject("WPFolder", "Suite", "OBJECTID=<OR_MAIN>", "<WP_DESKTOP>", CO_FAILIFEXISTS), 0u);
   ASSERT_NE(WinCreateObject("WPFolder", "Other", "OBJECTID=<OR_OTHER>", "<WP_DESKTOP>", CO_FAILIFEXISTS), 0u);
-  ASSERT_NE(WinCreateObject("WPProgram", "First", "OBJECTID=<OR_P>;EXENAME=a.exe;PARAMETERS=one", "<OR_MAIN>",
+  ASSERT_NE(WinCreateObject("WPProgram", "First", "OBJECTID=<OR_P>;EXENAME=C:\\bin\\a.exe;PARAMETERS=one", "<OR_MAIN>",
                             CO_FAILIFEXISTS), 0u);
   auto exec = [&] { return Line(Entry("orbitane-OR_P.desktop"), "Exec"); };
   auto name = [&] { return Line(Entry("orbitane-OR_P.desktop"), "Name"); };
 
-  EXPECT_EQ(WinCreateObject("WPProgram", "Second", "OBJECTID=<OR_P>;EXENAME=b.exe", "<OR_MAIN>", CO_FAILIFEXISTS), 0u);
-  EXPECT_EQ(exec(), "a.exe one");
+  EXPECT_EQ(WinCreateObject("WPProgram", "Second", "OBJECTID=<OR_P>;EXENAME=C:\\bin\\b.exe", "<OR_MAIN>", CO_FAILIFEXISTS), 0u);
+  EXPECT_EQ(exec(), a + " one");
   // Update: new title and keys, the keys not given kept, the place kept.
-  EXPECT_NE(WinCreateObject("WPProgram", "Second", "OBJECTID=<OR_P>;EXENAME=b.exe", "<OR_OTHER>", CO_UPDATEIFEXISTS), 0u);
-  EXPECT_EQ(exec(), "b.exe one");
+  EXPECT_NE(WinCreateObject("WPProgram", "Second", "OBJECTID=<OR_P>;EXENAME=C:\\bin\\b.exe", "<OR_OTHER>", CO_UPDATEIFEXISTS), 0u);
+  EXPECT_EQ(exec(), b + " one");
   EXPECT_EQ(name(), "Second");
   EXPECT_EQ(Line(Entry("orbitane-OR_P.desktop"), "Categories"), "X-Orbitane-OR_MAIN;");
   EXPECT_EQ(WinCreateObject("WPFolder", "Second", "OBJECTID=<OR_P>", "<OR_MAIN>", CO_UPDATEIFEXISTS), 0u);
   // Replace: a new object in the new place.
-  EXPECT_NE(WinCreateObject("WPProgram", "Third", "OBJECTID=<OR_P>;EXENAME=c.exe", "<OR_OTHER>", CO_REPLACEIFEXISTS), 0u);
-  EXPECT_EQ(exec(), "c.exe");
+  EXPECT_NE(WinCreateObject("WPProgram", "Third", "OBJECTID=<OR_P>;EXENAME=C:\\bin\\c.exe", "<OR_OTHER>", CO_REPLACEIFEXISTS), 0u);
+  EXPECT_EQ(exec(), c);
   EXPECT_EQ(Line(Entry("orbitane-OR_P.desktop"), "Categories"), "X-Orbitane-OR_OTHER;");
   // Replaced by a folder, its program entry goes.
   EXPECT_NE(WinCreateObject("WPFolder", "Now a folder", "OBJECTID=<OR_P>", "<OR_MAIN>", CO_REPLACEIFEXISTS), 0u);
@@ -179,7 +194,8 @@ TEST_F(DesktopObjects, CreationOptionsOnAnExistingId) {
 }
 
 TEST_F(DesktopObjects, InvalidRequestsFailAndWriteNothing) {
-  ASSERT_NE(WinCreateObject("WPProgram", "Program", "OBJECTID=<OR_PROG>;EXENAME=x.exe", "<WP_DESKTOP>",
+  Program("x.exe");
+  ASSERT_NE(WinCreateObject("WPProgram", "Program", "OBJECTID=<OR_PROG>;EXENAME=C:\\x.exe", "<WP_DESKTOP>",
                             CO_FAILIFEXISTS), 0u);
   struct Case {
     const char* className;
@@ -201,6 +217,51 @@ TEST_F(DesktopObjects, InvalidRequestsFailAndWriteNothing) {
   for (const Case& c : cases) EXPECT_EQ(WinCreateObject(c.className, "A", c.setup, c.location, c.flags), 0u) << c.setup;
   EXPECT_EQ(Listing(drives.Host('D', "desktop")), (std::vector<std::string>{"OR_PROG.object"}));
   EXPECT_EQ(Listing(Data("applications")), (std::vector<std::string>{"orbitane-OR_PROG.desktop"}));
+}
+
+// The menu offers only what the host can start: an object whose program
+// is not there is kept without an entry, and one that loses its program
+// loses its entry.
+TEST_F(DesktopObjects, NoMenuEntryForAProgramTheHostLacks) {
+  Program("bin/tool.exe");
+  WriteHost(drives.Host('C', "data/notes.exe"), "plain text\n");
+  const std::string entry = Data("applications/orbitane-OR_P.desktop");
+  for (const char* exeName : {"e.exe", "C:\\missing\\tool.exe", "C:\\data\\notes.exe", ""}) {
+    ASSERT_NE(WinCreateObject("WPProgram", "P", "OBJECTID=<OR_P>;EXENAME=C:\\bin\\tool.exe", "<WP_DESKTOP>",
+                              CO_REPLACEIFEXISTS), 0u);
+    ASSERT_TRUE(fs::exists(entry));
+    std::string setup = std::string("OBJECTID=<OR_P>;EXENAME=") + exeName;
+    EXPECT_NE(WinCreateObject("WPProgram", "P", setup.c_str(), "<WP_DESKTOP>", CO_UPDATEIFEXISTS), 0u) << exeName;
+    EXPECT_FALSE(fs::exists(entry)) << exeName;
+    EXPECT_EQ(Listing(drives.Host('D', "desktop")), (std::vector<std::string>{"OR_P.object"}));
+  }
+}
+
+// A menu file that cannot be written fails the call and keeps the object,
+// so that updating it once the way is clear writes the file. A link where
+// the file goes is replaced, never written through.
+TEST_F(DesktopObjects, AMenuFileThatCannotBeWrittenFailsTheCall) {
+  const std::string tool = Program("bin/tool.exe");
+  const std::string entry = Data("applications/orbitane-OR_P.desktop");
+  const std::string folderEntry = Data("desktop-directories/orbitane-OR_F.directory");
+  fs::create_directories(Data("applications"));
+  fs::create_directories(Data("desktop-directories"));
+  ASSERT_EQ(mkfifo(entry.c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(folderEntry.c_str(), 0600), 0);
+  const char* setup = "OBJECTID=<OR_P>;EXENAME=C:\\bin\\tool.exe";
+  EXPECT_EQ(WinCreateObject("WPProgram", "P", setup, "<WP_DESKTOP>", CO_UPDATEIFEXISTS), 0u);
+  EXPECT_EQ(WinCreateObject("WPFolder", "F", "OBJECTID=<OR_F>", "<WP_DESKTOP>", CO_UPDATEIFEXISTS), 0u);
+  EXPECT_EQ(Listing(drives.Host('D', "desktop")), (std::vector<std::string>{"OR_F.object", "OR_P.object"}));
+  EXPECT_TRUE(fs::is_fifo(entry));
+
+  fs::remove(entry);
+  const std::string elsewhere = drives.Host('D', "elsewhere");
+  WriteHost(elsewhere, "mine");
+  fs::create_symlink(elsewhere, entry);
+  EXPECT_NE(WinCreateObject("WPProgram", "P", setup, "<WP_DESKTOP>", CO_UPDATEIFEXISTS), 0u);
+  EXPECT_FALSE(fs::is_symlink(entry));
+  EXPECT_EQ(Line(Entry("orbitane-OR_P.desktop"), "Exec"), tool);
+  EXPECT_EQ(ReadHostFile(elsewhere), "mine");
 }
 
 // An OS/2 icon of 2 x 2 pixels with the top left one transparent. In colour

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr size_t LINE_MAX_LENGTH = 1023;  // callers pass 1024-byte line buffers
+constexpr size_t STREAM_BUFFER_SIZE = 1 << 16;
 
 bool Holds(const char* text, size_t length, char c) { return std::memchr(text, c, length) != nullptr; }
 
@@ -163,10 +164,14 @@ void C_CONNECT::LoadFile(const char* file) {
   // The reply takes the old file's place only once it is all written.
   char host[PATH_MAX];
   if (PlatHostPath(file, host, sizeof host) != NO_ERROR) return;
+  // The stream's own buffer, large: given none, the C library keeps the
+  // small one it chose and a large reply goes out in thousands of writes.
+  // Made before the replacement, so that it outlives the stream.
+  std::unique_ptr<char[]> streamBuffer(new (std::nothrow) char[STREAM_BUFFER_SIZE]);
   platform::FileReplacement replacement(host);
   std::FILE* out = replacement.Stream();
   if (out == nullptr) return;
-  std::setvbuf(out, nullptr, _IOFBF, 1 << 16);
+  if (streamBuffer) std::setvbuf(out, streamBuffer.get(), _IOFBF, STREAM_BUFFER_SIZE);
 
   // Cuts the lines as Receive would, one after another, but moves what is
   // left to the front of the buffer only when it has to receive. Text files

@@ -1,5 +1,8 @@
 #include "datatext.h"
 
+#include <cstring>
+#include <new>
+
 namespace quorvane {
 namespace {
 
@@ -21,15 +24,21 @@ void ForEachDataChar(const char* text, Emit emit) {
 
 }  // namespace
 
-size_t DataTextLength(const char* text) {
-  size_t length = 0;
-  ForEachDataChar(text, [&](char) { ++length; });
-  return length;
-}
-
-void WriteDataText(const char* text, char* out) {
+DataText MakeDataText(const char* text) {
+  DataText data;
+  ForEachDataChar(text, [&](char) { ++data.textLength; });
+  // The text as it goes out ends with a line end exactly when it ended with
+  // one as written; an empty text is a message of no lines.
+  size_t written = std::strlen(text);
+  bool endsLine = written == 0 || text[written - 1] == '\r' || text[written - 1] == '\n';
+  const char* end = endsLine ? ".\r\n" : "\r\n.\r\n";
+  data.length = data.textLength + std::strlen(end);
+  data.bytes.reset(new (std::nothrow) char[data.length + 1]);
+  if (!data.bytes) return data;
+  char* out = data.bytes.get();
   ForEachDataChar(text, [&](char c) { *out++ = c; });
-  *out = '\0';
+  std::memcpy(out, end, std::strlen(end) + 1);
+  return data;
 }
 
 }  // namespace quorvane

@@ -82,6 +82,21 @@ void ShowInConsole(C_LOG& log, const char* text) {
   if (log.mode == ModeConsole && log.console) WinSendMsg(log.console, quorvane::DC_TEXT, MPFROMP(const_cast<char*>(text)), nullptr);
 }
 
+// The log is a text file: each LF of the line goes out as CR LF, written
+// straight to the binary stream under the log's own lock, which is
+// cheaper than a translating stream that takes its own.
+bool WriteTextLine(std::FILE* stream, const char* line, size_t length) {
+  for (;;) {
+    const char* end = static_cast<const char*>(std::memchr(line, '\n', length));
+    size_t run = end ? static_cast<size_t>(end - line) : length;
+    if (fwrite_unlocked(line, 1, run, stream) != run) return false;
+    if (!end) return fflush_unlocked(stream) == 0;
+    if (fwrite_unlocked("\r\n", 1, 2, stream) != 2) return false;
+    line = end + 1;
+    length -= run + 1;
+  }
+}
+
 // Writes one rendered line (the prefix's room at its start, the message
 // with its line end behind) to the file and the console, under the lock.
 // An error when the file did not take it; the console says so the first
@@ -91,7 +106,7 @@ APIRET WriteLine(C_LOG& log, char* line, size_t length) {
   APIRET result = NO_ERROR;
   if (log.stream) {
     bool failedBefore = std::ferror(log.stream);
-    if (std::fwrite(line, 1, length, log.stream) != length || std::fflush(log.stream) != 0) {
+    if (!WriteTextLine(log.stream, line, length)) {
       result = FileError(errno);
       if (!failedBefore) {
         char report[300];
@@ -138,7 +153,7 @@ unsigned long C_LOG::Open() {
   // A new file only: a name planted again since the delete, as a link to
   // someone else's file, or a file the delete had to leave, is never
   // written through.
-  stream = PlatFopen(fileName, "wx");
+  stream = PlatFopen(fileName, "wbx");
   APIRET opened = stream ? NO_ERROR : FileError(errno);
   if (mode == ModeConsole) console = quorvane::OpenDebugConsole(this);
   APIRET written = Write("Log Open");

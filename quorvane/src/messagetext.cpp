@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace quorvane {
 
@@ -18,14 +19,14 @@ std::unique_ptr<char[]> JoinedText(const char* head, const char* body) {
   return text;
 }
 
-std::unique_ptr<char[]> FileText(const char* head, const char* file) {
+FileText ReadFileText(const char* head, const char* file) {
   std::FILE* in = OpenTextFile(file);
-  if (in == nullptr) return nullptr;
+  if (in == nullptr) return {};
   long length = -1;
   if (std::fseek(in, 0, SEEK_END) == 0) length = std::ftell(in);
   if (length < 0 || std::fseek(in, 0, SEEK_SET) != 0) {
     std::fclose(in);
-    return nullptr;
+    return {};
   }
 
   size_t headLength = head ? std::strlen(head) + 2 : 0;
@@ -33,7 +34,7 @@ std::unique_ptr<char[]> FileText(const char* head, const char* file) {
   std::unique_ptr<char[]> text(new (std::nothrow) char[size]);
   if (!text) {
     std::fclose(in);
-    return nullptr;
+    return {};
   }
   if (head) {
     std::memcpy(text.get(), head, headLength - 2);
@@ -43,7 +44,8 @@ std::unique_ptr<char[]> FileText(const char* head, const char* file) {
   size_t read = std::fread(text.get() + headLength, 1, static_cast<size_t>(length), in);
   text[headLength + read] = '\0';
   std::fclose(in);
-  return text;
+  bool holdsNul = std::memchr(text.get() + headLength, '\0', read) != nullptr;
+  return {std::move(text), holdsNul};
 }
 
 bool CommandLine(char* command, int size, const char* verb, const char* argument) {

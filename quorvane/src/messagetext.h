@@ -6,9 +6,14 @@ namespace quorvane {
 
 // head directly followed by body; null when there is no memory for it.
 std::unique_ptr<char[]> JoinedText(const char* head, const char* body);
+struct FileText {
+  std::unique_ptr<char[]> text;  // null when the file cannot be read
+  bool holdsNul = false;         // the file holds a NUL byte, where text ends
+};
+
 // The content of a file read in the system's text mode, with head (when not
-// null) and CR LF in front of it; null when the file cannot be read.
-std::unique_ptr<char[]> FileText(const char* head, const char* file);
+// null) and CR LF in front of it.
+FileText ReadFileText(const char* head, const char* file);
 
 // Formats verb and argument as one command line with CR LF into command of
 // size bytes; false, with nothing formatted, when the argument holds a line

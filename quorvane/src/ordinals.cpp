@@ -144,6 +144,7 @@ const QuorvaneOrdinal quorvaneOrdinals[] = {
     {210, "C_SMTP_SUBMIT::SendMailBuf(char const*, char const*, char const*, char const*)"},
     {211, "C_SMTP_SUBMIT::SendMailFile(char const*, char const*, char const*)"},
     {212, "C_SMTP_SUBMIT::SendMailFile(char const*, char const*, char const*, char const*)"},
+    {213, "C_SMTP_SUBMIT::RecipientCode(int) const"},
 };
 
 const int quorvaneOrdinalCount = sizeof quorvaneOrdinals / sizeof quorvaneOrdinals[0];

@@ -5,7 +5,6 @@
 #include "messagetext.h"
 #include "replycode.h"
 
-#include <cstring>
 #include <memory>
 #include <new>
 
@@ -60,19 +59,15 @@ int C_SMTP_CONNECT::NOOP() { return Exchange(*this, "NOOP"); }
 int C_SMTP_CONNECT::QUIT() { return Exchange(*this, "QUIT"); }
 
 int C_SMTP_CONNECT::DATA(const char* text) {
-  // The terminator's CR LF also ends the text's last line. It goes out with
-  // the text: a small second send would wait for the acknowledgement of the
-  // first, which the server may hold back for a while.
-  static constexpr char TERMINATOR[] = "\r\n.\r\n";
-  size_t length = quorvane::DataTextLength(text);
-  std::unique_ptr<char[]> data(new (std::nothrow) char[length + sizeof TERMINATOR]);
-  if (!data) return 0;
-  quorvane::WriteDataText(text, data.get());
-  std::memcpy(data.get() + length, TERMINATOR, sizeof TERMINATOR);
+  // The end of data goes out with the text: a small second send would wait
+  // for the acknowledgement of the first, which the server may hold back for
+  // a while.
+  quorvane::DataText data = quorvane::MakeDataText(text);
+  if (!data.bytes) return 0;
 
   int code = Exchange(*this, "DATA");
   if (code != CODE_START_DATA) return code;
-  Send(data.get());
+  Send(data.bytes.get());
   return ReadReply(*this);
 }
 
@@ -95,6 +90,7 @@ int C_SMTP_CONNECT::SendMailFile(const char* from, const char* to, const char* f
 
 int C_SMTP_CONNECT::SendMailFile(const char* from, const char* to, const char* head,
                                  const char* file) {
-  std::unique_ptr<char[]> text = quorvane::FileText(head, file);
-  return text ? SendMailBuf(from, to, text.get()) : -1;
+  quorvane::FileText text = quorvane::ReadFileText(head, file);
+  // A NUL would end the text early: the message would arrive cut.
+  return text.text && !text.holdsNul ? SendMailBuf(from, to, text.text.get()) : -1;
 }

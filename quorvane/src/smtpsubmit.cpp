@@ -18,6 +18,9 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -79,6 +82,30 @@ bool AngleAddress(const char* address, char* out, size_t size) {
   out[length + 2] = '\0';
   return true;
 }
+
+// The recipients of a list separated by commas, each as AngleAddress makes
+// it; false when one of them cannot go out as it is, or there is none.
+bool RecipientPaths(const char* list, std::vector<std::string>& paths) {
+  for (const char* at = list;; ++at) {
+    at += std::strspn(at, " \t");
+    size_t length = std::strcspn(at, ",");
+    std::string address(at, length);
+    address.erase(address.find_last_not_of(" \t") + 1);
+    char path[COMMAND_SIZE];
+    if (address.empty() || !AngleAddress(address.c_str(), path, sizeof path)) return false;
+    paths.emplace_back(path);
+    at += length;
+    if (*at == '\0') return true;
+  }
+}
+
+bool HasEightBit(const char* text) {
+  for (; *text != '\0'; ++text)
+    if (static_cast<unsigned char>(*text) >= 0x80) return true;
+  return false;
+}
+
+bool Accepted(int recipientCode) { return recipientCode == CODE_OK || recipientCode == CODE_FORWARD; }
 
 int ToLimit(long milliseconds) {
   return static_cast<int>(std::clamp<long>(milliseconds, 0, INT_MAX));
@@ -242,33 +269,92 @@ const char* C_SMTP_SUBMIT::Extension(const char* keyword) {
 }
 
 int C_SMTP_SUBMIT::SendMailBuf(const char* from, const char* to, const char* text) {
+  recipientCodes.clear();
   if (security != SECURITY_NONE && !encrypted) return NOT_ENCRYPTED;
   char fromPath[COMMAND_SIZE];
-  char toPath[COMMAND_SIZE];
-  if (!AngleAddress(from, fromPath, sizeof fromPath) || !AngleAddress(to, toPath, sizeof toPath))
+  std::vector<std::string> toPaths;
+  if (!AngleAddress(from, fromPath, sizeof fromPath) || !RecipientPaths(to, toPaths))
     return NOT_SENT;
-  static constexpr char TERMINATOR[] = "\r\n.\r\n";
-  size_t length = quorvane::DataTextLength(text);
-  std::unique_ptr<char[]> data(new (std::nothrow) char[length + sizeof TERMINATOR]);
-  if (!data) return NOT_SENT;
-  quorvane::WriteDataText(text, data.get());
-  std::memcpy(data.get() + length, TERMINATOR, sizeof TERMINATOR);
+  quorvane::DataText data = quorvane::MakeDataText(text);
+  if (!data.bytes) return NOT_SENT;
 
   int code = Introduced();
   if (code != CODE_OK) return code;
-  char mail[COMMAND_SIZE];
-  int mailLength = Extension("SIZE") != nullptr
-                       ? std::snprintf(mail, sizeof mail, "%s SIZE=%zu", fromPath, length)
-                       : std::snprintf(mail, sizeof mail, "%s", fromPath);
-  if (mailLength < 0 || mailLength >= COMMAND_SIZE) return NOT_SENT;
-  code = Command("MAIL FROM:", mail);
-  if (code != CODE_OK) return Reset(code);
-  code = Command("RCPT TO:", toPath);
-  if (code != CODE_OK && code != CODE_FORWARD) return Reset(code);
-  code = Command("DATA");
-  if (code != CODE_START_DATA) return Reset(code);
-  code = SendAll(data.get(), length + sizeof TERMINATOR - 1);
-  return code != 0 ? code : Reply();
+  std::string mail = fromPath;
+  if (Extension("SIZE") != nullptr) mail += " SIZE=" + std::to_string(data.textLength);
+  // 8-bit text and addresses go only to a server that says it takes them.
+  if (HasEightBit(text)) {
+    if (Extension("8BITMIME") == nullptr) return NO_8BITMIME;
+    mail += " BODY=8BITMIME";
+  }
+  if (HasEightBit(from) || HasEightBit(to)) {
+    if (Extension("SMTPUTF8") == nullptr) return NO_SMTPUTF8;
+    mail += " SMTPUTF8";
+  }
+  std::vector<std::pair<const char*, std::string>> envelope = {{"MAIL FROM:", mail}};
+  for (std::string& path : toPaths) envelope.emplace_back("RCPT TO:", std::move(path));
+  envelope.emplace_back("DATA", "");
+  std::vector<int> codes;
+  code = SendEnvelope(envelope, codes);
+  if (code != 0) return code;
+
+  // The replies: to MAIL, to each RCPT that was sent, and to DATA when it was.
+  int dataCode = codes.size() == envelope.size() ? codes.back() : 0;
+  auto asked = static_cast<long>(std::min(codes.size() - 1, envelope.size() - 2));
+  recipientCodes.assign(codes.begin() + 1, codes.begin() + 1 + asked);
+  if (codes[0] != CODE_OK) return Refuse(codes[0], dataCode);
+  auto refusal = std::find_if_not(recipientCodes.begin(), recipientCodes.end(), Accepted);
+  int refused = refusal != recipientCodes.end() ? *refusal : 0;
+  if (std::none_of(recipientCodes.begin(), recipientCodes.end(), Accepted))
+    return Refuse(refused, dataCode);
+  if (dataCode != CODE_START_DATA) return Reset(dataCode);
+  code = SendAll(data.bytes.get(), data.length);
+  if (code != 0) return code;
+  code = Reply();
+  return code == CODE_OK && refused != 0 ? SOME_REFUSED : code;
+}
+
+int C_SMTP_SUBMIT::RecipientCode(int index) const {
+  auto at = static_cast<size_t>(index);
+  return index >= 0 && at < recipientCodes.size() ? recipientCodes[at] : 0;
+}
+
+// Sends the envelope's commands and reads their replies in order into codes:
+// all in one write when the server takes pipelining, else one at a time,
+// stopping where the rest could only be refused (after a refused MAIL, and
+// at DATA when no recipient was taken). 0, or the result of the failure.
+int C_SMTP_SUBMIT::SendEnvelope(const std::vector<std::pair<const char*, std::string>>& envelope,
+                                std::vector<int>& codes) {
+  std::vector<std::string> lines;
+  char command[COMMAND_SIZE];
+  for (const auto& [verb, argument] : envelope) {
+    if (!quorvane::CommandLine(command, COMMAND_SIZE, verb, argument.c_str())) return NOT_SENT;
+    lines.emplace_back(command);
+  }
+  if (Extension("PIPELINING") != nullptr) {
+    std::string all;
+    for (const std::string& line : lines) all += line;
+    int sent = SendAll(all.data(), all.size());
+    if (sent != 0) return sent;
+    for (size_t i = 0; i < lines.size(); ++i) codes.push_back(Reply());
+    return 0;
+  }
+  for (size_t i = 0; i < lines.size(); ++i) {
+    bool data = i + 1 == lines.size();
+    if (data && std::none_of(codes.begin() + 1, codes.end(), Accepted)) break;
+    int sent = SendAll(lines[i].data(), lines[i].size());
+    codes.push_back(sent != 0 ? sent : Reply());
+    if (i == 0 && codes[0] != CODE_OK) break;
+  }
+  return 0;
+}
+
+// A message that is not sent: its transaction is reset, after ending with
+// nothing a DATA that the server accepted all the same.
+int C_SMTP_SUBMIT::Refuse(int result, int dataCode) {
+  static constexpr char END_OF_DATA[] = ".\r\n";
+  if (dataCode == CODE_START_DATA && SendAll(END_OF_DATA, sizeof END_OF_DATA - 1) == 0) Reply();
+  return Reset(result);
 }
 
 int C_SMTP_SUBMIT::SendMailBuf(const char* from, const char* to, const char* head, const char* body) {
@@ -281,8 +367,11 @@ int C_SMTP_SUBMIT::SendMailFile(const char* from, const char* to, const char* fi
 }
 
 int C_SMTP_SUBMIT::SendMailFile(const char* from, const char* to, const char* head, const char* file) {
-  std::unique_ptr<char[]> text = quorvane::FileText(head, file);
-  return text ? SendMailBuf(from, to, text.get()) : NO_FILE;
+  recipientCodes.clear();
+  quorvane::FileText text = quorvane::ReadFileText(head, file);
+  if (!text.text) return NO_FILE;
+  // A NUL would end the text early: the message would arrive cut.
+  return text.holdsNul ? NOT_SENT : SendMailBuf(from, to, text.text.get());
 }
 
 int C_SMTP_SUBMIT::Introduced() { return introduced != 0 ? CODE_OK : EHLO(); }

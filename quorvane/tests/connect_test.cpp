@@ -10,6 +10,7 @@
 #include "piecepeer.h"
 
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -277,6 +278,41 @@ TEST_F(LoadFileTest, LongLinesAreStoredWhole) {
   ASSERT_EQ(connected.opened, 0);
   connected.client.LoadFile(os2File);
   EXPECT_TRUE(FileText() == longer + "\r\n" + longest + "\r\n" + dotted + "\r\nend\r\n");
+}
+
+// Write calls of this process so far, as the kernel counts them (sends on a
+// socket are not among them).
+unsigned long WriteCalls() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  unsigned long value = 0;
+  while (io >> key >> value)
+    if (key == "syscw:") return value;
+  return 0;
+}
+
+TEST_F(LoadFileTest, LargeReplyIsWrittenInLargePieces) {
+  std::string reply;
+  while (reply.size() < (8 << 20)) reply += "a line of a long reply, stored as it came\r\n";
+  testing_support::LoopbackListener listener;
+  std::thread peer([&] {
+    int connection = listener.Accept();
+    std::string sent = reply + ".\r\n";
+    for (size_t at = 0; connection >= 0 && at < sent.size();) {
+      ssize_t result = ::send(connection, sent.data() + at, sent.size() - at, MSG_NOSIGNAL);
+      if (result <= 0) break;
+      at += static_cast<size_t>(result);
+    }
+    ::close(connection);
+  });
+  Connected connected(listener.port());
+  ASSERT_EQ(connected.opened, 0);
+  unsigned long before = WriteCalls();
+  connected.client.LoadFile(os2File);
+  unsigned long writes = WriteCalls() - before;
+  peer.join();
+  EXPECT_TRUE(FileText() == reply);
+  EXPECT_LT(writes, reply.size() / 32768) << writes << " writes";
 }
 
 TEST_F(LoadFileTest, EndsWithTheConnectionKeepingWhatArrived) {

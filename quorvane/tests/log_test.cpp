@@ -93,6 +93,14 @@ TEST_F(LogTest, EveryLineIsOnDiskAsSoonAsItIsWritten) {
   log.Close();
 }
 
+TEST_F(LogTest, ALineEndInsideAMessageIsCrLfToo) {
+  C_LOG log("install.log", 1, 0);
+  log.Open();
+  log.Write("two\nlines");
+  log.Close();
+  EXPECT_EQ(Bytes(), "05:09:37->Log Open\r\n05:09:37->two\r\nlines\r\n05:09:37->Log Closed\r\n");
+}
+
 TEST_F(LogTest, LongMessageIsCutAt4095Characters) {
   std::string longText(5000, 'x');
   C_LOG log("install.log", 1, 0);
@@ -173,7 +181,8 @@ TEST_F(LogTest, AWriteTheFileDoesNotTakeIsAnError) {
 
 // Writers on several threads while the owner closes the log: whole lines,
 // "Log Closed" last, and the lines after it go nowhere.
-TEST_F(LogTest, CloseWhileOthersWriteEndsTheFileCleanly) {
+using CrossThreadLog = LogTest;
+TEST_F(CrossThreadLog, CloseWhileOthersWriteEndsTheFileCleanly) {
   constexpr int Threads = 4;
   C_LOG log("install.log", 1, 0);
   log.Open();

@@ -254,6 +254,111 @@ TEST_F(SmtpSubmit, TextsArriveAsWrittenAndAFileWithANulSendsNothing) {
   EXPECT_EQ(messages[0].text, "Subject: ends\r\n\r\nHello.\r\n");
 }
 
+struct Envelope {
+  const char* name;
+  std::vector<std::string> options;  // of the server
+  unsigned long sends;               // of the client for a message to three recipients
+  std::vector<std::string> commands;  // for that message, then one whose recipients are all refused
+};
+
+void PrintTo(const Envelope& e, std::ostream* out) { *out << e.name; }
+
+const Envelope envelopes[] = {
+    {"OneCommandAtATime", {}, 6,
+     {"MAIL", "RCPT", "RCPT", "RCPT", "DATA", "MAIL", "RCPT", "RCPT", "RSET", "QUIT"}},
+    {"Pipelining", {"--offer", "PIPELINING"}, 2,
+     {"MAIL", "RCPT", "RCPT", "RCPT", "DATA", "MAIL", "RCPT", "RCPT", "DATA", "RSET", "QUIT"}},
+};
+
+class SmtpSubmitRecipients : public SmtpSubmit, public testing::WithParamInterface<Envelope> {};
+
+TEST_P(SmtpSubmitRecipients, EveryRecipientIsAskedForAndTheMessageGoesToThoseTaken) {
+  ASSERT_TRUE(Serve(GetParam().options));
+  C_SMTP_SUBMIT client("localhost", server->port(), C_SMTP_SUBMIT::SECURITY_NONE);
+  ASSERT_EQ(client.Open(), 220);
+  unsigned long sends = sock::CallCount(sock::Service::Send);
+  EXPECT_EQ(client.SendMailBuf("alice@example.org", "bob@example.org, nobody@example.org ,<carol@example.org>",
+                               "Subject: three\r\n\r\nHello.\r\n"),
+            C_SMTP_SUBMIT::SOME_REFUSED);
+  EXPECT_EQ(sock::CallCount(sock::Service::Send) - sends, GetParam().sends);
+  std::vector<int> codes;
+  for (int i = 0; i < 4; ++i) codes.push_back(client.RecipientCode(i));
+  EXPECT_EQ(codes, (std::vector<int>{250, 550, 250, 0}));
+
+  EXPECT_EQ(client.SendMailBuf("alice@example.org", "nobody@example.org,nobody.else@example.org", TEXT), 550);
+  EXPECT_EQ(client.RecipientCode(1), 550);
+  EXPECT_EQ(client.Close(), 221);
+
+  auto messages = server->Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Subject: three\r\n\r\nHello.\r\n");
+  EXPECT_NE(messages[0].envelope.find("\"to\": [\"bob@example.org\", \"carol@example.org\"]"),
+            std::string::npos)
+      << messages[0].envelope;
+  auto lines = Lines(server->Commands());
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), GetParam().commands);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SmtpSubmitRecipients, testing::ValuesIn(envelopes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SmtpSubmit, EmptyRecipientsInAListAreNotSent) {
+  ASSERT_TRUE(Serve({}));
+  C_SMTP_SUBMIT client("localhost", server->port(), C_SMTP_SUBMIT::SECURITY_NONE);
+  ASSERT_EQ(client.Open(), 220);
+  unsigned long sends = sock::CallCount(sock::Service::Send);
+  for (const char* to : {"", "bob@example.org,", "bob@example.org, ,carol@example.org", "<bob@example.org, carol>"})
+    EXPECT_EQ(client.SendMailBuf("alice@example.org", to, TEXT), C_SMTP_SUBMIT::NOT_SENT) << to;
+  EXPECT_EQ(sock::CallCount(sock::Service::Send), sends);
+  EXPECT_EQ(client.Close(), 221);
+}
+
+struct EightBit {
+  const char* name;
+  std::vector<std::string> options;  // of the server
+  const char* to;
+  const char* text;
+  int result;
+  const char* mailOptions;  // as the server recorded them, when the message went out
+};
+
+void PrintTo(const EightBit& e, std::ostream* out) { *out << e.name; }
+
+const EightBit eightBits[] = {
+    {"EightBitText", {}, "bob@example.org", "Subject: 8bit\r\n\r\nGr\xc3\xbc\xc3\x9f" "e\r\n", 250,
+     "[\"SIZE=26\", \"BODY=8BITMIME\"]"},
+    {"EightBitTextToASevenBitServer", {"--seven-bit"}, "bob@example.org", "Gr\xc3\xbc\xc3\x9f" "e\r\n",
+     C_SMTP_SUBMIT::NO_8BITMIME, nullptr},
+    {"Utf8Address", {"--smtputf8"}, "j\xc3\xbcrgen@example.org", "Subject: utf8\r\n\r\nHi\r\n", 250,
+     "[\"SIZE=21\", \"SMTPUTF8\"]"},
+    {"Utf8AddressToAServerWithout", {}, "j\xc3\xbcrgen@example.org", "Hi\r\n", C_SMTP_SUBMIT::NO_SMTPUTF8,
+     nullptr},
+};
+
+class SmtpSubmitEightBit : public SmtpSubmit, public testing::WithParamInterface<EightBit> {};
+
+TEST_P(SmtpSubmitEightBit, GoesOutOnlyToAServerThatTakesIt) {
+  const EightBit& e = GetParam();
+  ASSERT_TRUE(Serve(e.options));
+  C_SMTP_SUBMIT client("localhost", server->port(), C_SMTP_SUBMIT::SECURITY_NONE);
+  ASSERT_EQ(client.Open(), 220);
+  unsigned long sends = sock::CallCount(sock::Service::Send);
+  EXPECT_EQ(client.SendMailBuf("alice@example.org", e.to, e.text), e.result);
+  auto messages = server->Messages();
+  if (e.mailOptions == nullptr) {
+    EXPECT_EQ(sock::CallCount(sock::Service::Send), sends) << "nothing of the message goes out";
+    EXPECT_TRUE(messages.empty());
+    return;
+  }
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, e.text);
+  EXPECT_NE(messages[0].envelope.find(std::string("\"options\": ") + e.mailOptions), std::string::npos)
+      << messages[0].envelope;
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SmtpSubmitEightBit, testing::ValuesIn(eightBits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A peer that says its pieces, then nothing, with the connection open.
 struct Silence {
   const char* name;

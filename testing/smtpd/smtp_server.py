@@ -15,6 +15,10 @@ the first byte. --user and --password make it a submission server: AUTH (over
 TLS only, unless --auth-in-clear) with that user, before any mail;
 --mechanisms names the AUTH mechanisms it offers (default PLAIN and LOGIN).
 --refuse-ehlo answers EHLO with 502, as a server that knows only HELO.
+--offer KEYWORD adds an extension to the EHLO reply (PIPELINING: the server
+reads commands in order however they arrive, so it may say so); --smtputf8
+offers SMTPUTF8; --seven-bit takes 7-bit text only and does not offer
+8BITMIME. Recipients whose address starts with "nobody" are refused (550).
 """
 import argparse
 import asyncio
@@ -32,10 +36,11 @@ TWO_LINE_SENDER = "<two-line@example.org>"
 
 
 class TestServer(SMTP):
-    def __init__(self, handler, recorder, refuse_ehlo, **options):
+    def __init__(self, handler, recorder, refuse_ehlo, offered, **options):
         super().__init__(handler, **options)
         self.recorder = recorder
         self.refuse_ehlo = refuse_ehlo
+        self.offered = offered
         self.in_data = False
 
     async def push(self, status):
@@ -43,6 +48,9 @@ class TestServer(SMTP):
             self._greeted = True
             await super().push("220-" + status[4:])
             status = "220 ready"
+        if status == "250 HELP":
+            for keyword in self.offered:
+                await super().push("250-" + keyword)
         await super().push(status)
 
     async def _handle_client(self):
@@ -117,6 +125,12 @@ class Handler:
             return "250-first line\r\n252 second line"
         return "250 OK"
 
+    async def handle_RCPT(self, server, session, envelope, address, options):
+        if address.startswith("nobody"):
+            return "550 5.1.1 no such user"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
+
     async def handle_DATA(self, server, session, envelope):
         self.count += 1
         if self.store:
@@ -146,13 +160,17 @@ def main():
     parser.add_argument("--mechanisms", default="PLAIN,LOGIN")
     parser.add_argument("--auth-in-clear", action="store_true")
     parser.add_argument("--refuse-ehlo", action="store_true")
+    parser.add_argument("--offer", action="append", default=[])
+    parser.add_argument("--smtputf8", action="store_true")
+    parser.add_argument("--seven-bit", action="store_true")
     arguments = parser.parse_args()
 
     context = None
     if arguments.certificate:
         context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
         context.load_cert_chain(arguments.certificate, arguments.key)
-    options = {"hostname": "smtp.test"}
+    options = {"hostname": "smtp.test", "enable_SMTPUTF8": arguments.smtputf8,
+               "decode_data": arguments.seven_bit}
     if context and not arguments.implicit_tls:
         options["tls_context"] = context
     if arguments.user:
@@ -166,7 +184,8 @@ def main():
     handler = Handler(arguments.store)
     recorder = Recorder(arguments.store)
     server = loop.run_until_complete(loop.create_server(
-        lambda: TestServer(handler, recorder, arguments.refuse_ehlo, loop=loop, **options),
+        lambda: TestServer(handler, recorder, arguments.refuse_ehlo, arguments.offer, loop=loop,
+                           **options),
         "127.0.0.1", 0, ssl=context if arguments.implicit_tls else None))
     loop.add_signal_handler(signal.SIGTERM, loop.stop)
     print(server.sockets[0].getsockname()[1], flush=True)

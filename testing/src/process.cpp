@@ -172,11 +172,11 @@ bool PtySession::ReadSome(std::chrono::milliseconds timeout) {
   return true;
 }
 
-bool PtySession::WaitFor(const std::string& text, std::chrono::milliseconds timeout) {
+bool PtySession::WaitFor(const std::string& text, std::chrono::milliseconds timeout, size_t from) {
   auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (screen.find(text) == std::string::npos) {
+  while (screen.find(text, from) == std::string::npos) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || !ReadSome(left)) return screen.find(text) != std::string::npos;
+    if (left.count() <= 0 || !ReadSome(left)) return screen.find(text, from) != std::string::npos;
   }
   return true;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Style words travel through the wrappers as int, the Parts' type; an int
+// Style words travel through the wrappers as int, as they always have; an int
 // that holds WS_VISIBLE is negative, and widening it as a signed value would
 // fill the upper half of a wider word with ones.
 #include <platform/types.h>

@@ -213,6 +213,18 @@ TEST_F(Notepad, ASaveAsThatFailsLeavesTheTextWithItsFile) {
   EXPECT_TRUE(fs::is_directory(drive / "folder"));
 }
 
+TEST_F(Notepad, SavingALinkedFileKeepsTheLink) {
+  fs::create_symlink("notes.txt", drive / "linked.txt");
+  ChooseMenuItem(kOpen);
+  Answer("C:\\linked.txt");
+  Call("type", {"text=new "});
+  Idle();
+  Click(Id(kSaveButton));
+  EXPECT_EQ(Status(), "Save complete");
+  EXPECT_TRUE(fs::is_symlink(drive / "linked.txt"));
+  EXPECT_EQ(Bytes("notes.txt"), "new first line\r\nsecond line\r\n");
+}
+
 TEST_F(Notepad, ANameTooLongIsRefusedWithABoxAndNeverCut) {
   // Cut to 255 characters it would name this file.
   const std::string cut = std::string(250, 'n') + ".txt";

@@ -6,6 +6,8 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 
 namespace e2e {
 
@@ -30,7 +32,16 @@ void InstallerSession::MakeMedium(const MediumOptions& options) {
 }
 
 void InstallerSession::Start(const std::vector<std::string>& environment) {
-  std::vector<std::string> env{"OS2_DRIVES=C=" + c.string() + ";D=" + d.string(),
+  // The host the suite is installed on: the suite's viewer beside its other
+  // programs along the PATH, and an editor that the system editor's name
+  // is mapped to.
+  fs::path editor = dir.path() / "editor";
+  std::ofstream(editor) << "#!/bin/sh\n";
+  fs::permissions(editor, fs::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  std::vector<std::string> env{"PATH=" + fs::path(VIEWER).parent_path().string() + ":" + (path ? path : "/usr/bin:/bin"),
+                               "OS2_EXEMAP=e.exe=" + editor.string(),
+                               "OS2_DRIVES=C=" + c.string() + ";D=" + d.string(),
                                "OS2_BOOTDRIVE=C",
                                "OS2_DISPLAY=headless",
                                "OS2_AUTOMATION=" + socket,

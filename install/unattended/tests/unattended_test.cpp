@@ -174,6 +174,8 @@ TEST_F(UnattendedInstall, BadArgumentsAndUnreadableMediaChangeNothing) {
   fs::create_directories(dir.path() / "no-catalogue");
   fs::copy_file(disk1 / "install", dir.path() / "no-catalogue/install");
   const std::string medium = disk1.string();
+  const fs::path earlierLog = dir.path() / "earlier.log";
+  std::ofstream(earlierLog) << "an earlier run's log\n";
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{}, "--source DIR is needed"},
       {{"--source"}, "--source needs a value"},
@@ -189,7 +191,7 @@ TEST_F(UnattendedInstall, BadArgumentsAndUnreadableMediaChangeNothing) {
       {{"--source", (dir.path() / "no-catalogue").string()}, "it holds no readable catalogue (install.app)"},
       {{"--source", medium, "--disk", "2=" + (dir.path() / "missing").string()}, "disk 2: "},
       {{"--source", medium, "--log", (dir.path() / "missing/install.log").string()}, "cannot be written"},
-      {{"--source", medium, "--select", "Orbinews,Orbinope"},
+      {{"--source", medium, "--select", "Orbinews,Orbinope", "--log", earlierLog.string()},
        "the medium's catalogue offers no Orbinope (it offers Orbinews, Orbimail, Orbiftp)"},
   };
   for (const auto& [args, message] : cases) {
@@ -201,6 +203,7 @@ TEST_F(UnattendedInstall, BadArgumentsAndUnreadableMediaChangeNothing) {
     EXPECT_EQ(FileBytes(c / "CONFIG.SYS"), kConfigSys);
   }
   EXPECT_TRUE(fs::is_empty(tmp));
+  EXPECT_EQ(FileBytes(earlierLog), "an earlier run's log\n") << "a refused run leaves the log file alone";
 }
 
 }  // namespace

@@ -278,6 +278,11 @@ PLATFORM_EXPORT APIRET PlatHostPath(PCSZ os2Path, char* hostPath, ULONG cbHostPa
 // The host program that an OS/2 program name or path stands for, found as
 // PlatSystem finds it; ERROR_FILE_NOT_FOUND when there is none.
 PLATFORM_EXPORT APIRET PlatHostProgram(PCSZ program, char* hostPath, ULONG cbHostPath);
+// The OS/2 path of an absolute host path: the drive whose root holds it
+// (the deepest root when several do) and the names below that root in the
+// code page. ERROR_PATH_NOT_FOUND when no drive holds it or the OS/2 path
+// would not lead back to it.
+PLATFORM_EXPORT APIRET PlatOs2Path(PCSZ hostPath, char* os2Path, ULONG cbOs2Path);
 // Text of the system code page in UTF-8, as the host shows it.
 PLATFORM_EXPORT APIRET PlatHostText(PCSZ text, char* hostText, ULONG cbHostText);
 // Reads the environment settings above again and sets the current drive and

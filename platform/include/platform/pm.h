@@ -1243,7 +1243,10 @@ extern "C" {
 
 // Classes "WPFolder" and "WPProgram"; the location is "<WP_DESKTOP>" or the
 // id of a folder. 0 when the class, setup string or location is not valid,
-// or the object cannot be stored.
+// or the object cannot be stored; also 0 when the object is stored but its
+// menu entry cannot be written, and creating it again with
+// CO_UPDATEIFEXISTS writes the entry. A program object whose EXENAME names
+// no host program (PlatHostProgram) is stored without a menu entry.
 PM_EXPORT HOBJECT WinCreateObject(PCSZ pszClassName, PCSZ pszTitle, PCSZ pszSetupString,
                                   PCSZ pszLocation, ULONG ulFlags);
 
@@ -1287,6 +1290,10 @@ typedef HELPINIT* PHELPINIT;
 // that cannot be found is also reported in a message box.
 #define HM_DISPLAY_HELP 0x0222
 #define HM_RESOURCEID 0
+// HM_HELP_CONTENTS: mp1 and mp2 0. Shows where the first help library
+// begins, its panel of the lowest id (our libraries have no contents page
+// of their own); the result as for HM_DISPLAY_HELP.
+#define HM_HELP_CONTENTS 0x022B
 
 #define HMERR_INVALID_INIT 0x1001
 #define HMERR_LOAD_LIBRARY 0x1002  // not found, or not a help library
@@ -1486,3 +1493,6 @@ typedef struct NOTIFYRECORDENTER {
 // CM_SORTRECORD: negative, 0 or positive as p1 sorts before, with or after p2.
 typedef SHORT(EXPENTRY* PFNRECORDCOMPARE)(PRECORDCORE p1, PRECORDCORE p2, PVOID pStorage);
 #endif  // RC_INVOKED
+
+// The drawing calls beyond the basic ones have a header of their own.
+#include <platform/gpi.h>

@@ -55,7 +55,8 @@ class Call {
     if (it == request_.end()) return true;
     if (!it->is_number_integer()) return Fail(Quoted("field ", name) + " must be a whole number");
     const bool inRange = it->is_number_unsigned()
-                             ? it->get<unsigned long long>() <= static_cast<unsigned long long>(max)
+                             ? it->get<unsigned long long>() <= static_cast<unsigned long long>(max) &&
+                                   (min <= 0 || it->get<unsigned long long>() >= static_cast<unsigned long long>(min))
                              : it->get<long long>() >= min && it->get<long long>() <= max;
     if (!inRange)
       return Fail(Quoted("field ", name) + " must be from " + std::to_string(min) + " to " + std::to_string(max));
@@ -480,29 +481,63 @@ bool Echo(Call&) { return true; }
 struct Operation {
   const char* name;
   bool (*run)(Call&);
+  const char* fields;  // the fields it takes besides "op", separated by blanks
 };
 
+constexpr const char* kMouseFields = "hwnd x y button mods";
+
 constexpr Operation kOperations[] = {
-    {"windows", Windows},
-    {"find", Find},
-    {"click", Mouse<ClickAt>},
-    {"press", Mouse<pmtest::PressMouseButton>},
-    {"release", Mouse<pmtest::ReleaseMouseButton>},
-    {"move", Move},
-    {"type", Type},
-    {"key", Key},
-    {"idle", Idle},
-    {"content", Content},
-    {"msgboxes", MessageBoxes},
-    {"answer", AnswerBox},
-    {"tasks", Tasks},
-    {"switch", SwitchTo},
-    {"screenshot", Screenshot},
-    {"messages", Messages},
-    {"echo", Echo},
+    {"windows", Windows, ""},
+    {"find", Find, "under id class text"},
+    {"click", Mouse<ClickAt>, kMouseFields},
+    {"press", Mouse<pmtest::PressMouseButton>, kMouseFields},
+    {"release", Mouse<pmtest::ReleaseMouseButton>, kMouseFields},
+    {"move", Move, "hwnd x y"},
+    {"type", Type, "text"},
+    {"key", Key, "key mods"},
+    {"idle", Idle, "timeout_ms"},
+    {"content", Content, "hwnd"},
+    {"msgboxes", MessageBoxes, ""},
+    {"answer", AnswerBox, "hwnd button"},
+    {"tasks", Tasks, ""},
+    {"switch", SwitchTo, "frame"},
+    {"screenshot", Screenshot, "path hwnd"},
+    {"messages", Messages, "start stop"},
+    {"echo", Echo, ""},
 };
 
 Json Failure(const std::string& error) { return {{"ok", false}, {"error", error}}; }
+
+// A misspelt field would otherwise be left out unseen and the request done
+// without it.
+std::optional<std::string> UnknownField(const Json& request, const Operation& operation) {
+  const std::string fields = " " + std::string(operation.fields) + " ";
+  for (auto it = request.begin(); it != request.end(); ++it) {
+    if (it.key() == "op" || fields.find(" " + it.key() + " ") != std::string::npos) continue;
+    std::string error = std::string(operation.name) + " takes no field \"" + it.key() + "\"";
+    if (operation.fields[0]) error += " (it takes " + std::string(operation.fields) + ")";
+    return error;
+  }
+  return std::nullopt;
+}
+
+// The request, or nothing and error saying where it goes wrong. The parser
+// ends its input at a NUL, so one is looked for first: what follows it
+// would go unseen.
+std::optional<Json> Parse(std::string_view line, std::string& error) {
+  if (size_t nul = line.find('\0'); nul != std::string_view::npos) {
+    error = "byte " + std::to_string(nul + 1) + " of the request is a NUL";
+    return std::nullopt;
+  }
+  try {
+    return Json::parse(line.begin(), line.end());
+  } catch (const Json::parse_error& e) {
+    error = "malformed JSON at byte " + std::to_string(e.byte);
+    const unsigned char byte = e.byte >= 1 && e.byte <= line.size() ? line[e.byte - 1] : 0;
+    if (byte > ' ' && byte < 0x7F) error += std::string(" ('") + char(byte) + "')";
+    return std::nullopt;
+  }
+}
 
 Json Dispatch(const Json& request) {
   if (!request.is_object()) return Failure("a request is a JSON object");
@@ -512,6 +547,7 @@ Json Dispatch(const Json& request) {
   const std::string name = op->get<std::string>();
   for (const Operation& o : kOperations) {
     if (name != o.name) continue;
+    if (std::optional<std::string> unknown = UnknownField(request, o)) return Failure(*unknown);
     Call call(request);
     if (!o.run(call)) return Failure(call.Error());
     Json reply = {{"ok", true}};
@@ -525,8 +561,9 @@ Json Dispatch(const Json& request) {
 
 std::string Answer(std::string_view line) {
   AutomationScope scope;
-  const Json request = Json::parse(line.begin(), line.end(), nullptr, false);
-  Json reply = request.is_discarded() ? Failure("malformed JSON") : Dispatch(request);
+  std::string error;
+  std::optional<Json> request = Parse(line, error);
+  Json reply = request ? Dispatch(*request) : Failure(error);
   // What was read from a thread that does not answer is incomplete.
   if (AutomationScope::Unanswered())
     reply = Failure("a thread of the program has not answered for " + std::to_string(kAutomationWaitMs / 1000) + " s");

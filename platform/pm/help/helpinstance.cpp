@@ -57,9 +57,10 @@ std::string LibraryNames(const HelpInstance& instance) {
   return names;
 }
 
-// Looks for the panel in each library in turn; a library that cannot be
-// found or read is reported by name.
-ULONG DisplayPanel(HelpInstance& instance, unsigned id) {
+// Looks for the panel in each library in turn (without an id, the first
+// library's first panel); a library that cannot be found or read is
+// reported by name.
+ULONG DisplayPanel(HelpInstance& instance, std::optional<unsigned> wanted) {
   if (instance.libraries.empty()) {
     Complain(instance, "No help library was named for this program.");
     return HMERR_LOAD_LIBRARY;
@@ -78,14 +79,22 @@ ULONG DisplayPanel(HelpInstance& instance, unsigned id) {
       Complain(instance, "The help library " + name + why);
       return HMERR_LOAD_LIBRARY;
     }
-    auto panel = library->find(id);
-    if (panel == library->end()) continue;
+    auto panel = wanted ? library->find(*wanted) : library->begin();
+    if (panel == library->end()) {
+      if (!wanted) break;
+      continue;
+    }
     std::string title = panel->second.title;
-    if (instance.showPanelId) title = std::to_string(id) + " " + title;
+    if (instance.showPanelId) title = std::to_string(panel->first) + " " + title;
     instance.window = ShowHelpWindow(instance.window, title, panel->second);
     return instance.window ? 0 : HMERR_INVALID_QUERY;
   }
-  Complain(instance, "Help panel " + std::to_string(id) + " is not in the help library " + LibraryNames(instance) + ".");
+  if (!wanted) {
+    Complain(instance, "The help library " + instance.libraries.front() + " has no panels.");
+    return HMERR_PANEL_NOT_FOUND;
+  }
+  Complain(instance, "Help panel " + std::to_string(*wanted) + " is not in the help library " +
+                         LibraryNames(instance) + ".");
   return HMERR_PANEL_NOT_FOUND;
 }
 
@@ -95,6 +104,9 @@ MRESULT HelpInstanceProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case HM_DISPLAY_HELP:
       if (!instance || LONGFROMMP(mp2) != HM_RESOURCEID) return MRFROMLONG(HMERR_INVALID_QUERY);
       return MRFROMLONG(DisplayPanel(*instance, static_cast<USHORT>(SHORT1FROMMP(mp1))));
+    case HM_HELP_CONTENTS:
+      if (!instance) return MRFROMLONG(HMERR_INVALID_QUERY);
+      return MRFROMLONG(DisplayPanel(*instance, std::nullopt));
     case WM_DESTROY:
       if (instance) {
         if (WinIsWindow(NULLHANDLE, instance->window)) WinDestroyWindow(instance->window);

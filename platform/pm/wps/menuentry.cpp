@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace pm::wps {
@@ -107,12 +108,11 @@ std::string IconLine(const DesktopObject& object) {
   return ConvertIcon(HostFileNameOrText(iconFile), png) ? "Icon=" + EntryValue(png) + "\n" : std::string();
 }
 
-std::string DesktopEntry(const DesktopObject& program) {
-  std::string exeName = Setup(program, "EXENAME");
+// Empty when the host has no program for the object's.
+std::optional<std::string> DesktopEntry(const DesktopObject& program) {
   char resolved[4096];
-  std::string executable = PlatHostProgram(exeName.c_str(), resolved, sizeof resolved) == 0
-                               ? std::string(resolved)
-                               : LooksLikePath(exeName) ? HostFileNameOrText(exeName) : HostText(exeName);
+  if (PlatHostProgram(Setup(program, "EXENAME").c_str(), resolved, sizeof resolved) != 0) return std::nullopt;
+  std::string executable = resolved;
   std::string exec = ExecWord(executable);
   // The parameters as the command processor would split them.
   for (const platform::CommandWord& word : platform::SplitCommandLine(Setup(program, "PARAMETERS")))
@@ -192,12 +192,12 @@ bool PublishObject(const DesktopObject& object, const FolderLookup& lookup) {
   }
   Remove(DirectoryEntryPath(object.id));
   Remove(MergedMenuPath(object.id));
-  // A program object without a program has nothing to start.
-  if (Setup(object, "EXENAME").empty()) {
+  std::optional<std::string> entry = DesktopEntry(object);
+  if (!entry) {
     Remove(DesktopEntryPath(object.id));
     return true;
   }
-  return Write(DesktopEntryPath(object.id), DesktopEntry(object));
+  return Write(DesktopEntryPath(object.id), *entry);
 }
 
 }  // namespace pm::wps

@@ -15,7 +15,10 @@ namespace pm::wps {
 using FolderLookup = std::function<bool(const std::string& id, DesktopObject& folder)>;
 
 // Writes (or rewrites) the object's menu files and removes those of the
-// other kind; false when a file could not be written.
+// other kind; false when a file could not be written. A program object
+// whose program the host does not have gets no entry (and loses the one
+// it had): the menu would offer what cannot start, or another program of
+// that name.
 bool PublishObject(const DesktopObject& object, const FolderLookup& lookup);
 
 }  // namespace pm::wps

@@ -83,9 +83,10 @@ HOBJECT WinCreateObject(PCSZ pszClassName, PCSZ pszTitle, PCSZ pszSetupString, P
   if (!SaveObject(directory, object)) return 0;
 
   // The menu is a view of the stored objects: an entry that cannot be
-  // written does not undo the object.
-  PublishObject(object, [&](const std::string& folderId, DesktopObject& folder) {
+  // written fails the call but keeps the object, so that updating it
+  // writes the entry again.
+  bool published = PublishObject(object, [&](const std::string& folderId, DesktopObject& folder) {
     return LoadObject(directory, folderId, folder) == Stored::Loaded;
   });
-  return HandleOf(objectId);
+  return published ? HandleOf(objectId) : 0;
 }

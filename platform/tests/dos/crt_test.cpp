@@ -318,6 +318,11 @@ TEST_F(CommandProcessor, BareNamesResolveThroughTheMapOnly) {
   EXPECT_EQ(std::string(host), C("bin/viewer"));
   ASSERT_EQ(PlatHostProgram("view", host, sizeof host), NO_ERROR);
   EXPECT_EQ(std::string(host), C("bin/viewer"));
+  // By default the book viewer is the suite's own.
+  drives.SetEnv("OS2_EXEMAP", "");
+  Install("hostbin/orbitane-view");
+  ASSERT_EQ(PlatHostProgram("view.exe", host, sizeof host), NO_ERROR);
+  EXPECT_EQ(std::string(host), C("hostbin/orbitane-view"));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ TEST(PlatformDosExports, AreExactlyTheInterface) {
       "DosRequestMutexSem", "DosResetEventSem", "DosScanEnv", "DosSetCurrentDir",
       "DosSetDefaultDisk", "DosSetPathInfo", "DosSleep", "DosWaitEventSem", "PlatFopen",
       "PlatHostPath", "PlatHostProgram", "PlatHostText", "PlatKeysBegin", "PlatKeysEnd", "PlatKeysOnResume",
-      "PlatReloadEnvironment",
+      "PlatOs2Path", "PlatReloadEnvironment",
       "PlatSpawnv", "PlatSystem", "_beginthread", "_endthread", "getch", "putch",
       "platform::FileReplacement::~FileReplacement()", "platform::FileReplacement::Stream()",
       "platform::FileReplacement::Commit()", "platform::FeaReplyBuffer(unsigned long)",

@@ -69,6 +69,31 @@ TEST_F(Paths, HostPathRefusesASmallBuffer) {
   EXPECT_EQ(PlatHostPath("C:\\Alpha", small, sizeof small), ERROR_BUFFER_OVERFLOW);
 }
 
+// Host paths back to OS/2 ones, for programs that are handed a host path.
+TEST_F(Paths, HostPathsBackToOs2Paths) {
+  const std::string c = drives.Root('C'), d = drives.Root('D');
+  auto os2 = [](const std::string& host) {
+    char path[1024];
+    APIRET rc = PlatOs2Path(host.c_str(), path, sizeof path);
+    return rc == NO_ERROR ? std::string(path) : "error " + std::to_string(rc);
+  };
+  const std::string notFound = "error " + std::to_string(ERROR_PATH_NOT_FOUND);
+  struct Case {
+    std::string host;
+    std::string os2;
+  } cases[] = {
+      {c + "/Alpha/Müller.txt", "C:\\Alpha\\M\x81ller.txt"},
+      {c, "C:\\"},
+      {d + "/data/../data/new.txt", "D:\\data\\new.txt"},  // need not exist yet
+      {c + "/Alpha/日本.txt", notFound},                    // not in code page 850
+      {std::filesystem::path(c).parent_path().string() + "/elsewhere", notFound},
+      {"Alpha/Beta.txt", "error " + std::to_string(ERROR_INVALID_PARAMETER)},
+  };
+  for (const auto& test : cases) EXPECT_EQ(os2(test.host), test.os2) << test.host;
+  char small[4];
+  EXPECT_EQ(PlatOs2Path(c.c_str(), small, 3), ERROR_BUFFER_OVERFLOW);
+}
+
 TEST_F(Paths, CurrentDirectoryFollowsTheHostAndTheDrives) {
   ULONG drive = 0, map = 0;
   ASSERT_EQ(DosQueryCurrentDisk(&drive, &map), NO_ERROR);

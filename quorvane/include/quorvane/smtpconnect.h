@@ -22,7 +22,8 @@ class C_SMTP_CONNECT : public C_CONNECT {
   QUORVANE_EXPORT int MAIL(const char* from);
   QUORVANE_EXPORT int RCPT(const char* to);
   // Sends the text as the message when the server accepts DATA (354), with
-  // its line ends as CR LF and lines beginning with "." made transparent.
+  // its line ends as CR LF and lines beginning with "." made transparent, so
+  // that it arrives as written; a last line without a line end gets CR LF.
   QUORVANE_EXPORT int DATA(const char* text);
   QUORVANE_EXPORT int RSET();
   QUORVANE_EXPORT int NOOP();
@@ -34,7 +35,8 @@ class C_SMTP_CONNECT : public C_CONNECT {
   // The text is head directly followed by body.
   QUORVANE_EXPORT int SendMailBuf(const char* from, const char* to, const char* head,
                                   const char* body);
-  // The text is the file's content; -1, with nothing sent, when it cannot be read.
+  // The text is the file's content; -1, with nothing sent, when it cannot be
+  // read or holds a NUL byte (which would cut the message short).
   QUORVANE_EXPORT int SendMailFile(const char* from, const char* to, const char* file);
   // The text is head, CR LF, then the file's content.
   QUORVANE_EXPORT int SendMailFile(const char* from, const char* to, const char* head,

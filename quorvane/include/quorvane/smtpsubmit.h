@@ -18,6 +18,9 @@
 #include <quorvane/smtpconnect.h>
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 class C_SMTP_SUBMIT : public C_SMTP_CONNECT {
  public:
@@ -37,6 +40,13 @@ class C_SMTP_SUBMIT : public C_SMTP_CONNECT {
                                                 // in SECURITY_STARTTLS and SECURITY_TLS)
   static constexpr int NO_AUTH_MECHANISM = -7;  // the server offers neither AUTH PLAIN nor AUTH LOGIN
   static constexpr int NOT_SENT = -8;           // an argument that cannot go out as it is
+                                                // (also a message file holding a NUL byte)
+  static constexpr int NO_8BITMIME = -9;        // refused unsent: the text has 8-bit bytes and
+                                                // the server does not offer 8BITMIME
+  static constexpr int NO_SMTPUTF8 = -10;       // refused unsent: an address is not ASCII and
+                                                // the server does not offer SMTPUTF8
+  static constexpr int SOME_REFUSED = -11;      // the server took the message, but not for
+                                                // every recipient: RecipientCode says whom
 
   static constexpr long CONNECT_LIMIT = 60000;  // milliseconds, for connecting with its handshake
   static constexpr long REPLY_LIMIT = 300000;   // milliseconds, for each reply
@@ -73,18 +83,27 @@ class C_SMTP_SUBMIT : public C_SMTP_CONNECT {
   // ("PLAIN LOGIN" for AUTH, "" for one without), or null when it did not.
   QUORVANE_EXPORT const char* Extension(const char* keyword);
 
-  // One message to one recipient, as C_SMTP_CONNECT's but with EHLO (when
-  // the client is not introduced yet), MAIL FROM:<from> with the message's
-  // SIZE when the server takes it, RCPT TO:<to>, DATA. The first refusal
-  // ends the message and is the result (the transaction is reset); 250 when
-  // the server took the message. Addresses may come with or without their
-  // angle brackets.
+  // One message, as C_SMTP_CONNECT's but with EHLO (when the client is not
+  // introduced yet), MAIL FROM:<from> with the message's SIZE when the server
+  // takes it, RCPT TO:<...> for each recipient, DATA; with PIPELINING, when
+  // offered, all of these in one write. to is one address or several,
+  // separated by commas; each may come with or without its angle brackets.
+  // Text with 8-bit bytes goes out as BODY=8BITMIME, addresses that are not
+  // ASCII with SMTPUTF8, or nothing when the server does not offer them.
+  // Every recipient is asked for: the message goes out when the server takes
+  // at least one. 250 when the server took the message for all of them,
+  // SOME_REFUSED for some; when it is not sent, the first refusal (the
+  // transaction is reset).
   QUORVANE_EXPORT int SendMailBuf(const char* from, const char* to, const char* text);
   QUORVANE_EXPORT int SendMailBuf(const char* from, const char* to, const char* head,
                                   const char* body);
   QUORVANE_EXPORT int SendMailFile(const char* from, const char* to, const char* file);
   QUORVANE_EXPORT int SendMailFile(const char* from, const char* to, const char* head,
                                    const char* file);
+  // The reply code to RCPT of the recipient at index (from 0, in the order of
+  // the list) of the last message; 0 past the end and for a recipient that
+  // was not asked for.
+  QUORVANE_EXPORT int RecipientCode(int index) const;
 
   static constexpr int EXTENSIONS_SIZE = 2048;
 
@@ -103,10 +122,15 @@ class C_SMTP_SUBMIT : public C_SMTP_CONNECT {
   int SendAll(const char* data, size_t length);
   int Introduced();
   int Reset(int result);
+  int Refuse(int result, int dataCode);
+  int SendEnvelope(const std::vector<std::pair<const char*, std::string>>& envelope,
+                   std::vector<int>& codes);
   int Abandon(int result);
   void Forget();
   int Secure();
   int LoginPlain(const char* user, const char* password);
   int LoginLogin(const char* user, const char* password);
   int SendSecret(const char* line);
+
+  std::vector<int> recipientCodes;
 };

@@ -46,8 +46,10 @@ class PtySession {
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
 
-  // Reads until the screen so far contains text; false on timeout or exit.
-  bool WaitFor(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Reads until the screen so far contains text (at or after offset from);
+  // false on timeout or exit.
+  bool WaitFor(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(10),
+               size_t from = 0);
   void Type(const std::string& keys);
   // Sends the program a signal, as another process would.
   void Signal(int signal);
