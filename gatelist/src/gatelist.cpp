@@ -327,10 +327,11 @@ int Add(Command& command) {
   Unlisted unlisted = Unlisted::NotListed;
   PasswordFile file(command.passwordFile);
   if (method) file.HashNewPasswordsWith(*method);
-  int added = file.SetUser(command.user, command.password, command.home, readMask, writeMask, [&](std::string_view home) {
-    oldHome = home;
-    if (!SameDirectory(oldHome, command.home)) unlisted = Unlist(command, oldHome);
-  });
+  int added =
+      file.SetUser(command.user, command.password, command.home, readMask, writeMask, [&](std::string_view home) {
+        oldHome = home;
+        if (!SameDirectory(oldHome, command.home)) unlisted = Unlist(command, oldHome);
+      });
   if (!added && unlisted == Unlisted::Revoked) DirectoryAccess(oldHome.c_str(), command.user, 0, 0).GrantRead();
   // The grant follows the record it is for, under the same mutex: other
   // writers of the list cannot overwrite it, and one ended in between leaves

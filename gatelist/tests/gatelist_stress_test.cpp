@@ -252,7 +252,8 @@ TEST(GatelistStress, ListingWhileOthersWriteShowsWholeLinesOfEveryUser) {
         std::set<std::string> names;
         bool whole = r.exitCode == 0 && r.output.ends_with('\n');
         for (std::string line; whole && std::getline(lines, line);) {
-          whole = std::regex_match(line, json ? jsonLine : textLine) && names.insert(line.substr(0, line.find(json ? "\",\"home" : "\t"))).second;
+          std::string name = line.substr(0, line.find(json ? "\",\"home" : "\t"));
+          whole = std::regex_match(line, json ? jsonLine : textLine) && names.insert(name).second;
           kept += line.find("kept") < 10;
         }
         if (!whole || kept != Kept) ++bad;
