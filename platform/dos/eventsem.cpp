@@ -1,24 +1,37 @@
 // Event semaphores, inside the process. A name makes an event findable by
 // DosOpenEventSem within the process; events are not shared with others.
-#include "deadline.h"
-#include "handles.h"
-#include "semname.h"
+#include "eventsem.h"
 
-#include <condition_variable>
+#include "deadline.h"
+#include "semname.h"
+#include "threads.h"
 
 using namespace dos;
 
+namespace dos {
+
+HandleTable<EventSem>& Events() {
+  static HandleTable<EventSem> events;
+  return events;
+}
+
+AnyPost& Posts() {
+  static AnyPost posts;
+  return posts;
+}
+
+void CountPost() {
+  AnyPost& any = Posts();
+  std::lock_guard lock(any.m);
+  ++any.posts;
+  any.cv.notify_all();
+}
+
+}  // namespace dos
+
 namespace {
 
-struct EventSem {
-  std::string name;
-  ULONG opens = 1;
-  std::mutex m;
-  std::condition_variable cv;
-  ULONG postCount = 0;
-};
-
-HandleTable<EventSem> events;
+HandleTable<EventSem>& events = Events();
 
 }  // namespace
 
@@ -55,10 +68,14 @@ APIRET DosOpenEventSem(PCSZ name, HEV* phev) {
 APIRET DosPostEventSem(HEV hev) {
   auto sem = events.Get(hev);
   if (!sem) return ERROR_INVALID_HANDLE;
-  std::lock_guard lock(sem->m);
-  bool already = sem->postCount > 0;
-  ++sem->postCount;
-  sem->cv.notify_all();
+  bool already;
+  {
+    std::lock_guard lock(sem->m);
+    already = sem->postCount > 0;
+    ++sem->postCount;
+    sem->cv.notify_all();
+  }
+  CountPost();
   return already ? ERROR_ALREADY_POSTED : NO_ERROR;
 }
 
@@ -75,12 +92,27 @@ APIRET DosResetEventSem(HEV hev, ULONG* postCount) {
 APIRET DosWaitEventSem(HEV hev, ULONG timeoutMs) {
   auto sem = events.Get(hev);
   if (!sem) return ERROR_INVALID_HANDLE;
-  auto posted = [&] { return sem->postCount > 0; };
+  KillableWait wait([&sem] {
+    std::lock_guard lock(sem->m);
+    sem->cv.notify_all();
+  });
+  auto posted = [&] { return sem->postCount > 0 || KillableWait::Killed(); };
   std::unique_lock lock(sem->m);
+  bool inTime = true;
   if (timeoutMs == SEM_INDEFINITE_WAIT)
     sem->cv.wait(lock, posted);
-  else if (!sem->cv.wait_until(lock, Deadline(timeoutMs), posted))
-    return ERROR_TIMEOUT;
+  else
+    inTime = sem->cv.wait_until(lock, Deadline(timeoutMs), posted);
+  lock.unlock();
+  wait.EndIfKilled();
+  return inTime ? NO_ERROR : ERROR_TIMEOUT;
+}
+
+APIRET DosQueryEventSem(HEV hev, ULONG* postCount) {
+  auto sem = events.Get(hev);
+  if (!sem || !postCount) return sem ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE;
+  std::lock_guard lock(sem->m);
+  *postCount = sem->postCount;
   return NO_ERROR;
 }
 
@@ -88,7 +120,10 @@ APIRET DosCloseEventSem(HEV hev) {
   std::lock_guard lock(events.lock);
   auto it = events.items.find(hev);
   if (it == events.items.end()) return ERROR_INVALID_HANDLE;
-  if (--it->second->opens == 0) events.items.erase(it);
+  if (--it->second->opens == 0) {
+    events.items.erase(it);
+    CountPost();
+  }
   return NO_ERROR;
 }
 
