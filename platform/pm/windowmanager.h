@@ -191,6 +191,10 @@ struct PresentationSpace {
   // context follows the window, its clip and origin worked out at each call.
   bool created = false;
   bool followsWindow = false;
+  // Logical fonts by local identifier, as font texts ("12.Courier Bold").
+  std::map<LONG, std::string> logicalFonts;
+  LONG charSet = LCID_DEFAULT;
+  std::string windowFont;  // fontName while the charSet is LCID_DEFAULT
 };
 
 class WindowManager {

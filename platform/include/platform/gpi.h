@@ -138,6 +138,26 @@
 #define FM_SEL_BOLD 0x0020
 #define FACESIZE 32
 
+// Logical fonts: GpiCreateLogFont gives a font a local identifier (1 to 254)
+// that GpiSetCharSet makes the space's; LCID_DEFAULT is the window's font
+// again. Faces are asked for by name, and their size is the nearest whole
+// point size: from lMaxBaselineExt (in pixels) when it is given, else the
+// window font's, and from GpiSetCharBox's height, which sets the em box
+// (its width follows the height).
+#define LCID_DEFAULT 0L
+#define LCID_ALL (-1L)
+#define FONT_DEFAULT 1L
+#define FONT_MATCH 2L
+#define FATTR_SEL_ITALIC 0x0001
+#define FATTR_SEL_UNDERSCORE 0x0002
+#define FATTR_SEL_OUTLINE 0x0008
+#define FATTR_SEL_STRIKEOUT 0x0010
+#define FATTR_SEL_BOLD 0x0020
+#define FATTR_TYPE_FIXED 0x0001
+#define FATTR_FONTUSE_NOMIX 0x0002
+#define FATTR_FONTUSE_OUTLINE 0x0010
+#define FATTR_FONTUSE_TRANSFORMABLE 0x0020
+
 // Device contexts and the spaces made on them. A memory device context's
 // space draws into the bitmap GpiSetBitmap sets in it; one on a window's
 // device context draws on the window, as a space from WinGetPS does, for as
@@ -183,6 +203,28 @@ typedef LHANDLE HDC;
 typedef LHANDLE HMF;
 typedef PSZ* PDEVOPENDATA;
 typedef SIZEL* PSIZEL;
+
+typedef struct _SIZEF {
+  FIXED cx;
+  FIXED cy;
+} SIZEF, *PSIZEF;
+
+typedef struct _STR8 {
+  CHAR str[8];
+} STR8, *PSTR8;
+
+typedef struct _FATTRS {
+  USHORT usRecordLength;
+  USHORT fsSelection;
+  LONG lMatch;
+  CHAR szFacename[FACESIZE];
+  USHORT idRegistry;
+  USHORT usCodePage;
+  LONG lMaxBaselineExt;
+  LONG lAveCharWidth;
+  USHORT fsType;
+  USHORT fsFontUse;
+} FATTRS, *PFATTRS;
 
 // The bitmap GpiCreateBitmap makes: cbFix counts the fields given, at least
 // cx to cBitCount. The pixels of CBM_INIT are rows from the bottom, each
@@ -410,6 +452,17 @@ PM_EXPORT HBITMAP GpiSetBitmap(HPS hps, HBITMAP hbm);
 // stretched; lRop combines the pattern, the source and the target.
 PM_EXPORT LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptlPoints, LONG lRop,
                          ULONG flOptions);
+
+// FONT_MATCH, or FONT_DEFAULT when no face is named and the window's is
+// taken; GPI_ERROR for an identifier outside 1 to 254 or in use. The face
+// stands in for the name when the machine lacks it.
+PM_EXPORT LONG GpiCreateLogFont(HPS hps, const STR8* pName, LONG lLcid, const FATTRS* pfatAttrs);
+PM_EXPORT BOOL GpiSetCharSet(HPS hps, LONG llcid);
+PM_EXPORT LONG GpiQueryCharSet(HPS hps);
+// LCID_ALL deletes them all; the space's font goes back to the window's when
+// its own is deleted.
+PM_EXPORT BOOL GpiDeleteSetId(HPS hps, LONG lLcid);
+PM_EXPORT BOOL GpiSetCharBox(HPS hps, const SIZEF* psizfxBox);
 
 // Inverts each pixel of the rectangle.
 PM_EXPORT BOOL WinInvertRect(HPS hps, const RECTL* prcl);
