@@ -72,6 +72,7 @@ void SetSurfaceBitmapLocked(PresentationSpace& ps, Bitmap* bitmap) {
   if (!ps.surface) return;
   ps.surface->Resize(bitmap ? bitmap->cx : 0, bitmap ? bitmap->cy : 0);
   ps.clip = Region(Rect{0, 0, ps.surface->Width(), ps.surface->Height()});
+  ApplyClipRegionLocked(ps);
   if (!bitmap) return;
   for (LONG row = 0; row < bitmap->cy; ++row)
     for (LONG x = 0; x < bitmap->cx; ++x) ps.surface->Row(row)[x] = bitmap->pixels[size_t(row) * size_t(bitmap->cx) + size_t(x)] & 0xFFFFFF;

@@ -195,6 +195,11 @@ struct PresentationSpace {
   std::map<LONG, std::string> logicalFonts;
   LONG charSet = LCID_DEFAULT;
   std::string windowFont;  // fontName while the charSet is LCID_DEFAULT
+  // GpiSetClipRegion's region and its area in window coordinates; clip is
+  // then the unclipped one cut to it.
+  HRGN clipRegion = NULLHANDLE;
+  Region clipArea;
+  Region unclipped;
 };
 
 class WindowManager {
