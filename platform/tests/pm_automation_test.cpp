@@ -455,7 +455,7 @@ TEST_F(Automation, BadInputGetsAnErrorOrAClosedConnectionAndTheProgramServesOn) 
   int fd = Connect(socketPath);
   ASSERT_GE(fd, 0);
   SendBytes(fd, "{\"op\": \"idle\"}\n{\"op\"}\n{\"op\": \"content\", \"hwnd\": " + entry + "}\n");
-  EXPECT_EQ(ReadReply(fd), R"({"ok":true,"idle":true})");
+  EXPECT_EQ(ReadReply(fd), R"({"ok":true,"idle":true,"running":[]})");
   EXPECT_EQ(ReadReply(fd), R"x({"ok":false,"error":"malformed JSON at byte 6 ('}')"})x");
   EXPECT_EQ(ReadReply(fd), R"({"ok":true,"text":""})");
   close(fd);

@@ -8,6 +8,7 @@
 #include "controls/shownitems.h"
 #include "menus.h"
 #include "texts.h"
+#include "threads.h"
 #include "windowmanager.h"
 
 #include <platform/pmtest.h>
@@ -294,6 +295,20 @@ bool ProgramHasQueue() {
   return any;
 }
 
+// The threads without a message queue that run at this moment: workers,
+// which idle does not wait for.
+Json RunningWithoutQueue() {
+  std::vector<pid_t> queued;
+  {
+    WindowManager& wm = Wm();
+    std::lock_guard<std::mutex> guard(wm.lock);
+    wm.queues.ForEach([&](Queue& q) { queued.push_back(q.thread); });
+  }
+  Json threads = Json::array();
+  for (pid_t tid : OtherThreadsRunning(queued)) threads.push_back({{"thread", tid}, {"name", ThreadName(tid)}});
+  return threads;
+}
+
 bool Idle(Call& call) {
   long long timeout = 5000;
   if (!call.OptionalInteger("timeout_ms", 0, kMaxIdleWaitMs, timeout)) return false;
@@ -301,7 +316,8 @@ bool Idle(Call& call) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeout);
   while (!ProgramHasQueue() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  call.reply["idle"] = ProgramHasQueue() && pmtest::WaitIdle(static_cast<int>(std::max<long long>(left, 0)));
+  call.reply["idle"] = ProgramHasQueue() && pmtest::WaitQueuesIdle(static_cast<int>(std::max<long long>(left, 0)));
+  call.reply["running"] = RunningWithoutQueue();
   return true;
 }
 
