@@ -1,6 +1,7 @@
 // Environment, date and time, sleeping and the bell.
 #include "deadline.h"
 #include "layer.h"
+#include "threads.h"
 
 #include <fcntl.h>
 #include <sched.h>
@@ -9,10 +10,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <thread>
+#include <mutex>
 
 using namespace dos;
 
@@ -55,11 +57,22 @@ APIRET DosSleep(ULONG ms) {
     sched_yield();
     return NO_ERROR;
   }
+  // A condition of the thread's own, so that DosKillThread can wake it.
+  thread_local std::mutex m;
+  thread_local std::condition_variable woken;
+  // The killer runs this: it must reach this thread's objects, not its own.
+  KillableWait wait([mine = &m, cv = &woken] {
+    std::lock_guard lock(*mine);
+    cv->notify_all();
+  });
+  std::unique_lock lock(m);
   // Huge values (SEM_INDEFINITE_WAIT above all) would overflow the clock's
   // arithmetic and return at once: they sleep for ever, a while at a time.
   auto deadline = Deadline(ms);
-  while (std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_until(std::min(deadline, std::chrono::steady_clock::now() + std::chrono::hours(24)));
+  while (!KillableWait::Killed() && std::chrono::steady_clock::now() < deadline)
+    woken.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + std::chrono::hours(24)));
+  lock.unlock();
+  wait.EndIfKilled();
   return NO_ERROR;
 }
 

@@ -3,6 +3,7 @@
 #include "deadline.h"
 #include "handles.h"
 #include "semname.h"
+#include "threads.h"
 
 #include <condition_variable>
 
@@ -75,12 +76,27 @@ APIRET DosResetEventSem(HEV hev, ULONG* postCount) {
 APIRET DosWaitEventSem(HEV hev, ULONG timeoutMs) {
   auto sem = events.Get(hev);
   if (!sem) return ERROR_INVALID_HANDLE;
-  auto posted = [&] { return sem->postCount > 0; };
+  KillableWait wait([&sem] {
+    std::lock_guard lock(sem->m);
+    sem->cv.notify_all();
+  });
+  auto posted = [&] { return sem->postCount > 0 || KillableWait::Killed(); };
   std::unique_lock lock(sem->m);
+  bool inTime = true;
   if (timeoutMs == SEM_INDEFINITE_WAIT)
     sem->cv.wait(lock, posted);
-  else if (!sem->cv.wait_until(lock, Deadline(timeoutMs), posted))
-    return ERROR_TIMEOUT;
+  else
+    inTime = sem->cv.wait_until(lock, Deadline(timeoutMs), posted);
+  lock.unlock();
+  wait.EndIfKilled();
+  return inTime ? NO_ERROR : ERROR_TIMEOUT;
+}
+
+APIRET DosQueryEventSem(HEV hev, ULONG* postCount) {
+  auto sem = events.Get(hev);
+  if (!sem || !postCount) return sem ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE;
+  std::lock_guard lock(sem->m);
+  *postCount = sem->postCount;
   return NO_ERROR;
 }
 

@@ -133,6 +133,9 @@ APIRET FromErrno(int error, const TranslatedPath* path) {
     case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
     case ENOSPC: case EDQUOT: case EFBIG: return ERROR_DISK_FULL;
     case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+    case EMFILE: case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
+    case EBADF: return ERROR_INVALID_HANDLE;
+    case EPIPE: return ERROR_BROKEN_PIPE;
     case ENAMETOOLONG: return ERROR_INVALID_NAME;
     case EXDEV: return ERROR_NOT_SAME_DEVICE;
     case ENOTSUP: return ERROR_EAS_NOT_SUPPORTED;

@@ -20,6 +20,7 @@ class ColorTable {
   std::optional<ULONG> Resolve(LONG color, ULONG foreground) const;
   // The colour number that draws nearest to an RGB value.
   LONG Nearest(ULONG rgb) const;
+  bool RgbMode() const { return rgb_; }
   // GpiCreateLogColorTable; false, changing nothing, on a mistake.
   bool Load(ULONG options, LONG format, LONG start, LONG count, const LONG* values);
 

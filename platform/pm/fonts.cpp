@@ -19,13 +19,6 @@ namespace {
 
 enum class Family { Sans, Serif, Mono, Other };
 
-struct FontRequest {
-  int points = 10;
-  std::string face = "Helv";
-  bool bold = false;
-  bool italic = false;
-};
-
 // Removes a style word from the face name; true when it was there.
 bool TakeStyleWord(std::string& face, const char* word) {
   std::string spaced = std::string(" ") + word;
@@ -35,18 +28,6 @@ bool TakeStyleWord(std::string& face, const char* word) {
   return true;
 }
 
-FontRequest ParseFontName(const std::string& nameSize) {
-  FontRequest request;
-  size_t dot = nameSize.find('.');
-  if (dot == std::string::npos || dot == 0 || dot + 1 >= nameSize.size()) return request;
-  int points = std::atoi(nameSize.substr(0, dot).c_str());
-  if (points <= 0 || points > 400) return request;
-  request.points = points;
-  request.face = nameSize.substr(dot + 1);
-  request.bold = TakeStyleWord(request.face, "Bold");
-  request.italic = TakeStyleWord(request.face, "Italic");
-  return request;
-}
 
 Family FamilyOf(const std::string& face) {
   if (face == "Helv" || face == "Helvetica") return Family::Sans;
@@ -204,6 +185,19 @@ std::array<uint32_t, 256> BuildCodePage() {
 }
 
 }  // namespace
+
+FontRequest ParseFontName(const std::string& nameSize) {
+  FontRequest request;
+  size_t dot = nameSize.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 >= nameSize.size()) return request;
+  int points = std::atoi(nameSize.substr(0, dot).c_str());
+  if (points <= 0 || points > 400) return request;
+  request.points = points;
+  request.face = nameSize.substr(dot + 1);
+  request.bold = TakeStyleWord(request.face, "Bold");
+  request.italic = TakeStyleWord(request.face, "Italic");
+  return request;
+}
 
 int Font::TextWidth(const char* text, size_t length) {
   int width = 0;

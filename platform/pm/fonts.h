@@ -29,6 +29,18 @@ class Font {
   int TextWidth(const char* text, size_t length);
 };
 
+// What a presentation-parameter font text asks for.
+struct FontRequest {
+  int points = 10;
+  std::string face = "Helv";  // without the style words
+  bool bold = false;
+  bool italic = false;
+};
+// "10.Helv" or "12.Times New Roman Bold": point size at 96 dpi, a dot, the
+// face name, with "Bold" and "Italic" choosing the style; the default 10.Helv
+// for a text that is none of these.
+FontRequest ParseFontName(const std::string& nameSize);
+
 // The font of a presentation-parameter font text such as "10.Helv" or
 // "12.Times New Roman Bold": point size at 96 dpi, a dot, the face name, with
 // "Bold" and "Italic" choosing the style. Null when no face can be loaded.

@@ -1,37 +1,12 @@
 // Drawing in a presentation space: rectangles, lines, text. Everything is
 // clipped to the space's region of the screen.
-#include "fonts.h"
-#include "windowmanager.h"
+#include "gpi_draw.h"
 
 #include <cstring>
 
 namespace pm {
 
 namespace {
-
-PresentationSpace* FindSpaceLocked(HPS hps) { return Wm().spaces.Find(hps); }
-
-std::optional<ULONG> ColorOf(const PresentationSpace& ps, LONG color) { return ps.colors.Resolve(color, ps.foreground); }
-
-// The screen as it is at this moment: the display may have shrunk it since a
-// space's clip was worked out.
-Rect ScreenBoundsLocked() {
-  const display::Framebuffer& screen = Wm().screen;
-  return {0, 0, screen.Width(), screen.Height()};
-}
-
-void FillLocked(const Region& clip, const Rect& area, ULONG color) {
-  display::Framebuffer& screen = Wm().screen;
-  Rect limit = area.Intersect(ScreenBoundsLocked());
-  for (const Rect& c : clip.Rects()) {
-    Rect r = c.Intersect(limit);
-    if (r.Empty()) continue;
-    for (LONG row = screen.Height() - r.y1; row < screen.Height() - r.y0; ++row) {
-      uint32_t* p = screen.Row(row);
-      std::fill(p + r.x0, p + r.x1, color);
-    }
-  }
-}
 
 uint32_t Blend(uint32_t under, uint32_t over, unsigned alpha) {
   uint32_t result = 0;
@@ -55,12 +30,62 @@ int64_t FirstStep(int64_t n, Test test) {
   return low;
 }
 
+}  // namespace
+
+PresentationSpace* FindSpaceLocked(HPS hps) { return Wm().spaces.Find(hps); }
+
+std::optional<ULONG> ColorOf(const PresentationSpace& ps, LONG color) { return ps.colors.Resolve(color, ps.foreground); }
+
+Rect ScreenBoundsLocked() {
+  const display::Framebuffer& screen = Wm().screen;
+  return {0, 0, screen.Width(), screen.Height()};
+}
+
+uint32_t Mixed(uint32_t under, const Ink& ink) {
+  const uint32_t s = ink.color, d = under;
+  uint32_t result = s;
+  switch (ink.mix) {
+    case FM_OR: result = s | d; break;
+    case FM_XOR: result = s ^ d; break;
+    case FM_LEAVEALONE: result = d; break;
+    case FM_AND: result = s & d; break;
+    case FM_SUBTRACT: result = d & ~s; break;
+    case FM_MASKSRCNOT: result = s & ~d; break;
+    case FM_ZERO: result = 0; break;
+    case FM_NOTMERGESRC: result = ~(s | d); break;
+    case FM_NOTXORSRC: result = ~(s ^ d); break;
+    case FM_INVERT: result = ~d; break;
+    case FM_MERGESRCNOT: result = s | ~d; break;
+    case FM_NOTCOPYSRC: result = ~s; break;
+    case FM_MERGENOTSRC: result = ~s | d; break;
+    case FM_NOTMASKSRC: result = ~(s & d); break;
+    case FM_ONE: result = 0xFFFFFF; break;
+    default: break;  // FM_OVERPAINT
+  }
+  return result & 0xFFFFFF;
+}
+
+void FillLocked(const Region& clip, const Rect& area, const Ink& ink) {
+  display::Framebuffer& screen = Wm().screen;
+  Rect limit = area.Intersect(ScreenBoundsLocked());
+  for (const Rect& c : clip.Rects()) {
+    Rect r = c.Intersect(limit);
+    if (r.Empty()) continue;
+    for (LONG row = screen.Height() - r.y1; row < screen.Height() - r.y0; ++row) {
+      uint32_t* p = screen.Row(row);
+      if (ink.mix == FM_OVERPAINT) std::fill(p + r.x0, p + r.x1, ink.color);
+      else
+        for (uint32_t* q = p + r.x0; q != p + r.x1; ++q) *q = Mixed(*q, ink);
+    }
+  }
+}
+
 // Lines include both end points. Stepping from one end, pixel k along the
 // longer axis lies floor((2 * minor * k + major) / (2 * major)) steps along the
 // other: so the pixels inside the clip are found first and only those are
 // visited, however far away the ends are. The arithmetic is 64-bit: ends at
 // opposite corners of the 32-bit space are 2^32 apart.
-void LineLocked(const PresentationSpace& ps, POINTL from, POINTL to, ULONG color) {
+void LineLocked(const PresentationSpace& ps, POINTL from, POINTL to, const Ink& ink, uint16_t style, bool skipFirst) {
   struct Point {
     int64_t x, y;
   };
@@ -68,12 +93,17 @@ void LineLocked(const PresentationSpace& ps, POINTL from, POINTL to, ULONG color
   const int64_t x1 = int64_t{to.x} + ps.originX, y1 = int64_t{to.y} + ps.originY;
   Rect bounds = ps.clip.Bounds().Intersect(ScreenBoundsLocked());
   if (bounds.Empty()) return;
-  if (x0 == x1 || y0 == y1) {
+  if (x0 == x1 && y0 == y1) {
+    if (!skipFirst && (style & 1) && bounds.Contains(LONG(x0), LONG(y0)))
+      FillLocked(ps.clip, {LONG(x0), LONG(y0), LONG(x0) + 1, LONG(y0) + 1}, ink);
+    return;
+  }
+  if ((x0 == x1 || y0 == y1) && style == 0xFFFF && !skipFirst) {
     auto clamp = [](int64_t v, LONG low, LONG high) { return LONG(std::clamp<int64_t>(v, low, high)); };
     FillLocked(ps.clip,
                {clamp(std::min(x0, x1), bounds.x0, bounds.x1), clamp(std::min(y0, y1), bounds.y0, bounds.y1),
                 clamp(std::max(x0, x1) + 1, bounds.x0, bounds.x1), clamp(std::max(y0, y1) + 1, bounds.y0, bounds.y1)},
-               color);
+               ink);
     return;
   }
   const bool xMajor = std::abs(x1 - x0) >= std::abs(y1 - y0);
@@ -86,7 +116,7 @@ void LineLocked(const PresentationSpace& ps, POINTL from, POINTL to, ULONG color
   };
   // Each coordinate moves one way only: the steps inside the bounds on an
   // axis are one run of k, its ends found by bisection.
-  int64_t first = 0, last = major;
+  int64_t first = skipFirst ? 1 : 0, last = major;
   auto keepInside = [&](int64_t Point::*axis, LONG low, LONG high, bool rising) {
     auto entered = [&](int64_t k) { return rising ? at(k).*axis >= low : at(k).*axis < high; };
     auto left = [&](int64_t k) { return rising ? at(k).*axis >= high : at(k).*axis < low; };
@@ -97,15 +127,16 @@ void LineLocked(const PresentationSpace& ps, POINTL from, POINTL to, ULONG color
   keepInside(&Point::y, bounds.y0, bounds.y1, sy > 0);
   display::Framebuffer& screen = Wm().screen;
   for (int64_t k = first; k <= last; ++k) {
+    if (!((style >> (k % 16)) & 1)) continue;
     Point p = at(k);  // inside the bounds, so within 32 bits
-    if (ps.clip.Contains(LONG(p.x), LONG(p.y))) screen.Row(screen.Height() - 1 - LONG(p.y))[p.x] = color;
+    if (!ps.clip.Contains(LONG(p.x), LONG(p.y))) continue;
+    uint32_t& pixel = screen.Row(screen.Height() - 1 - LONG(p.y))[p.x];
+    pixel = Mixed(pixel, ink);
   }
 }
 
-// Draws text with its baseline starting at (x, y) on the screen, inside
-// limit; returns the pen position after the last character.
 LONG TextLocked(const PresentationSpace& ps, Font& font, LONG x, LONG y, const char* text, size_t length,
-                ULONG color, const Rect& limit) {
+                ULONG color, const Rect& limit, const LONG* advances) {
   display::Framebuffer& screen = Wm().screen;
   const Rect inside = limit.Intersect(ScreenBoundsLocked());
   for (size_t i = 0; i < length; ++i) {
@@ -120,14 +151,12 @@ LONG TextLocked(const PresentationSpace& ps, Font& font, LONG x, LONG y, const c
           if (unsigned a = coverage[sx - box.x0]) row[sx] = a == 255 ? color : Blend(row[sx], color, a);
       }
     }
-    x += g.advance;
+    x += advances ? advances[i] : g.advance;
   }
   return x;
 }
 
 size_t LengthOf(LONG count, const char* text) { return count < 0 ? std::strlen(text) : size_t(count); }
-
-}  // namespace
 
 LONG NearestPixel(LONG i, LONG targetLength, LONG sourceLength) {
   return static_cast<LONG>((__int128(2) * i + 1) * sourceLength / (__int128(2) * targetLength));
@@ -177,7 +206,7 @@ BOOL WinFillRect(HPS hps, const RECTL* prcl, LONG lColor) {
   std::optional<ULONG> color = ps ? ColorOf(*ps, lColor) : std::nullopt;
   if (!color || !prcl) return FALSE;
   Rect area = Rect{prcl->xLeft, prcl->yBottom, prcl->xRight, prcl->yTop}.Offset(ps->originX, ps->originY);
-  FillLocked(ps->clip, area, *color);
+  FillLocked(ps->clip, area, Ink{*color});
   return TRUE;
 }
 
@@ -212,22 +241,8 @@ LONG GpiLine(HPS hps, const POINTL* pptlEndPoint) {
   PresentationSpace* ps = FindSpaceLocked(hps);
   std::optional<ULONG> color = ps ? ColorOf(*ps, ps->color) : std::nullopt;
   if (!color || !pptlEndPoint) return 0;
-  LineLocked(*ps, ps->position, *pptlEndPoint, *color);
+  LineLocked(*ps, ps->position, *pptlEndPoint, Ink{*color, ps->mix}, LineStyle(ps->lineType));
   ps->position = *pptlEndPoint;
-  return 1;
-}
-
-LONG GpiCharStringAt(HPS hps, const POINTL* pptlPoint, LONG lCount, PCCH pchString) {
-  WindowManager& wm = Wm();
-  std::lock_guard<std::mutex> guard(wm.lock);
-  PresentationSpace* ps = FindSpaceLocked(hps);
-  std::optional<ULONG> color = ps ? ColorOf(*ps, ps->color) : std::nullopt;
-  if (!color || !pptlPoint || !pchString) return 0;
-  Font* font = FindFont(ps->fontName);
-  if (!font) return 0;
-  LONG end = TextLocked(*ps, *font, pptlPoint->x + ps->originX, pptlPoint->y + ps->originY, pchString,
-                        LengthOf(lCount, pchString), *color, wm.desktop.Bounds());
-  ps->position = {end - ps->originX, pptlPoint->y};
   return 1;
 }
 
@@ -242,7 +257,7 @@ LONG WinDrawText(HPS hps, LONG cchText, PCCH lpchText, const RECTL* prcl, LONG c
   std::optional<ULONG> back = (flCmd & DT_ERASERECT) ? ColorOf(*ps, clrBack) : fore;
   if (!fore || !back) return 0;
   Rect box = Rect{prcl->xLeft, prcl->yBottom, prcl->xRight, prcl->yTop}.Offset(ps->originX, ps->originY);
-  if (flCmd & DT_ERASERECT) FillLocked(ps->clip, box, *back);
+  if (flCmd & DT_ERASERECT) FillLocked(ps->clip, box, Ink{*back});
   Font* font = FindFont(ps->fontName);
   if (!font) return 0;
   size_t length = LengthOf(cchText, lpchText);

@@ -175,6 +175,13 @@ struct PresentationSpace {
   POINTL position{0, 0};
   ULONG foreground = 0;  // resolved CLR_DEFAULT
   std::string fontName;
+  LONG mix = FM_OVERPAINT;
+  LONG backColor = CLR_BACKGROUND;
+  LONG backMix = BM_LEAVEALONE;
+  LONG pattern = PATSYM_SOLID;
+  LONG lineType = LINETYPE_SOLID;
+  FIXED lineWidth = LINEWIDTH_NORMAL;
+  ARCPARAMS arcParams{1, 1, 0, 0};
 };
 
 class WindowManager {

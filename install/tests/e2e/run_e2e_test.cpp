@@ -139,7 +139,7 @@ TEST_F(InstallRun, ATargetThatCannotBeEnteredEndsTheRunBeforeAnythingIsCopied) {
   EXPECT_EQ(Tree(c), std::vector<std::string>{"file"});
   EXPECT_EQ(Close(), 0);
   std::string log = Log();
-  EXPECT_NE(log.find(Lines({"Install:DriveSet:0:C:\\missing\\Quorvane", "Install:DirSet:2"})), std::string::npos) << log;
+  EXPECT_NE(log.find(Lines({"Install:DriveSet:0:C:\\missing\\Quorvane", "Install:DirSet:3"})), std::string::npos) << log;  // ERROR_PATH_NOT_FOUND
   EXPECT_EQ(log.find("Install:Source"), std::string::npos) << log;
 }
 

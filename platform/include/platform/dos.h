@@ -18,38 +18,9 @@
 #include <platform/types.h>
 
 
-// ---- Error codes --------------------------------------------------------
-#define NO_ERROR 0
-#define ERROR_FILE_NOT_FOUND 1
-#define ERROR_PATH_NOT_FOUND 2
-#define ERROR_ACCESS_DENIED 3
-#define ERROR_INVALID_HANDLE 4
-#define ERROR_NOT_ENOUGH_MEMORY 5
-#define ERROR_INVALID_DRIVE 6
-#define ERROR_NOT_SAME_DEVICE 7
-#define ERROR_NO_MORE_FILES 8
-#define ERROR_INVALID_PARAMETER 9
-#define ERROR_BUFFER_OVERFLOW 10
-#define ERROR_INVALID_NAME 11
-#define ERROR_INVALID_LEVEL 12
-#define ERROR_FILE_EXISTS 13
-#define ERROR_DIR_NOT_EMPTY 14
-#define ERROR_DISK_FULL 15
-#define ERROR_GEN_FAILURE 16
-#define ERROR_ENVVAR_NOT_FOUND 17
-#define ERROR_INVALID_FREQUENCY 18
-#define ERROR_TIMEOUT 19
-#define ERROR_SEM_OWNER_DIED 20
-#define ERROR_NOT_OWNER 21
-#define ERROR_SEM_BUSY 22
-#define ERROR_DUPLICATE_NAME 23
-#define ERROR_SEM_NOT_FOUND 24
-#define ERROR_ALREADY_POSTED 25
-#define ERROR_ALREADY_RESET 26
-#define ERROR_EAS_NOT_SUPPORTED 27
-#define ERROR_EA_LIST_INCONSISTENT 28
-#define ERROR_INVALID_EA_NAME 29
-#define ERROR_EA_VALUE_UNSUPPORTABLE 30
+#include <platform/doserrors.h>
+#include <platform/dosfile.h>
+#include <platform/dosprocess.h>
 
 // ---- File attributes, levels, options -----------------------------------
 #define FILE_NORMAL 0x00
@@ -256,6 +227,8 @@ PLATFORM_EXPORT APIRET DosOpenEventSem(PCSZ name, HEV* phev);
 PLATFORM_EXPORT APIRET DosPostEventSem(HEV hev);
 PLATFORM_EXPORT APIRET DosResetEventSem(HEV hev, ULONG* postCount);
 PLATFORM_EXPORT APIRET DosWaitEventSem(HEV hev, ULONG timeoutMs);
+// How often the event was posted since it was last reset.
+PLATFORM_EXPORT APIRET DosQueryEventSem(HEV hev, ULONG* postCount);
 PLATFORM_EXPORT APIRET DosCloseEventSem(HEV hev);
 
 // ---- Environment, time and the rest ----------------------------------------

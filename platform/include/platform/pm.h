@@ -1495,3 +1495,6 @@ typedef struct NOTIFYRECORDENTER {
 // CM_SORTRECORD: negative, 0 or positive as p1 sorts before, with or after p2.
 typedef SHORT(EXPENTRY* PFNRECORDCOMPARE)(PRECORDCORE p1, PRECORDCORE p2, PVOID pStorage);
 #endif  // RC_INVOKED
+
+// The drawing calls beyond the basic ones have a header of their own.
+#include <platform/gpi.h>

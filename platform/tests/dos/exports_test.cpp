@@ -6,7 +6,10 @@
 // and nothing else may leak.
 TEST(PlatformDosExports, AreExactlyTheInterface) {
   const std::set<std::string> expected = {
-      "DosBeep", "DosCloseEventSem", "DosCloseMutexSem", "DosCopy", "DosCreateDir",
+      "DosBeep", "DosClose", "DosCreatePipe", "DosCreateThread", "DosDupHandle", "DosEnterCritSec",
+      "DosExecPgm", "DosExit", "DosExitCritSec", "DosGetInfoBlocks", "DosKillThread", "DosOpen",
+      "DosQueryEventSem", "DosRead", "DosResetBuffer", "DosSetFilePtr", "DosSetFilePtrL", "DosSetFileSize",
+      "DosSetPriority", "DosWaitChild", "DosWaitThread", "DosWrite", "DosCloseEventSem", "DosCloseMutexSem", "DosCopy", "DosCreateDir",
       "DosCreateEventSem", "DosCreateMutexSem", "DosDelete", "DosDeleteDir", "DosFindClose",
       "DosFindFirst", "DosFindNext", "DosForceDelete", "DosGetDateTime", "DosMove",
       "DosOpenEventSem", "DosOpenMutexSem", "DosPostEventSem", "DosQueryCurrentDir",

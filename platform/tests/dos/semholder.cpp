@@ -1,6 +1,7 @@
 // Test helper: opens (or else creates) a named mutex as the programs do, then
 // obeys "request", "release" and "exit" lines on standard input, answering
-// each with a line that carries the call's result code.
+// each with a line that carries the call's result code, and closes it at the
+// end with a last such line.
 #include <platform/dos.h>
 
 #include <iostream>
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
     else if (command == "exit")
       break;
   }
-  return static_cast<int>(DosCloseMutexSem(mutex));
+  std::cout << "closed " << DosCloseMutexSem(mutex) << std::endl;
+  return 0;
 }

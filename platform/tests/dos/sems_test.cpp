@@ -399,7 +399,8 @@ TEST_F(MutexBetweenProcesses, ThisProcessContendsWithAChild) {
   Expect(child, "got 0");
   EXPECT_EQ(DosRequestMutexSem(h, 50), ERROR_TIMEOUT);
   child.Write("exit\n");
-  EXPECT_EQ(child.Wait(), ERROR_SEM_BUSY);  // it closed while owning; its exit freed it
+  Expect(child, "closed " + std::to_string(ERROR_SEM_BUSY));  // it closed while owning; its exit freed it
+  EXPECT_EQ(child.Wait(), 0);
   EXPECT_EQ(DosRequestMutexSem(h, 5000), ERROR_SEM_OWNER_DIED);
   EXPECT_EQ(DosReleaseMutexSem(h), NO_ERROR);
   EXPECT_EQ(DosCloseMutexSem(h), NO_ERROR);

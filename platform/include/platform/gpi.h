@@ -1,0 +1,297 @@
+#pragma once
+// Drawing in a presentation space beyond rectangles, lines and plain text:
+// the current position, boxes, polylines, arcs, single pixels, the mixes and
+// patterns that say how colours meet what is there, borders, inverted
+// rectangles, and text placed at the current position or character by
+// character. Coordinates are the space's window's, in pixels, origin at its
+// bottom left; what falls outside the space's visible area draws nothing.
+#include <platform/pm.h>
+
+// What the drawing calls answer: GPI_OK, or GPI_ERROR (bad space, missing
+// pointer, a value outside its range), drawing nothing then.
+#define GPI_ERROR 0L
+#define GPI_OK 1L
+
+// Fixed-point numbers: 16 bits of integer and 16 of fraction.
+#define MAKEFIXED(intpart, fractpart) ((FIXED)(((LONG)(intpart) << 16) + (LONG)(fractpart)))
+#define FIXEDINT(fx) ((SHORT)((FIXED)(fx) >> 16))
+#define FIXEDFRAC(fx) ((USHORT)((FIXED)(fx) & 0xFFFF))
+
+// GpiBox and GpiFullArc: what of the figure is drawn.
+#define DRO_FILL 1L         // the inside, in the pattern
+#define DRO_OUTLINE 2L      // the edge, in the line type
+#define DRO_OUTLINEFILL 3L  // both
+
+// GpiSetMix: how the colour drawn meets each pixel under it (S the colour,
+// D the pixel, bit by bit).
+#define FM_ERROR (-1L)
+#define FM_DEFAULT 0L  // FM_OVERPAINT
+#define FM_OR 1L
+#define FM_OVERPAINT 2L  // S
+#define FM_XOR 4L
+#define FM_LEAVEALONE 5L  // D
+#define FM_AND 6L
+#define FM_SUBTRACT 7L     // D and not S
+#define FM_MASKSRCNOT 8L   // S and not D
+#define FM_ZERO 9L         // black
+#define FM_NOTMERGESRC 10L // not (S or D)
+#define FM_NOTXORSRC 11L
+#define FM_INVERT 12L      // not D
+#define FM_MERGESRCNOT 13L // S or not D
+#define FM_NOTCOPYSRC 14L  // not S
+#define FM_MERGENOTSRC 15L // not S or D
+#define FM_NOTMASKSRC 16L  // not (S and D)
+#define FM_ONE 17L         // white
+
+// GpiSetBackMix: what the pixels a pattern leaves clear become.
+#define BM_ERROR (-1L)
+#define BM_DEFAULT 0L  // BM_LEAVEALONE
+#define BM_OR 1L
+#define BM_OVERPAINT 2L  // the back colour
+#define BM_XOR 4L
+#define BM_LEAVEALONE 5L  // unchanged
+
+// GpiSetPattern: the 8 × 8 patterns areas are filled with, fixed to the
+// screen so that neighbouring fills line up.
+#define PATSYM_ERROR (-1L)
+#define PATSYM_DEFAULT 0L  // PATSYM_SOLID
+#define PATSYM_DENSE1 1L   // DENSE1 to DENSE8: ever fewer pixels set
+#define PATSYM_DENSE2 2L
+#define PATSYM_DENSE3 3L
+#define PATSYM_DENSE4 4L
+#define PATSYM_DENSE5 5L
+#define PATSYM_DENSE6 6L
+#define PATSYM_DENSE7 7L
+#define PATSYM_DENSE8 8L
+#define PATSYM_VERT 9L
+#define PATSYM_HORIZ 10L
+#define PATSYM_DIAG1 11L  // DIAG1 and DIAG2 rise to the right, DIAG3 and DIAG4 fall
+#define PATSYM_DIAG2 12L
+#define PATSYM_DIAG3 13L
+#define PATSYM_DIAG4 14L
+#define PATSYM_NOSHADE 15L  // every pixel clear
+#define PATSYM_SOLID 16L
+#define PATSYM_HALFTONE 17L
+#define PATSYM_HATCH 18L
+#define PATSYM_DIAGHATCH 19L
+#define PATSYM_BLANK 64L  // every pixel clear
+
+// GpiSetLineType. Lines are drawn one pixel wide whatever GpiSetLineWidth
+// holds, as cosmetic lines are on a screen.
+#define LINETYPE_ERROR (-1L)
+#define LINETYPE_DEFAULT 0L  // LINETYPE_SOLID
+#define LINETYPE_DOT 1L
+#define LINETYPE_SHORTDASH 2L
+#define LINETYPE_DASHDOT 3L
+#define LINETYPE_DOUBLEDOT 4L
+#define LINETYPE_LONGDASH 5L
+#define LINETYPE_DASHDOUBLEDOT 6L
+#define LINETYPE_SOLID 7L
+#define LINETYPE_INVISIBLE 8L
+#define LINETYPE_ALTERNATE 9L  // every other pixel
+
+#define LINEWIDTH_ERROR (-1L)
+#define LINEWIDTH_DEFAULT 0L
+#define LINEWIDTH_NORMAL MAKEFIXED(1, 0)
+#define LINEWIDTH_THICK MAKEFIXED(2, 0)
+
+// GpiPtVisible
+#define PVIS_ERROR 0L
+#define PVIS_INVISIBLE 1L
+#define PVIS_VISIBLE 2L
+
+// GpiQueryPel on a pixel outside the visible area, or a bad space.
+#define CLR_NOINDEX (-254L)
+
+// GpiCharStringPosAt options.
+#define CHS_OPAQUE 0x0001L     // the rectangle is filled with the back colour first
+#define CHS_VECTOR 0x0002L     // alAdx gives each character's advance
+#define CHS_LEAVEPOS 0x0008L   // the current position stays where it was
+#define CHS_CLIP 0x0010L       // nothing outside the rectangle
+#define CHS_UNDERSCORE 0x0200L
+#define CHS_STRIKEOUT 0x0400L
+
+// GpiQueryTextBox: the points it answers, from the start of the text on
+// the baseline.
+#define TXTBOX_TOPLEFT 0L
+#define TXTBOX_BOTTOMLEFT 1L
+#define TXTBOX_TOPRIGHT 2L
+#define TXTBOX_BOTTOMRIGHT 3L
+#define TXTBOX_CONCAT 4L  // where the next text would start
+#define TXTBOX_COUNT 5L
+
+// WinDrawBorder: the border's sides and how its inside is drawn.
+#define DB_PATCOPY 0x0000L    // the sides in the border colour
+#define DB_PATINVERT 0x0001L  // the sides invert what is there
+#define DB_DESTINVERT 0x0002L // the same, whatever the colour
+#define DB_AREAMIXMODE 0x0003L  // the sides in the space's colour and mix
+#define DB_ROP 0x0007L        // the bits above that choose how the sides draw
+#define DB_INTERIOR 0x0008L   // the inside is filled with the interior colour
+#define DB_AREAATTRS 0x0010L  // the colours are the space's (colour, back colour)
+#define DB_STANDARD 0x0100L   // the width and height are multiplied by the system border's
+
+// FONTMETRICS.fsDefn, fsType, fsSelection
+#define FM_DEFN_OUTLINE 0x0001
+#define FM_DEFN_GENERIC 0x8000
+#define FM_TYPE_FIXED 0x0001
+#define FM_SEL_ITALIC 0x0001
+#define FM_SEL_BOLD 0x0020
+#define FACESIZE 32
+
+#ifndef RC_INVOKED
+typedef LONG FIXED;
+typedef FIXED* PFIXED;
+
+// The ellipse GpiFullArc draws around the current position, multiplied: it
+// passes through (P, S) and (R, Q) from its centre. The default 1, 1, 0, 0 is
+// a circle of the multiplier's radius.
+typedef struct _ARCPARAMS {
+  LONG lP;
+  LONG lQ;
+  LONG lR;
+  LONG lS;
+} ARCPARAMS, *PARCPARAMS;
+
+typedef struct _PANOSE {
+  BYTE bFamilyType;
+  BYTE bSerifStyle;
+  BYTE bWeight;
+  BYTE bProportion;
+  BYTE bContrast;
+  BYTE bStrokeVariation;
+  BYTE bArmStyle;
+  BYTE bLetterform;
+  BYTE bMidline;
+  BYTE bXHeight;
+  BYTE fbPassedISO;
+  BYTE fbFailedISO;
+} PANOSE;
+
+// What GpiQueryFontMetrics tells of the space's font, in pixels.
+typedef struct _FONTMETRICS {
+  CHAR szFamilyname[FACESIZE];
+  CHAR szFacename[FACESIZE];
+  USHORT idRegistry;
+  USHORT usCodePage;
+  LONG lEmHeight;
+  LONG lXHeight;
+  LONG lMaxAscender;
+  LONG lMaxDescender;
+  LONG lLowerCaseAscent;
+  LONG lLowerCaseDescent;
+  LONG lInternalLeading;
+  LONG lExternalLeading;
+  LONG lAveCharWidth;
+  LONG lMaxCharInc;
+  LONG lEmInc;
+  LONG lMaxBaselineExt;
+  SHORT sCharSlope;
+  SHORT sInlineDir;
+  SHORT sCharRot;
+  USHORT usWeightClass;
+  USHORT usWidthClass;
+  SHORT sXDeviceRes;
+  SHORT sYDeviceRes;
+  SHORT sFirstChar;
+  SHORT sLastChar;
+  SHORT sDefaultChar;
+  SHORT sBreakChar;
+  SHORT sNominalPointSize;  // in tenths of a point
+  SHORT sMinimumPointSize;
+  SHORT sMaximumPointSize;
+  USHORT fsType;
+  USHORT fsDefn;
+  USHORT fsSelection;
+  USHORT fsCapabilities;
+  LONG lSubscriptXSize;
+  LONG lSubscriptYSize;
+  LONG lSubscriptXOffset;
+  LONG lSubscriptYOffset;
+  LONG lSuperscriptXSize;
+  LONG lSuperscriptYSize;
+  LONG lSuperscriptXOffset;
+  LONG lSuperscriptYOffset;
+  LONG lUnderscoreSize;
+  LONG lUnderscorePosition;
+  LONG lStrikeoutSize;
+  LONG lStrikeoutPosition;
+  SHORT sKerningPairs;
+  SHORT sFamilyClass;
+  LONG lMatch;
+  LONG FamilyNameAtom;
+  LONG FaceNameAtom;
+  PANOSE panose;
+} FONTMETRICS, *PFONTMETRICS;
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// The current position: where GpiLine, GpiPolyLine, GpiBox and GpiCharString
+// start and GpiFullArc centres; a new space has it at (0, 0).
+PM_EXPORT BOOL GpiSetCurrentPosition(HPS hps, const POINTL* pptlPoint);
+PM_EXPORT BOOL GpiQueryCurrentPosition(HPS hps, PPOINTL pptlPoint);
+// Lines from the current position through each point; the current position
+// ends at the last. A corner pixel is drawn once, so FM_XOR leaves no gaps.
+PM_EXPORT LONG GpiPolyLine(HPS hps, LONG lCount, const POINTL* aptlPoints);
+// The box with the current position and *pptlPoint at opposite corners,
+// both edges included; lHRound and lVRound are the full width and height of
+// the ellipse that rounds its corners (no rounding when either is 0, at most
+// the box's). The current position stays.
+PM_EXPORT LONG GpiBox(HPS hps, LONG lControl, const POINTL* pptlPoint, LONG lHRound, LONG lVRound);
+PM_EXPORT BOOL GpiSetArcParams(HPS hps, const ARCPARAMS* parcpArcParams);
+PM_EXPORT BOOL GpiQueryArcParams(HPS hps, PARCPARAMS parcpArcParams);
+// The ellipse of the arc parameters times fxMultiplier (0 to 255) around the
+// current position, which stays. GPI_ERROR for radii beyond 32767 pixels.
+PM_EXPORT LONG GpiFullArc(HPS hps, LONG lControl, FIXED fxMultiplier);
+// The arc of the circle through the current position, aptlPoints[0] and
+// aptlPoints[1], from the first to the last, which becomes the current
+// position; a straight line when the three are in a line.
+PM_EXPORT LONG GpiPointArc(HPS hps, const POINTL* aptlPoints);
+// One pixel in the colour and mix; GpiQueryPel answers the colour that draws
+// as it shows (the nearest index in index mode), CLR_NOINDEX where the space
+// cannot see.
+PM_EXPORT LONG GpiSetPel(HPS hps, const POINTL* pptlPoint);
+PM_EXPORT LONG GpiQueryPel(HPS hps, const POINTL* pptlPoint);
+// Fills what the space can see with CLR_BACKGROUND (white in RGB mode).
+PM_EXPORT BOOL GpiErase(HPS hps);
+PM_EXPORT LONG GpiPtVisible(HPS hps, const POINTL* pptlPoint);
+
+PM_EXPORT BOOL GpiSetMix(HPS hps, LONG lMixMode);
+PM_EXPORT LONG GpiQueryMix(HPS hps);
+// The colour of the pixels a pattern leaves clear, and how they draw.
+PM_EXPORT BOOL GpiSetBackColor(HPS hps, LONG lColor);
+PM_EXPORT LONG GpiQueryBackColor(HPS hps);
+PM_EXPORT BOOL GpiSetBackMix(HPS hps, LONG lMixMode);
+PM_EXPORT LONG GpiQueryBackMix(HPS hps);
+PM_EXPORT BOOL GpiSetPattern(HPS hps, LONG lPatternSymbol);
+PM_EXPORT LONG GpiQueryPattern(HPS hps);
+PM_EXPORT BOOL GpiSetLineType(HPS hps, LONG lLineType);
+PM_EXPORT LONG GpiQueryLineType(HPS hps);
+PM_EXPORT BOOL GpiSetLineWidth(HPS hps, FIXED fxLineWidth);
+PM_EXPORT FIXED GpiQueryLineWidth(HPS hps);
+
+// Text from the current position, which ends after it.
+PM_EXPORT LONG GpiCharString(HPS hps, LONG lCount, PCCH pchString);
+// Text from *pptlStart with the CHS_ options; prclRect (needed by CHS_OPAQUE
+// and CHS_CLIP) in window coordinates; alAdx the advance of each character
+// with CHS_VECTOR.
+PM_EXPORT LONG GpiCharStringPosAt(HPS hps, const POINTL* pptlStart, const RECTL* prclRect, ULONG flOptions,
+                                  LONG lCount, PCCH pchString, const LONG* alAdx);
+// The corners of the text's box and where the next text would start, from
+// its start on the baseline: lCount2 of the TXTBOX_COUNT points.
+PM_EXPORT BOOL GpiQueryTextBox(HPS hps, LONG lCount1, PCCH pchString, LONG lCount2, PPOINTL aptlPoints);
+// Fills the first lMetricsLength bytes of *pfmMetrics.
+PM_EXPORT BOOL GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONTMETRICS pfmMetrics);
+
+// Inverts each pixel of the rectangle.
+PM_EXPORT BOOL WinInvertRect(HPS hps, const RECTL* prcl);
+// A border cx wide on the left and right sides and cy high on the top and
+// bottom, inside the rectangle; the inside too with DB_INTERIOR.
+PM_EXPORT BOOL WinDrawBorder(HPS hps, const RECTL* prcl, LONG cx, LONG cy, LONG clrFore, LONG clrBack,
+                             ULONG flCmd);
+
+#ifdef __cplusplus
+}
+#endif
+#endif  // RC_INVOKED

@@ -1,0 +1,58 @@
+#pragma once
+// The rasteriser's pieces that the drawing calls share. All run in the
+// window manager's mutex; rectangles are in screen coordinates, points in
+// the space's window's.
+#include "fonts.h"
+#include "windowmanager.h"
+
+#include <optional>
+
+namespace pm {
+
+// A colour and how it meets the pixels under it (an FM_ mix).
+struct Ink {
+  ULONG color;
+  LONG mix = FM_OVERPAINT;
+};
+uint32_t Mixed(uint32_t under, const Ink& ink);
+
+PresentationSpace* FindSpaceLocked(HPS hps);
+std::optional<ULONG> ColorOf(const PresentationSpace& ps, LONG color);
+// The screen as it is at this moment: the display may have shrunk it since
+// a space's clip was worked out.
+Rect ScreenBoundsLocked();
+void FillLocked(const Region& clip, const Rect& area, const Ink& ink);
+// A line including both ends. Pixel k from the start is drawn where bit
+// k % 16 of the style is set; skipFirst leaves out the start, which the line
+// before drew.
+void LineLocked(const PresentationSpace& ps, POINTL from, POINTL to, const Ink& ink, uint16_t style = 0xFFFF,
+                bool skipFirst = false);
+// Text with its baseline starting at (x, y) on the screen, inside limit,
+// each character moving the pen by its advance (by advances[i] when given);
+// returns the pen position after the last character.
+LONG TextLocked(const PresentationSpace& ps, Font& font, LONG x, LONG y, const char* text, size_t length,
+                ULONG color, const Rect& limit, const LONG* advances = nullptr);
+// The line type as a mask of 16 pixels; the pattern's bit for a screen pixel.
+uint16_t LineStyle(LONG lineType);
+bool PatternSet(LONG pattern, LONG x, LONG y);
+
+// The pixels x0 to x1, both included, of row y, in window coordinates.
+struct Span {
+  LONG y, x0, x1;
+};
+// Fills the spans in the space's pattern: its pixels set in the colour and
+// mix, the clear ones in the back colour and back mix.
+void FillSpansLocked(const PresentationSpace& ps, const std::vector<Span>& spans, const Ink& fore, const Ink& back);
+
+// Runs the action on the space in the mutex; failed when there is no such space.
+template <class Result, class Action>
+Result WithSpace(HPS hps, Result failed, Action action) {
+  std::lock_guard<std::mutex> guard(Wm().lock);
+  PresentationSpace* ps = FindSpaceLocked(hps);
+  return ps ? Result(action(*ps)) : failed;
+}
+
+// A count of characters, or the length of a NUL-terminated text when negative.
+size_t LengthOf(LONG count, const char* text);
+
+}  // namespace pm
