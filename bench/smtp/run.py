@@ -1,6 +1,6 @@
 """Benchmark of the SMTP client and of LoadFile, next to public tools.
 
-  /usr/bin/python3 bench/smtp/run.py [--build build] [--messages 2000] [--runs 3]
+  /usr/bin/python3 bench/smtp/run.py [--build build] [--messages 2000] [--runs 5]
 
 Sends the same 1 KB message to one local SMTP server (testing/smtpd) with
 C_SMTP_CONNECT, Python's smtplib and curl, once with a connection for each
@@ -8,14 +8,25 @@ message and once over one connection, and prints messages per second. Then
 submits it as many times over one STARTTLS connection with AUTH to a
 submission server (testing/smtpd with a certificate made for the run) with
 C_SMTP_SUBMIT and with smtplib's starttls() and login(), both verifying the
-server's certificate, and prints messages per second of each. Then
-receives a 100 MB multi-line reply on loopback with C_CONNECT::LoadFile and
-with nc, and prints the throughput of each. Every figure is the best of
-several runs, the tools taking turns.
+server's certificate, and prints messages per second of each. Then sends a
+tenth as many messages, each to 100 recipients, over one connection with
+C_SMTP_SUBMIT (which pipelines the envelope, as the server offers it) and
+with smtplib's sendmail() given the same list. Then receives a 100 MB
+multi-line reply on loopback with C_CONNECT::LoadFile and with nc into a
+file followed by sync of that file (LoadFile's file is on the disk when it
+returns, so the fair peer waits for its file too), and prints the
+throughput of each.
+
+Every figure is the median of several runs, the tools taking turns, with the
+client's CPU time (this process and the programs it waited for) beside the
+wall time: the single-threaded test server limits the wall time of the
+SMTP rows.
 """
 import argparse
 import os
+import resource
 import shutil
+import statistics
 import signal
 import smtplib
 import socket
@@ -52,10 +63,17 @@ def stop(server):
     server.wait()
 
 
-def timed(run):
-    start = time.perf_counter()
+def children_cpu():
+    used = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return used.ru_utime + used.ru_stime
+
+
+def measured(run):
+    """Wall and CPU seconds of one run: CPU of this process (smtplib) and of
+    the programs it ran and waited for (our client, curl)."""
+    start, cpu = time.perf_counter(), time.process_time() + children_cpu()
     run()
-    return time.perf_counter() - start
+    return time.perf_counter() - start, time.process_time() + children_cpu() - cpu
 
 
 def ours(client, port, message_file, count, mode):
@@ -87,14 +105,25 @@ def smtplib_submit(port, message, count, ca_file):
             session.sendmail(FROM, [TO], message)
 
 
-def best_rates(runs, count, rounds):
-    """Messages per second of each run, the best of rounds; the runs take
-    turns, so that a change in the machine's load falls on all of them alike."""
-    best = {name: float("inf") for name in runs}
+def median_rates(runs, count, rounds):
+    """Messages per second of each run and its CPU milliseconds per message,
+    the medians of rounds; the runs take turns, so that a change in the
+    machine's load falls on all of them alike."""
+    times = {name: [] for name in runs}
     for _ in range(rounds):
         for name, run in runs.items():
-            best[name] = min(best[name], timed(run))
-    return {name: count / seconds for name, seconds in best.items()}
+            times[name].append(measured(run))
+    return {name: (count / statistics.median(wall for wall, _ in runs_of),
+                   1000 * statistics.median(cpu for _, cpu in runs_of) / count)
+            for name, runs_of in times.items()}
+
+
+def print_rates(label, rates, reference_names):
+    for name, (rate, cpu) in rates.items():
+        print("  %-16s %-15s %8.0f messages/s  %7.3f ms CPU/message" % (label, name, rate, cpu))
+    reference = max(rates[name][0] for name in reference_names)
+    ours = next(iter(rates))
+    print("  %-16s %s / faster reference: %.2f" % (label, ours, rates[ours][0] / reference))
 
 
 def submission(client, message, message_file, count, rounds, work):
@@ -106,16 +135,36 @@ def submission(client, message, message_file, count, rounds, work):
                                       "--key", os.path.join(certificates, "localhost.key"),
                                       "--user", USER, "--password", PASSWORD])
     try:
-        rates = best_rates({
+        rates = median_rates({
             "C_SMTP_SUBMIT": lambda: ours_submit(client, port, message_file, count, ca_file),
             "smtplib": lambda: smtplib_submit(port, message, count, ca_file)}, count, rounds)
     finally:
         stop(server)
-    print("Submission: %d messages over one STARTTLS connection with AUTH, best of %d" %
+    print("Submission: %d messages over one STARTTLS connection with AUTH, median of %d" %
           (count, rounds))
-    for name, rate in rates.items():
-        print("  %-15s %8.0f messages/s" % (name, rate))
-    print("  C_SMTP_SUBMIT / smtplib: %.2f" % (rates["C_SMTP_SUBMIT"] / rates["smtplib"]))
+    print_rates("STARTTLS, AUTH", rates, ["smtplib"])
+
+
+def many_recipients(client, message, message_file, count, rounds):
+    recipients = ["<rcpt%03d@example.org>" % i for i in range(100)]
+    server, port = start_smtp_server(["--offer", "PIPELINING"])
+
+    def with_smtplib():
+        with smtplib.SMTP("127.0.0.1", port) as session:
+            for _ in range(count):
+                session.sendmail(FROM, recipients, message)
+
+    try:
+        rates = median_rates({
+            "C_SMTP_SUBMIT": lambda: subprocess.run(
+                [client, "recipients", str(port), message_file, str(count), ",".join(recipients)],
+                check=True),
+            "smtplib": with_smtplib}, count, rounds)
+    finally:
+        stop(server)
+    print("Recipients: %d messages, each to 100 recipients, over one connection, median of %d" %
+          (count, rounds))
+    print_rates("100 recipients", rates, ["smtplib"])
 
 
 def curl_each(port, message_file, count):
@@ -165,7 +214,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=os.path.join(TOP, "build"))
     parser.add_argument("--messages", type=int, default=2000)
-    parser.add_argument("--runs", type=int, default=3, help="best of this many runs")
+    parser.add_argument("--runs", type=int, default=5, help="median of this many runs")
     arguments = parser.parse_args()
     client = os.path.join(arguments.build, "bin", "bench-smtp-client")
     count = arguments.messages
@@ -176,7 +225,7 @@ def main():
         message_file = os.path.join(work, "message.txt")
         with open(message_file, "wb") as out:
             out.write(message)
-        print("SMTP: %d messages of %d bytes to one local server, best of %d" %
+        print("SMTP: %d messages of %d bytes to one local server, median of %d" %
               (count, len(message), arguments.runs))
         for mode, runs in (("each", {
                 "C_SMTP_CONNECT": lambda: ours(client, port, message_file, count, "each"),
@@ -185,14 +234,11 @@ def main():
                 "C_SMTP_CONNECT": lambda: ours(client, port, message_file, count, "one"),
                 "smtplib": lambda: smtplib_one(port, message, count),
                 "curl": lambda: curl_one(port, message_file, count, work)})):
-            rates = best_rates(runs, count, arguments.runs)
+            rates = median_rates(runs, count, arguments.runs)
             label = "connection each" if mode == "each" else "one connection"
-            for name, rate in rates.items():
-                print("  %-16s %-15s %8.0f messages/s" % (label, name, rate))
-            reference = max(rates["smtplib"], rates["curl"])
-            print("  %-16s C_SMTP_CONNECT / faster reference: %.2f" %
-                  (label, rates["C_SMTP_CONNECT"] / reference))
+            print_rates(label, rates, ["smtplib", "curl"])
         submission(client, message, message_file, count, arguments.runs, work)
+        many_recipients(client, message, message_file, max(count // 10, 1), arguments.runs)
 
         sender = ReplySender(reply_payload())
         size_mb = len(sender.payload) / 1e6
@@ -201,31 +247,38 @@ def main():
 
         # Each run writes a new file: replacing a large file has costs of its
         # own on some file systems, which are not what is measured here.
+        # The sender is a thread of this process: only the programs' own CPU
+        # time counts here.
+        def loaded(run, file):
+            remove_if_there(file)
+            start, cpu = time.perf_counter(), children_cpu()
+            run()
+            return time.perf_counter() - start, children_cpu() - cpu
+
         def with_ours():
-            remove_if_there(ours_file)
-            start = time.perf_counter()
             subprocess.run([client, "load", str(sender.port), ours_file], check=True)
-            return time.perf_counter() - start
 
         def with_nc():
-            remove_if_there(nc_file)
-            start = time.perf_counter()
             with open(nc_file, "wb") as out:
                 subprocess.run(["nc", "-d", "127.0.0.1", str(sender.port)], stdout=out, check=True)
-            return time.perf_counter() - start
+            subprocess.run(["sync", nc_file], check=True)
 
         runs = max(arguments.runs, 5)
-        ours_time = nc_time = float("inf")
+        ours_runs, nc_runs = [], []
         for _ in range(runs):
-            ours_time = min(ours_time, with_ours())
-            nc_time = min(nc_time, with_nc())
+            ours_runs.append(loaded(with_ours, ours_file))
+            nc_runs.append(loaded(with_nc, nc_file))
         with open(ours_file, "rb") as stored:
             if stored.read() != sender.payload[:-3]:
                 sys.exit("LoadFile did not store the reply as it was sent")
-        print("LoadFile: %.0f MB multi-line reply on loopback, best of %d" % (size_mb, runs))
-        print("  %-15s %8.0f MB/s" % ("LoadFile", size_mb / ours_time))
-        print("  %-15s %8.0f MB/s" % ("nc", size_mb / nc_time))
-        print("  LoadFile / nc: %.2f" % (nc_time / ours_time))
+        ours_time = statistics.median(wall for wall, _ in ours_runs)
+        nc_time = statistics.median(wall for wall, _ in nc_runs)
+        print("LoadFile: %.0f MB multi-line reply on loopback, median of %d" % (size_mb, runs))
+        print("  %-15s %8.0f MB/s  %6.2f s CPU" % ("LoadFile", size_mb / ours_time,
+                                                  statistics.median(cpu for _, cpu in ours_runs)))
+        print("  %-15s %8.0f MB/s  %6.2f s CPU" % ("nc, sync", size_mb / nc_time,
+                                                  statistics.median(cpu for _, cpu in nc_runs)))
+        print("  LoadFile / nc with sync: %.2f" % (nc_time / ours_time))
     finally:
         stop(server)
         shutil.rmtree(work)
