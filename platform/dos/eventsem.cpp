@@ -1,25 +1,37 @@
 // Event semaphores, inside the process. A name makes an event findable by
 // DosOpenEventSem within the process; events are not shared with others.
+#include "eventsem.h"
+
 #include "deadline.h"
-#include "handles.h"
 #include "semname.h"
 #include "threads.h"
 
-#include <condition_variable>
-
 using namespace dos;
+
+namespace dos {
+
+HandleTable<EventSem>& Events() {
+  static HandleTable<EventSem> events;
+  return events;
+}
+
+AnyPost& Posts() {
+  static AnyPost posts;
+  return posts;
+}
+
+void CountPost() {
+  AnyPost& any = Posts();
+  std::lock_guard lock(any.m);
+  ++any.posts;
+  any.cv.notify_all();
+}
+
+}  // namespace dos
 
 namespace {
 
-struct EventSem {
-  std::string name;
-  ULONG opens = 1;
-  std::mutex m;
-  std::condition_variable cv;
-  ULONG postCount = 0;
-};
-
-HandleTable<EventSem> events;
+HandleTable<EventSem>& events = Events();
 
 }  // namespace
 
@@ -56,10 +68,14 @@ APIRET DosOpenEventSem(PCSZ name, HEV* phev) {
 APIRET DosPostEventSem(HEV hev) {
   auto sem = events.Get(hev);
   if (!sem) return ERROR_INVALID_HANDLE;
-  std::lock_guard lock(sem->m);
-  bool already = sem->postCount > 0;
-  ++sem->postCount;
-  sem->cv.notify_all();
+  bool already;
+  {
+    std::lock_guard lock(sem->m);
+    already = sem->postCount > 0;
+    ++sem->postCount;
+    sem->cv.notify_all();
+  }
+  CountPost();
   return already ? ERROR_ALREADY_POSTED : NO_ERROR;
 }
 
@@ -104,7 +120,10 @@ APIRET DosCloseEventSem(HEV hev) {
   std::lock_guard lock(events.lock);
   auto it = events.items.find(hev);
   if (it == events.items.end()) return ERROR_INVALID_HANDLE;
-  if (--it->second->opens == 0) events.items.erase(it);
+  if (--it->second->opens == 0) {
+    events.items.erase(it);
+    CountPost();
+  }
   return NO_ERROR;
 }
 

@@ -10,6 +10,7 @@
 #include "deadline.h"
 #include "handles.h"
 #include "layer.h"
+#include "mutexsem.h"
 #include "semdir.h"
 #include "semname.h"
 
@@ -122,6 +123,12 @@ bool Take(std::timed_mutex& held, ULONG timeoutMs, std::chrono::steady_clock::ti
 }
 
 }  // namespace
+
+namespace dos {
+
+bool IsMutexSem(HMTX hmtx) { return mutexes.Get(hmtx) != nullptr; }
+
+}  // namespace dos
 
 extern "C" {
 

@@ -1,7 +1,7 @@
 // Bitmaps from the program's resources: loaded, possibly stretched, into a
 // copy of their own, and drawn into presentation spaces.
 #include "dialogs/resources.h"
-#include "windowmanager.h"
+#include "gpi_draw.h"
 
 #include <optional>
 
@@ -67,13 +67,16 @@ HBITMAP GpiLoadBitmap(HPS hps, HMODULE hmod, ULONG id, LONG width, LONG height) 
 BOOL GpiDeleteBitmap(HBITMAP hbm) {
   WindowManager& wm = Wm();
   std::lock_guard<std::mutex> guard(wm.lock);
-  return wm.bitmaps.Remove(hbm) != nullptr;
+  const Bitmap* bitmap = wm.bitmaps.Find(hbm);
+  if (!bitmap || bitmap->space) return FALSE;
+  wm.bitmaps.Remove(hbm);
+  return TRUE;
 }
 
 BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, PRECTL pwrcSrc, PPOINTL pptlDst, LONG, LONG, ULONG fl) {
   WindowManager& wm = Wm();
   std::lock_guard<std::mutex> guard(wm.lock);
-  PresentationSpace* ps = wm.spaces.Find(hpsDst);
+  PresentationSpace* ps = FindSpaceLocked(hpsDst);
   const Bitmap* bitmap = wm.bitmaps.Find(hbm);
   if (!ps || !bitmap || !pptlDst || (fl & ~ULONG(DBM_STRETCH))) return FALSE;
   const std::optional<Rect> source = pwrcSrc ? SaneRect(pwrcSrc->xLeft, pwrcSrc->yBottom, pwrcSrc->xRight, pwrcSrc->yTop)
@@ -89,6 +92,7 @@ BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, PRECTL pwrcSrc, PPOINTL pptlDst, LON
   }
   if (!target) return FALSE;
   DrawImageLocked(*ps, {bitmap->cx, bitmap->cy, bitmap->pixels.data()}, *source, *target);
+  PresentDirectLocked(*ps);
   return TRUE;
 }
 

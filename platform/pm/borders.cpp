@@ -23,7 +23,7 @@ extern "C" {
 BOOL WinInvertRect(HPS hps, const RECTL* prcl) {
   return WithSpace(hps, BOOL(FALSE), [&](PresentationSpace& ps) {
     if (!prcl) return FALSE;
-    FillLocked(ps.clip, FromRectl(ps, *prcl), Ink{0, FM_INVERT});
+    FillLocked(ps, FromRectl(ps, *prcl), Ink{0, FM_INVERT});
     return TRUE;
   });
 }
@@ -41,14 +41,14 @@ BOOL WinDrawBorder(HPS hps, const RECTL* prcl, LONG cx, LONG cy, LONG clrFore, L
     if (all.Empty()) return TRUE;
     const LONG across = std::min<LONG>(cx, (all.x1 - all.x0 + 1) / 2), high = std::min<LONG>(cy, (all.y1 - all.y0 + 1) / 2);
     const Rect inside{all.x0 + across, all.y0 + high, all.x1 - across, all.y1 - high};
-    if (flCmd & DB_INTERIOR) FillLocked(ps.clip, inside, Ink{*back});
+    if (flCmd & DB_INTERIOR) FillLocked(ps, inside, Ink{*back});
     const LONG mixes[] = {FM_OVERPAINT, FM_XOR, FM_INVERT, ps.mix};
     const Ink side{*fore, mixes[rop]};
     // Each pixel once, so that the inverting ways leave no corner twice inverted.
-    FillLocked(ps.clip, {all.x0, all.y0, all.x1, inside.y0}, side);
-    FillLocked(ps.clip, {all.x0, inside.y1, all.x1, all.y1}, side);
-    FillLocked(ps.clip, {all.x0, inside.y0, inside.x0, inside.y1}, side);
-    FillLocked(ps.clip, {inside.x1, inside.y0, all.x1, inside.y1}, side);
+    FillLocked(ps, {all.x0, all.y0, all.x1, inside.y0}, side);
+    FillLocked(ps, {all.x0, inside.y1, all.x1, all.y1}, side);
+    FillLocked(ps, {all.x0, inside.y0, inside.x0, inside.y1}, side);
+    FillLocked(ps, {inside.x1, inside.y0, all.x1, inside.y1}, side);
     return TRUE;
   });
 }

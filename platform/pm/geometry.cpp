@@ -170,15 +170,27 @@ HWND WinWindowFromPoint(HWND hwnd, PPOINTL pptl, BOOL fChildren) {
 LONG WinQuerySysValue(HWND, LONG iSysValue) {
   WindowManager& wm = Wm();
   switch (iSysValue) {
-    case SV_CXSCREEN: return wm.screen.Width();
-    case SV_CYSCREEN: return wm.screen.Height();
+    case SV_CXSCREEN:
+    case SV_CXFULLSCREEN: return wm.screen.Width();
+    case SV_CYSCREEN:
+    case SV_CYFULLSCREEN: return wm.screen.Height();
     case SV_CXPOINTER:
-    case SV_CYPOINTER: return 32;
+    case SV_CYPOINTER:
+    case SV_CXICON:
+    case SV_CYICON: return 32;
+    case SV_CXVSCROLL:
+    case SV_CYHSCROLL:
+    case SV_CYVSCROLLARROW:
+    case SV_CXHSCROLLARROW: return 16;
+    case SV_CXBORDER:
+    case SV_CYBORDER: return 1;
     case SV_CXDLGFRAME:
     case SV_CYDLGFRAME: return 4;
     case SV_CXSIZEBORDER:
     case SV_CYSIZEBORDER: return 4;
-    case SV_CYTITLEBAR: return 22;
+    case SV_CYTITLEBAR:
+    case SV_CXMINMAXBUTTON:
+    case SV_CYMINMAXBUTTON: return 22;
     case SV_CYMENU: return 20;
     case SV_DBLCLKTIME: return kDoubleClickTime;
     case SV_CXDBLCLK:
@@ -186,6 +198,9 @@ LONG WinQuerySysValue(HWND, LONG iSysValue) {
     case SV_CURSORRATE: return kCursorRate;
     case SV_FIRSTSCROLLRATE: return kFirstScrollRate;
     case SV_SCROLLRATE: return kScrollRate;
+    case SV_ALARM:
+    case SV_MOUSEPRESENT: return TRUE;
+    case SV_CMOUSEBUTTONS: return 3;
     default: return 0;
   }
 }

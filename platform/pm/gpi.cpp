@@ -32,13 +32,23 @@ int64_t FirstStep(int64_t n, Test test) {
 
 }  // namespace
 
-PresentationSpace* FindSpaceLocked(HPS hps) { return Wm().spaces.Find(hps); }
+PresentationSpace* FindSpaceLocked(HPS hps) {
+  PresentationSpace* ps = Wm().spaces.Find(hps);
+  if (ps && ps->followsWindow) FollowWindowLocked(*ps);
+  return ps;
+}
+
+void PresentDirectLocked(const PresentationSpace& ps) {
+  if (ps.followsWindow) Wm().PresentLocked(ps.clip);
+}
+
+display::Framebuffer& SurfaceOf(const PresentationSpace& ps) { return ps.surface ? *ps.surface : Wm().screen; }
 
 std::optional<ULONG> ColorOf(const PresentationSpace& ps, LONG color) { return ps.colors.Resolve(color, ps.foreground); }
 
-Rect ScreenBoundsLocked() {
-  const display::Framebuffer& screen = Wm().screen;
-  return {0, 0, screen.Width(), screen.Height()};
+Rect SurfaceBoundsLocked(const PresentationSpace& ps) {
+  const display::Framebuffer& surface = SurfaceOf(ps);
+  return {0, 0, surface.Width(), surface.Height()};
 }
 
 uint32_t Mixed(uint32_t under, const Ink& ink) {
@@ -65,10 +75,10 @@ uint32_t Mixed(uint32_t under, const Ink& ink) {
   return result & 0xFFFFFF;
 }
 
-void FillLocked(const Region& clip, const Rect& area, const Ink& ink) {
-  display::Framebuffer& screen = Wm().screen;
-  Rect limit = area.Intersect(ScreenBoundsLocked());
-  for (const Rect& c : clip.Rects()) {
+void FillLocked(const PresentationSpace& ps, const Rect& area, const Ink& ink) {
+  display::Framebuffer& screen = SurfaceOf(ps);
+  Rect limit = area.Intersect(SurfaceBoundsLocked(ps));
+  for (const Rect& c : ps.clip.Rects()) {
     Rect r = c.Intersect(limit);
     if (r.Empty()) continue;
     for (LONG row = screen.Height() - r.y1; row < screen.Height() - r.y0; ++row) {
@@ -91,16 +101,16 @@ void LineLocked(const PresentationSpace& ps, POINTL from, POINTL to, const Ink& 
   };
   const int64_t x0 = int64_t{from.x} + ps.originX, y0 = int64_t{from.y} + ps.originY;
   const int64_t x1 = int64_t{to.x} + ps.originX, y1 = int64_t{to.y} + ps.originY;
-  Rect bounds = ps.clip.Bounds().Intersect(ScreenBoundsLocked());
+  Rect bounds = ps.clip.Bounds().Intersect(SurfaceBoundsLocked(ps));
   if (bounds.Empty()) return;
   if (x0 == x1 && y0 == y1) {
     if (!skipFirst && (style & 1) && bounds.Contains(LONG(x0), LONG(y0)))
-      FillLocked(ps.clip, {LONG(x0), LONG(y0), LONG(x0) + 1, LONG(y0) + 1}, ink);
+      FillLocked(ps, {LONG(x0), LONG(y0), LONG(x0) + 1, LONG(y0) + 1}, ink);
     return;
   }
   if ((x0 == x1 || y0 == y1) && style == 0xFFFF && !skipFirst) {
     auto clamp = [](int64_t v, LONG low, LONG high) { return LONG(std::clamp<int64_t>(v, low, high)); };
-    FillLocked(ps.clip,
+    FillLocked(ps,
                {clamp(std::min(x0, x1), bounds.x0, bounds.x1), clamp(std::min(y0, y1), bounds.y0, bounds.y1),
                 clamp(std::max(x0, x1) + 1, bounds.x0, bounds.x1), clamp(std::max(y0, y1) + 1, bounds.y0, bounds.y1)},
                ink);
@@ -125,7 +135,7 @@ void LineLocked(const PresentationSpace& ps, POINTL from, POINTL to, const Ink& 
   };
   keepInside(&Point::x, bounds.x0, bounds.x1, sx > 0);
   keepInside(&Point::y, bounds.y0, bounds.y1, sy > 0);
-  display::Framebuffer& screen = Wm().screen;
+  display::Framebuffer& screen = SurfaceOf(ps);
   for (int64_t k = first; k <= last; ++k) {
     if (!((style >> (k % 16)) & 1)) continue;
     Point p = at(k);  // inside the bounds, so within 32 bits
@@ -137,8 +147,8 @@ void LineLocked(const PresentationSpace& ps, POINTL from, POINTL to, const Ink& 
 
 LONG TextLocked(const PresentationSpace& ps, Font& font, LONG x, LONG y, const char* text, size_t length,
                 ULONG color, const Rect& limit, const LONG* advances) {
-  display::Framebuffer& screen = Wm().screen;
-  const Rect inside = limit.Intersect(ScreenBoundsLocked());
+  display::Framebuffer& screen = SurfaceOf(ps);
+  const Rect inside = limit.Intersect(SurfaceBoundsLocked(ps));
   for (size_t i = 0; i < length; ++i) {
     const Glyph& g = font.GlyphFor(CodepointOf(static_cast<unsigned char>(text[i])));
     Rect box{x + g.left, y + g.top - g.rows, x + g.left + g.width, y + g.top};
@@ -164,7 +174,7 @@ LONG NearestPixel(LONG i, LONG targetLength, LONG sourceLength) {
 
 void DrawImageLocked(const PresentationSpace& ps, const ImageView& image, const Rect& source, const Rect& target) {
   const Rect box = target.Offset(ps.originX, ps.originY);
-  const Rect inside = box.Intersect(ScreenBoundsLocked()).Intersect(ps.clip.Bounds());
+  const Rect inside = box.Intersect(SurfaceBoundsLocked(ps)).Intersect(ps.clip.Bounds());
   if (source.Empty() || inside.Empty()) return;
   // The image's column under each column of the screen, -1 outside it.
   std::vector<LONG> columns;
@@ -172,7 +182,7 @@ void DrawImageLocked(const PresentationSpace& ps, const ImageView& image, const 
     LONG x = source.x0 + NearestPixel(sx - box.x0, box.x1 - box.x0, source.x1 - source.x0);
     columns.push_back(x >= 0 && x < image.cx ? x : -1);
   }
-  display::Framebuffer& screen = Wm().screen;
+  display::Framebuffer& screen = SurfaceOf(ps);
   for (const Rect& c : ps.clip.Rects()) {
     Rect r = c.Intersect(inside);
     for (LONG sy = r.y0; sy < r.y1; ++sy) {
@@ -206,7 +216,8 @@ BOOL WinFillRect(HPS hps, const RECTL* prcl, LONG lColor) {
   std::optional<ULONG> color = ps ? ColorOf(*ps, lColor) : std::nullopt;
   if (!color || !prcl) return FALSE;
   Rect area = Rect{prcl->xLeft, prcl->yBottom, prcl->xRight, prcl->yTop}.Offset(ps->originX, ps->originY);
-  FillLocked(ps->clip, area, Ink{*color});
+  FillLocked(*ps, area, Ink{*color});
+  PresentDirectLocked(*ps);
   return TRUE;
 }
 
@@ -243,6 +254,7 @@ LONG GpiLine(HPS hps, const POINTL* pptlEndPoint) {
   if (!color || !pptlEndPoint) return 0;
   LineLocked(*ps, ps->position, *pptlEndPoint, Ink{*color, ps->mix}, LineStyle(ps->lineType));
   ps->position = *pptlEndPoint;
+  PresentDirectLocked(*ps);
   return 1;
 }
 
@@ -257,7 +269,7 @@ LONG WinDrawText(HPS hps, LONG cchText, PCCH lpchText, const RECTL* prcl, LONG c
   std::optional<ULONG> back = (flCmd & DT_ERASERECT) ? ColorOf(*ps, clrBack) : fore;
   if (!fore || !back) return 0;
   Rect box = Rect{prcl->xLeft, prcl->yBottom, prcl->xRight, prcl->yTop}.Offset(ps->originX, ps->originY);
-  if (flCmd & DT_ERASERECT) FillLocked(ps->clip, box, Ink{*back});
+  if (flCmd & DT_ERASERECT) FillLocked(*ps, box, Ink{*back});
   Font* font = FindFont(ps->fontName);
   if (!font) return 0;
   size_t length = LengthOf(cchText, lpchText);
@@ -269,6 +281,7 @@ LONG WinDrawText(HPS hps, LONG cchText, PCCH lpchText, const RECTL* prcl, LONG c
   if (flCmd & DT_BOTTOM) y = box.y0 + font->Descender();
   else if (flCmd & DT_VCENTER) y = box.y0 + (box.y1 - box.y0 - font->Ascender() - font->Descender()) / 2 + font->Descender();
   TextLocked(*ps, *font, x, y, lpchText, length, *fore, box);
+  PresentDirectLocked(*ps);
   return static_cast<LONG>(length);
 }
 

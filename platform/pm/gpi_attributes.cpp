@@ -77,15 +77,15 @@ uint16_t LineStyle(LONG lineType) { return kLineStyles[lineType]; }
 bool PatternSet(LONG pattern, LONG x, LONG y) { return (FindPattern(pattern)->rows[y & 7] >> (x & 7)) & 1; }
 
 void FillSpansLocked(const PresentationSpace& ps, const std::vector<Span>& spans, const Ink& fore, const Ink& back) {
-  display::Framebuffer& screen = Wm().screen;
-  const Rect inside = ps.clip.Bounds().Intersect(ScreenBoundsLocked());
+  display::Framebuffer& screen = SurfaceOf(ps);
+  const Rect inside = ps.clip.Bounds().Intersect(SurfaceBoundsLocked(ps));
   const bool solid = ps.pattern == PATSYM_SOLID;
   for (const Span& span : spans) {
     const LONG y = span.y + ps.originY;
     if (y < inside.y0 || y >= inside.y1) continue;
     const Rect row{span.x0 + ps.originX, y, span.x1 + ps.originX + 1, y + 1};
     if (solid && fore.mix == FM_OVERPAINT) {
-      FillLocked(ps.clip, row, fore);
+      FillLocked(ps, row, fore);
       continue;
     }
     uint32_t* pixels = screen.Row(screen.Height() - 1 - y);

@@ -16,12 +16,24 @@ struct Ink {
 };
 uint32_t Mixed(uint32_t under, const Ink& ink);
 
+// The space of a handle, a window's space brought up to date with it first.
 PresentationSpace* FindSpaceLocked(HPS hps);
+// A space made on a window's device context shows what it drew at once.
+void PresentDirectLocked(const PresentationSpace& ps);
+// The clip and origin of a space on a window's device context, as the
+// window is now: its visible area less its children.
+void FollowWindowLocked(PresentationSpace& ps);
+// Sets the bitmap a memory space draws into (none when null): the one set
+// before gets the surface's pixels back, opaque.
+void SetSurfaceBitmapLocked(PresentationSpace& ps, Bitmap* bitmap);
+// What the space draws into: the screen, or a memory space's own surface.
+display::Framebuffer& SurfaceOf(const PresentationSpace& ps);
 std::optional<ULONG> ColorOf(const PresentationSpace& ps, LONG color);
-// The screen as it is at this moment: the display may have shrunk it since
-// a space's clip was worked out.
-Rect ScreenBoundsLocked();
-void FillLocked(const Region& clip, const Rect& area, const Ink& ink);
+// The surface as it is at this moment: the display may have shrunk the
+// screen since a space's clip was worked out.
+Rect SurfaceBoundsLocked(const PresentationSpace& ps);
+// Fills the area, in the surface's coordinates, inside the space's clip.
+void FillLocked(const PresentationSpace& ps, const Rect& area, const Ink& ink);
 // A line including both ends. Pixel k from the start is drawn where bit
 // k % 16 of the style is set; skipFirst leaves out the start, which the line
 // before drew.
@@ -49,7 +61,10 @@ template <class Result, class Action>
 Result WithSpace(HPS hps, Result failed, Action action) {
   std::lock_guard<std::mutex> guard(Wm().lock);
   PresentationSpace* ps = FindSpaceLocked(hps);
-  return ps ? Result(action(*ps)) : failed;
+  if (!ps) return failed;
+  Result result = action(*ps);
+  PresentDirectLocked(*ps);
+  return result;
 }
 
 // A count of characters, or the length of a NUL-terminated text when negative.

@@ -30,7 +30,7 @@ std::optional<Inks> InksOf(const PresentationSpace& ps) {
 // The rows and columns of the space's window that can show anything, and
 // one more each way so that an outline sees where a figure goes on.
 Rect VisibleAroundLocked(const PresentationSpace& ps) {
-  Rect r = ps.clip.Bounds().Intersect(ScreenBoundsLocked()).Offset(-ps.originX, -ps.originY);
+  Rect r = ps.clip.Bounds().Intersect(SurfaceBoundsLocked(ps)).Offset(-ps.originX, -ps.originY);
   return {r.x0 - 1, r.y0 - 1, r.x1 + 1, r.y1 + 1};
 }
 
@@ -79,7 +79,7 @@ void DrawFigureLocked(const PresentationSpace& ps, LONG control, const Figure& f
   if (control & DRO_FILL) FillSpansLocked(ps, figure.rows, inks.fore, inks.back);
   if (control & DRO_OUTLINE)
     for (const Span& edge : figure.Outline())
-      FillLocked(ps.clip, Rect{edge.x0, edge.y, edge.x1 + 1, edge.y + 1}.Offset(ps.originX, ps.originY), inks.line);
+      FillLocked(ps, Rect{edge.x0, edge.y, edge.x1 + 1, edge.y + 1}.Offset(ps.originX, ps.originY), inks.line);
 }
 
 // The rows of a box with corners rounded by a quarter of an ellipse with
@@ -118,18 +118,18 @@ Figure EllipseFigure(const PresentationSpace& ps, double cx, double cy, const AR
 // Points along a curve, each pixel once, in order: the outline of an arc.
 void PlotLocked(const PresentationSpace& ps, const std::vector<std::pair<int64_t, int64_t>>& pixels, const Ink& ink) {
   const uint16_t style = LineStyle(ps.lineType);
-  const Rect screen = ScreenBoundsLocked();
+  const Rect screen = SurfaceBoundsLocked(ps);
   for (size_t k = 0; k < pixels.size(); ++k) {
     if (!((style >> (k % 16)) & 1)) continue;
     int64_t x = pixels[k].first + ps.originX, y = pixels[k].second + ps.originY;
     if (x < screen.x0 || x >= screen.x1 || y < screen.y0 || y >= screen.y1) continue;
-    FillLocked(ps.clip, {LONG(x), LONG(y), LONG(x) + 1, LONG(y) + 1}, ink);
+    FillLocked(ps, {LONG(x), LONG(y), LONG(x) + 1, LONG(y) + 1}, ink);
   }
 }
 
 std::optional<std::pair<LONG, LONG>> OnScreenLocked(const PresentationSpace& ps, const POINTL& pt) {
   int64_t x = int64_t{pt.x} + ps.originX, y = int64_t{pt.y} + ps.originY;
-  if (!ScreenBoundsLocked().Contains(Clamp(x, -1, INT32_MAX), Clamp(y, -1, INT32_MAX))) return std::nullopt;
+  if (!SurfaceBoundsLocked(ps).Contains(Clamp(x, -1, INT32_MAX), Clamp(y, -1, INT32_MAX))) return std::nullopt;
   if (!ps.clip.Contains(LONG(x), LONG(y))) return std::nullopt;
   return std::pair<LONG, LONG>{LONG(x), LONG(y)};
 }
@@ -274,7 +274,7 @@ LONG GpiSetPel(HPS hps, const POINTL* pptlPoint) {
   return WithSpace(hps, GPI_ERROR, [&](PresentationSpace& ps) {
     std::optional<Inks> inks = InksOf(ps);
     if (!inks || !pptlPoint) return GPI_ERROR;
-    if (auto at = OnScreenLocked(ps, *pptlPoint)) FillLocked(ps.clip, {at->first, at->second, at->first + 1, at->second + 1}, inks->line);
+    if (auto at = OnScreenLocked(ps, *pptlPoint)) FillLocked(ps, {at->first, at->second, at->first + 1, at->second + 1}, inks->line);
     return GPI_OK;
   });
 }
@@ -283,7 +283,7 @@ LONG GpiQueryPel(HPS hps, const POINTL* pptlPoint) {
   return WithSpace(hps, LONG(CLR_NOINDEX), [&](PresentationSpace& ps) {
     auto at = pptlPoint ? OnScreenLocked(ps, *pptlPoint) : std::nullopt;
     if (!at) return LONG(CLR_NOINDEX);
-    const display::Framebuffer& screen = Wm().screen;
+    const display::Framebuffer& screen = SurfaceOf(ps);
     return ps.colors.Nearest(screen.Row(screen.Height() - 1 - at->second)[at->first] & 0xFFFFFF);
   });
 }
@@ -291,7 +291,7 @@ LONG GpiQueryPel(HPS hps, const POINTL* pptlPoint) {
 BOOL GpiErase(HPS hps) {
   return WithSpace(hps, BOOL(FALSE), [&](PresentationSpace& ps) {
     const ULONG background = ps.colors.RgbMode() ? 0xFFFFFF : *ColorOf(ps, CLR_BACKGROUND);
-    FillLocked(ps.clip, ps.clip.Bounds(), Ink{background});
+    FillLocked(ps, ps.clip.Bounds(), Ink{background});
     return TRUE;
   });
 }

@@ -29,7 +29,7 @@ LONG DrawTextLocked(PresentationSpace& ps, POINTL start, const RECTL* rect, ULON
   if (options & CHS_OPAQUE) {
     std::optional<ULONG> back = ColorOf(ps, ps.backColor);
     if (!back) return GPI_ERROR;
-    FillLocked(ps.clip, box, Ink{*back});
+    FillLocked(ps, box, Ink{*back});
   }
   const Rect limit = (options & CHS_CLIP) ? box : Wm().desktop.Bounds();
   const LONG x = start.x + ps.originX, y = start.y + ps.originY;
@@ -37,7 +37,7 @@ LONG DrawTextLocked(PresentationSpace& ps, POINTL start, const RECTL* rect, ULON
                               (options & CHS_VECTOR) ? advances : nullptr);
   // Rules one pixel high across the text, under the baseline and through
   // the middle of the small letters.
-  auto rule = [&](LONG at) { FillLocked(ps.clip, Rect{x, at, end, at + 1}.Intersect(limit), Ink{*color}); };
+  auto rule = [&](LONG at) { FillLocked(ps, Rect{x, at, end, at + 1}.Intersect(limit), Ink{*color}); };
   if (options & CHS_UNDERSCORE) rule(y - std::max(1, font->Descender() / 2));
   if (options & CHS_STRIKEOUT) rule(y + XHeight(*font) / 2);
   if (!(options & CHS_LEAVEPOS)) ps.position = {end - ps.originX, start.y};

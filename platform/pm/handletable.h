@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace pm {
@@ -62,6 +63,32 @@ class HandleTable {
   };
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_;
+};
+
+// A handle table that threads share, each call under its lock. The objects
+// live as long as the process: such tables are never destroyed, as the
+// window manager is not.
+template <class T>
+class SharedHandleTable {
+ public:
+  ULONG Add(std::unique_ptr<T> object) {
+    std::lock_guard<std::mutex> guard(lock_);
+    return handles_.Add(std::move(object));
+  }
+  bool Remove(ULONG handle) {
+    std::lock_guard<std::mutex> guard(lock_);
+    return handles_.Remove(handle) != nullptr;
+  }
+  // f(T*) under the lock, with nullptr for a handle that is not valid.
+  template <class F>
+  auto With(ULONG handle, F&& f) {
+    std::lock_guard<std::mutex> guard(lock_);
+    return f(handles_.Find(handle));
+  }
+
+ private:
+  std::mutex lock_;
+  HandleTable<T> handles_;
 };
 
 }  // namespace pm

@@ -139,12 +139,14 @@ BOOL PostLocked(Queue* q, const QMSG& m) {
 // Releases the lock and does what the system does with a message taken out
 // of the queue before the program sees it: a press in an inactive frame
 // brings the frame to the front and activates it, wherever in the frame it
-// landed; a key may stand for an accelerator.
+// landed; a key may stand for an accelerator; a click of button 2 asks for
+// a context menu.
 void FinishTaking(Queue* q, std::unique_lock<std::mutex>& guard, QMSG& m) {
+  if (std::optional<QMSG> contextMenu = RememberTakenLocked(q, m)) PostLocked(q, *contextMenu);
   HWND pressed = std::exchange(q->pressedFrame, NULLHANDLE);
   guard.unlock();
   if (pressed) WinSetWindowPos(pressed, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_ACTIVATE);
-  if (m.msg == WM_CHAR) TranslateAccelerator(m);
+  if (m.msg == WM_CHAR && !TranslateAccelerator(m)) TranslateContextMenuKey(m);
 }
 
 Queue* QueueOfAnchorLocked(HAB hab) {

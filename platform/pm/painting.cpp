@@ -1,5 +1,5 @@
 // Invalid areas, WM_PAINT and the presentation spaces windows paint with.
-#include "windowmanager.h"
+#include "gpi_draw.h"
 
 #include <set>
 
@@ -36,6 +36,16 @@ Region DrawableRegionLocked(Window* w) {
   return region;
 }
 
+// Where a window draws outside WM_PAINT: its visible area less its children.
+Region ClipOutsidePaintingLocked(Window* w) {
+  WindowManager& wm = Wm();
+  Region clip = wm.VisibleRegionLocked(w);
+  POINTL origin = wm.ScreenOriginLocked(w);
+  for (Window* c : w->children)
+    if (c->Visible()) clip.Subtract(Rect{c->x, c->y, c->x + c->cx, c->y + c->cy}.Offset(origin.x, origin.y));
+  return clip;
+}
+
 HPS CreateSpaceLocked(Window* w, Region clip, bool paint) {
   WindowManager& wm = Wm();
   auto ps = std::make_unique<PresentationSpace>();
@@ -61,6 +71,18 @@ void ReleaseSpaceLocked(HPS hps, const PresentationSpace& ps) {
 }
 
 }  // namespace
+
+void FollowWindowLocked(PresentationSpace& ps) {
+  Window* w = Wm().windows.Find(ps.hwnd);
+  if (!w) {
+    ps.clip.Clear();
+    return;
+  }
+  POINTL origin = Wm().ScreenOriginLocked(w);
+  ps.originX = origin.x;
+  ps.originY = origin.y;
+  ps.clip = ClipOutsidePaintingLocked(w);
+}
 
 HWND FindPaintLocked(Queue* q) {
   if (q->invalidWindows == 0) return NULLHANDLE;
@@ -175,11 +197,7 @@ HPS WinGetPS(HWND hwnd) {
   std::lock_guard<std::mutex> guard(wm.lock);
   Window* w = wm.windows.Find(hwnd);
   if (!w) return NULLHANDLE;
-  Region clip = wm.VisibleRegionLocked(w);
-  POINTL origin = wm.ScreenOriginLocked(w);
-  for (Window* c : w->children)
-    if (c->Visible()) clip.Subtract(Rect{c->x, c->y, c->x + c->cx, c->y + c->cy}.Offset(origin.x, origin.y));
-  return CreateSpaceLocked(w, std::move(clip), false);
+  return CreateSpaceLocked(w, ClipOutsidePaintingLocked(w), false);
 }
 
 BOOL WinReleasePS(HPS hps) {

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -118,6 +119,12 @@ struct Queue {
   // The inactive frame a press just taken out landed in: it comes to the
   // front, active, before the press is handed on.
   HWND pressedFrame = NULLHANDLE;
+  // What the last message taken out leaves behind (inputstate.cpp).
+  ULONG lastTime = 0;
+  POINTL lastPosition{0, 0};
+  USHORT keyFlags = 0;      // the KC_ modifiers the last input message held
+  USHORT buttonsDown = 0;   // a bit for each of VK_BUTTON1 to VK_BUTTON3
+  HWND button2Pressed = NULLHANDLE;  // where button 2 went down, for the click it makes
 };
 
 // An event from the display, routed to a window when a queue takes it out.
@@ -161,6 +168,7 @@ struct Pointer {
 struct Bitmap {
   LONG cx = 0, cy = 0;
   std::vector<uint32_t> pixels;  // 0xAARRGGBB, top row first
+  HPS space = NULLHANDLE;        // the memory space it is set in
 };
 
 
@@ -182,6 +190,14 @@ struct PresentationSpace {
   LONG lineType = LINETYPE_SOLID;
   FIXED lineWidth = LINEWIDTH_NORMAL;
   ARCPARAMS arcParams{1, 1, 0, 0};
+  // A memory space draws into a surface of its own, the size of the bitmap
+  // set in it (none until one is); the others draw on the screen.
+  std::unique_ptr<display::Framebuffer> surface;
+  HBITMAP bitmap = NULLHANDLE;
+  // Made by GpiCreatePS: lives until GpiDestroyPS. One on a window's device
+  // context follows the window, its clip and origin worked out at each call.
+  bool created = false;
+  bool followsWindow = false;
 };
 
 class WindowManager {
@@ -329,6 +345,14 @@ void DrawImageLocked(const PresentationSpace& ps, LONG x, LONG y, LONG cx, LONG 
 // Of a run of sourceLength pixels stretched to targetLength, the one that
 // pixel i of the target shows: the one under its middle.
 LONG NearestPixel(LONG i, LONG targetLength, LONG sourceLength);
+
+// Remembers what a message taken out of q says of the pointer, the time,
+// the modifier keys and the buttons. A release of button 2 on the window it
+// went down on answers the WM_CONTEXTMENU that click asks for, to be posted.
+std::optional<QMSG> RememberTakenLocked(Queue* q, const QMSG& m);
+// Shift+F10, when no accelerator took it, becomes WM_CONTEXTMENU for the
+// window it was meant for.
+void TranslateContextMenuKey(QMSG& m);
 
 // Which messages WinGetMsg and WinPeekMsg are asked for: those of a window
 // and its descendants (0 for all), in a range of numbers (0, 0 for all).

@@ -473,6 +473,55 @@ TEST_F(Dialog, ItemsAreCheckedEnabledAndReadAsNumbersById) {
   WinDestroyWindow(dlg);
 }
 
+TEST_F(Dialog, ItemsAreEnumeratedByTabStopAndGroup) {
+  constexpr ULONG kName = 10, kFull = 21, kCustom = 22, kOff = 23, kLog = 30, kOk = 1;
+  constexpr ULONG kRadio = WS_VISIBLE | BS_AUTORADIOBUTTON;
+  static const DLGITEM kItems[] = {
+      {WC_ENTRYFIELD, kName, "", WS_VISIBLE | WS_TABSTOP | WS_GROUP, 4, 80, 80, 10, nullptr, nullptr},
+      {WC_BUTTON, kFull, "Full", kRadio | WS_GROUP | WS_TABSTOP, 4, 64, 60, 10, nullptr, nullptr},
+      {WC_BUTTON, kCustom, "Custom", kRadio, 4, 54, 60, 10, nullptr, nullptr},
+      {WC_BUTTON, kOff, "Off", kRadio | WS_TABSTOP | WS_DISABLED, 4, 44, 60, 10, nullptr, nullptr},
+      {WC_BUTTON, kLog, "Log", WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTO3STATE, 70, 64, 60, 10, nullptr, nullptr},
+      {WC_BUTTON, kOk, "OK", WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON, 4, 4, 40, 14, nullptr, nullptr},
+  };
+  static const DLGTEMPLATE kTemplate{"Enum", 0, FCF_DLGBORDER, 3, 20, 20, 140, 100, nullptr,
+                                     static_cast<ULONG>(std::size(kItems)), kItems};
+  HWND dlg = WinCreateDlg(HWND_DESKTOP, HWND_DESKTOP, TestDlgProc, &kTemplate, nullptr);
+  ASSERT_NE(dlg, NULLHANDLE);
+  struct Case {
+    ULONG from;  // 0: none
+    ULONG code;
+    ULONG expected;  // 0: NULLHANDLE
+  } cases[] = {
+      {0, EDI_FIRSTTABITEM, kName},      {0, EDI_LASTTABITEM, kOk},
+      {kName, EDI_NEXTTABITEM, kFull},   {kFull, EDI_NEXTTABITEM, kLog},  // past the disabled Off
+      {kOk, EDI_NEXTTABITEM, kName},     {kName, EDI_PREVTABITEM, kOk},   // round the ends
+      {kCustom, EDI_FIRSTGROUPITEM, kFull}, {kCustom, EDI_LASTGROUPITEM, kOff},
+      {kFull, EDI_NEXTGROUPITEM, kCustom}, {kOff, EDI_NEXTGROUPITEM, kFull},
+      {kFull, EDI_PREVGROUPITEM, kOff},  {kName, EDI_NEXTGROUPITEM, kName},  // alone in its group
+      {kName, 99, 0},                    {0, EDI_NEXTTABITEM, 0},
+  };
+  for (const Case& c : cases) {
+    HWND from = c.from ? WinWindowFromID(dlg, c.from) : NULLHANDLE;
+    HWND found = WinEnumDlgItem(dlg, from, c.code);
+    EXPECT_EQ(found ? WinQueryWindowUShort(found, QWS_ID) : 0, c.expected) << c.from << " code " << c.code;
+  }
+  EXPECT_EQ(WinEnumDlgItem(dlg, dlg, EDI_NEXTTABITEM), NULLHANDLE) << "not a child of the dialog";
+  EXPECT_EQ(WinEnumDlgItem(NULLHANDLE, NULLHANDLE, EDI_FIRSTTABITEM), NULLHANDLE);
+
+  // The check state of each kind, the third state of a three-state box,
+  // and the length of an item's text.
+  WinCheckButton(dlg, kCustom, 1);
+  WinCheckButton(dlg, kLog, 2);
+  for (auto [id, state] : {std::pair{kFull, 0}, {kCustom, 1}, {kLog, 2}, {4242u, 0}})
+    EXPECT_EQ(WinQueryButtonCheckstate(dlg, id), state) << id;
+  WinSetDlgItemText(dlg, kName, "twelve chars");
+  EXPECT_EQ(WinQueryDlgItemTextLength(dlg, kName), 12);
+  EXPECT_EQ(WinQueryDlgItemTextLength(dlg, kOk), 2);
+  EXPECT_EQ(WinQueryDlgItemTextLength(dlg, 4242), 0);
+  WinDestroyWindow(dlg);
+}
+
 TEST_F(Dialog, Screenshot) {
   BehaveLikeInstaller(false);
   HWND dlg = Load();

@@ -146,6 +146,62 @@ TEST_F(Geometry, RectangleHelpers) {
   EXPECT_FALSE(WinSetRect(hab, nullptr, 0, 0, 1, 1));
 }
 
+TEST_F(Geometry, RectanglesCopyCompareAndJoin) {
+  struct Case {
+    const char* what;
+    RECTL a, b;
+    BOOL equal, aEmpty, joined;
+    RECTL both;
+  } cases[] = {
+      {"overlapping", {0, 0, 10, 10}, {5, 5, 20, 20}, FALSE, FALSE, TRUE, {0, 0, 20, 20}},
+      {"apart", {0, 0, 10, 10}, {30, -5, 40, 2}, FALSE, FALSE, TRUE, {0, -5, 40, 10}},
+      {"the same", {1, 2, 3, 4}, {1, 2, 3, 4}, TRUE, FALSE, TRUE, {1, 2, 3, 4}},
+      {"an empty one adds nothing", {3, 3, 3, 9}, {5, 5, 20, 20}, FALSE, TRUE, TRUE, {5, 5, 20, 20}},
+      {"upside down is empty", {10, 10, 0, 0}, {5, 5, 6, 6}, FALSE, TRUE, TRUE, {5, 5, 6, 6}},
+      {"both empty", {0, 0, 0, 0}, {4, 4, 4, 4}, FALSE, TRUE, FALSE, {0, 0, 0, 0}},
+  };
+  auto edges = [](const RECTL& r) { return std::vector<LONG>{r.xLeft, r.yBottom, r.xRight, r.yTop}; };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WinEqualRect(hab, &c.a, &c.b), c.equal) << c.what;
+    EXPECT_EQ(WinIsRectEmpty(hab, &c.a), c.aEmpty) << c.what;
+    RECTL out{-1, -1, -1, -1};
+    EXPECT_EQ(WinUnionRect(hab, &out, &c.a, &c.b), c.joined) << c.what;
+    EXPECT_EQ(edges(out), edges(c.both)) << c.what;
+    RECTL a = c.a;
+    EXPECT_TRUE(WinUnionRect(hab, &a, &a, &c.b) || !c.joined) << c.what;
+    EXPECT_EQ(edges(a), edges(c.both)) << c.what << ": into one of its sources";
+  }
+  RECTL copy{}, from{7, 8, 9, 10};
+  EXPECT_TRUE(WinCopyRect(hab, &copy, &from));
+  EXPECT_TRUE(WinEqualRect(hab, &copy, &from));
+  EXPECT_TRUE(WinSetRectEmpty(hab, &copy));
+  EXPECT_TRUE(WinIsRectEmpty(hab, &copy));
+  EXPECT_EQ(edges(copy), edges({0, 0, 0, 0}));
+  // A missing rectangle is refused and nothing is written.
+  EXPECT_FALSE(WinCopyRect(hab, &copy, nullptr));
+  EXPECT_FALSE(WinCopyRect(hab, nullptr, &from));
+  EXPECT_FALSE(WinEqualRect(hab, &from, nullptr));
+  EXPECT_FALSE(WinIsRectEmpty(hab, nullptr));
+  EXPECT_FALSE(WinSetRectEmpty(hab, nullptr));
+  EXPECT_FALSE(WinUnionRect(hab, &copy, nullptr, &from));
+  EXPECT_FALSE(WinUnionRect(hab, nullptr, &from, &from));
+}
+
+TEST_F(Geometry, SystemValuesProgramsSizeTheirWindowsBy) {
+  EXPECT_EQ(WinQueryDesktopWindow(hab, NULLHANDLE), HWND_DESKTOP);
+  EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CXFULLSCREEN), WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN));
+  for (LONG sv : {SV_CXVSCROLL, SV_CYHSCROLL, SV_CXICON, SV_CYICON, SV_CXBORDER, SV_CYBORDER, SV_CXPOINTER,
+                  SV_CXMINMAXBUTTON, SV_CXSIZEBORDER, SV_CMOUSEBUTTONS})
+    EXPECT_GT(WinQuerySysValue(HWND_DESKTOP, sv), 0) << sv;
+  // A frame's scroll bar is as wide as the value says.
+  ULONG flags = FCF_VERTSCROLL | FCF_BORDER;
+  HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, nullptr, "", 0, NULLHANDLE, 0, nullptr);
+  SWP bar;
+  ASSERT_TRUE(WinQueryWindowPos(WinWindowFromID(frame, FID_VERTSCROLL), &bar));
+  EXPECT_EQ(bar.cx, WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL));
+  WinDestroyWindow(frame);
+}
+
 TEST_F(Geometry, SystemValuesAndTheDesktop) {
   LONG cx = 1024, cy = 768;
   if (const char* screen = std::getenv("OS2_SCREEN")) std::sscanf(screen, "%dx%d", &cx, &cy);

@@ -2,7 +2,9 @@
 // person's input.
 #include "pm_fixture.h"
 
+#include <functional>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -279,6 +281,110 @@ TEST_F(InputRouting, HeldShiftControlAndAltTravelWithTheKey) {
   ASSERT_TRUE(pmtest::WaitIdle());
   EXPECT_EQ(keys, (std::vector<std::pair<USHORT, USHORT>>{{KC_VIRTUALKEY | KC_SHIFT, VK_LEFT},
                                                           {KC_VIRTUALKEY | KC_CTRL | KC_ALT, VK_INSERT}}));
+}
+
+struct ContextMenuRequest {
+  HWND hwnd;
+  SHORT x, y;
+  BOOL fromPointer;
+  bool operator==(const ContextMenuRequest&) const = default;
+};
+
+TEST_F(InputRouting, AClickOfButtonTwoOrShiftF10AsksForAContextMenu) {
+  HWND parent = Create(HWND_DESKTOP, 100, 100, 200, 200);
+  HWND child = Create(parent, 10, 10, 50, 50);
+  std::vector<ContextMenuRequest> requests;
+  for (HWND h : {parent, child})
+    Handle(h, [&](HWND w, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+      if (msg == WM_CONTEXTMENU)
+        requests.push_back({w, SHORT(SHORT1FROMMP(mp1)), SHORT(SHORT2FROMMP(mp1)), BOOL(SHORT1FROMMP(mp2))});
+      return WinDefWindowProc(w, msg, mp1, mp2);
+    });
+  WinSetFocus(HWND_DESKTOP, child);
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    std::vector<ContextMenuRequest> expected;
+  } cases[] = {
+      {"a click of button 2, at the point clicked",
+       [&] {
+         pmtest::PressMouseButton(parent, 30, 40, 2);
+         pmtest::ReleaseMouseButton(parent, 30, 40, 2);
+       },
+       {{child, 20, 30, TRUE}}},
+      {"pressed on one window and released on another: no click",
+       [&] {
+         pmtest::PressMouseButton(parent, 30, 40, 2);
+         pmtest::ReleaseMouseButton(parent, 150, 150, 2);
+       },
+       {}},
+      {"button 1 and button 3 ask for none", [&] {
+         pmtest::Click(parent, 150, 150);
+         pmtest::PressMouseButton(parent, 150, 150, 3);
+         pmtest::ReleaseMouseButton(parent, 150, 150, 3);
+       }, {}},
+      {"Shift+F10, to the focus", [] { pmtest::PressKeyWith(VK_F10, KC_SHIFT); }, {{child, 0, 0, FALSE}}},
+      {"Ctrl+F10 is no such key", [] { pmtest::PressKeyWith(VK_F10, KC_CTRL); }, {}},
+  };
+  for (const Case& c : cases) {
+    requests.clear();
+    c.act();
+    ASSERT_TRUE(pmtest::WaitIdle()) << c.what;
+    EXPECT_EQ(requests, c.expected) << c.what;
+  }
+}
+
+TEST_F(InputRouting, AWindowProcedureReadsTheKeysButtonsPlaceAndTimeOfItsMessage) {
+  pmtest::UseTestClock();
+  HWND hwnd = Create(HWND_DESKTOP, 100, 100, 200, 200);
+  struct Seen {
+    ULONG msg;
+    bool shift, ctrl, alt, button1, button2;
+    POINTL where;
+    ULONG time;
+  };
+  std::vector<Seen> seen;
+  Handle(hwnd, [&](HWND w, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg == WM_CHAR || (msg >= WM_BUTTON1DOWN && msg <= WM_BUTTON2UP)) {
+      auto down = [](LONG vk) { return (WinGetKeyState(HWND_DESKTOP, vk) & 0x8000) != 0; };
+      Seen s{msg, down(VK_SHIFT), down(VK_CTRL), down(VK_ALT), down(VK_BUTTON1), down(VK_BUTTON2), {}, 0};
+      WinQueryMsgPos(hab, &s.where);
+      s.time = WinQueryMsgTime(hab);
+      seen.push_back(s);
+    }
+    return WinDefWindowProc(w, msg, mp1, mp2);
+  });
+  WinSetFocus(HWND_DESKTOP, hwnd);
+  pmtest::PressButton1(hwnd, 10, 20, KC_SHIFT);
+  pmtest::PressMouseButton(hwnd, 10, 20, 2);
+  ASSERT_TRUE(pmtest::AdvanceClock(300));
+  pmtest::ReleaseButton1(hwnd, 30, 40);
+  pmtest::ReleaseMouseButton(hwnd, 30, 40, 2, KC_CTRL);
+  pmtest::PressKeyWith(VK_LEFT, KC_ALT | KC_SHIFT);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  ASSERT_EQ(seen.size(), 5u);
+  struct Expected {
+    ULONG msg;
+    bool shift, ctrl, alt, button1, button2;
+    LONG x, y;
+  } expected[] = {
+      {WM_BUTTON1DOWN, true, false, false, true, false, 110, 120},
+      {WM_BUTTON2DOWN, false, false, false, true, true, 110, 120},
+      {WM_BUTTON1UP, false, false, false, false, true, 130, 140},
+      {WM_BUTTON2UP, false, true, false, false, false, 130, 140},
+      {WM_CHAR, true, false, true, false, false, 130, 140},
+  };
+  for (size_t i = 0; i < seen.size(); ++i) {
+    const Seen& s = seen[i];
+    const Expected& e = expected[i];
+    EXPECT_EQ(s.msg, e.msg) << i;
+    EXPECT_EQ(std::tuple(s.shift, s.ctrl, s.alt, s.button1, s.button2),
+              std::tuple(e.shift, e.ctrl, e.alt, e.button1, e.button2))
+        << i;
+    EXPECT_EQ(std::pair(s.where.x, s.where.y), std::pair(e.x, e.y)) << i << ": the screen point";
+  }
+  EXPECT_EQ(seen[2].time - seen[1].time, 300u) << "the system clock when the event came";
+  EXPECT_EQ(WinGetKeyState(HWND_DESKTOP, VK_ENTER), 0) << "no key's release is known";
 }
 
 TEST_F(InputRouting, DriverFindsWindowsByIdClassAndText) {

@@ -195,6 +195,45 @@ TEST_F(Menu, AnItemDisabledAndCheckedAtRunTimeIsDrawnSoAndRefusesTheClick) {
   EXPECT_EQ(Commands(), (std::vector<USHORT>{kExit}));
 }
 
+TEST_F(Menu, ItemCallsCheckEnableAndRenameItemsOfThePullDowns) {
+  // From the start: Save checked, Paste disabled.
+  struct State {
+    USHORT id;
+    BOOL valid, checked, enabled;
+  };
+  auto expect = [&](const char* when, std::initializer_list<State> states) {
+    for (const State& s : states) {
+      EXPECT_EQ(WinIsMenuItemValid(bar, s.id), s.valid) << when << " " << s.id;
+      EXPECT_EQ(WinIsMenuItemChecked(bar, s.id), s.checked) << when << " " << s.id;
+      EXPECT_EQ(WinIsMenuItemEnabled(bar, s.id), s.enabled) << when << " " << s.id;
+    }
+  };
+  expect("as loaded", {{kOpen, TRUE, FALSE, TRUE}, {kSave, TRUE, TRUE, TRUE}, {kPaste, TRUE, FALSE, FALSE},
+                       {10, TRUE, FALSE, TRUE}, {4242, FALSE, FALSE, FALSE}});
+  EXPECT_TRUE(WinCheckMenuItem(bar, kOpen, TRUE));
+  EXPECT_TRUE(WinCheckMenuItem(bar, kSave, FALSE));
+  EXPECT_TRUE(WinEnableMenuItem(bar, kPaste, TRUE));
+  EXPECT_TRUE(WinEnableMenuItem(bar, kCopy, FALSE));
+  expect("changed", {{kOpen, TRUE, TRUE, TRUE}, {kSave, TRUE, FALSE, TRUE}, {kPaste, TRUE, FALSE, TRUE},
+                     {kCopy, TRUE, FALSE, FALSE}});
+  EXPECT_EQ(Attr(bar, kCopy), MIA_DISABLED) << "the same attribute the menu's messages see";
+
+  EXPECT_TRUE(WinSetMenuItemText(bar, kExit, "~Quit"));
+  char text[16] = "";
+  WinSendMsg(bar, MM_QUERYITEMTEXT, MPFROM2SHORT(kExit, sizeof text), text);
+  EXPECT_STREQ(text, "~Quit");
+
+  // Items that are not there, a null text, and a window that is no menu
+  // change nothing.
+  EXPECT_FALSE(WinCheckMenuItem(bar, 4242, TRUE));
+  EXPECT_FALSE(WinEnableMenuItem(bar, 4242, FALSE));
+  EXPECT_FALSE(WinSetMenuItemText(bar, 4242, "x"));
+  EXPECT_FALSE(WinSetMenuItemText(bar, kExit, nullptr));
+  EXPECT_FALSE(WinCheckMenuItem(client, kOpen, TRUE));
+  EXPECT_FALSE(WinIsMenuItemValid(NULLHANDLE, kOpen));
+  expect("after the refusals", {{kOpen, TRUE, TRUE, TRUE}, {kExit, TRUE, FALSE, TRUE}});
+}
+
 TEST_F(Menu, ProgramsInsertRenameAndDeleteItems) {
   MENUITEM file{};
   ASSERT_TRUE(WinSendMsg(bar, MM_QUERYITEM, MPFROM2SHORT(10, FALSE), &file));

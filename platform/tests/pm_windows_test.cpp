@@ -158,6 +158,40 @@ TEST_F(Windows, ANewParentTakesTheWindowOnTopOfItsChildrenButNeverIntoItself) {
   EXPECT_EQ(WinWindowFromID(right, 7), moving);
 }
 
+TEST_F(Windows, EnumerationHandsOutTheChildrenAsTheyWereWhenItBegan) {
+  HWND parent = Create(HWND_DESKTOP, 0, 0, 100, 100);
+  HWND bottom = Create(parent, 0, 0, 10, 10);
+  HWND middle = Create(parent, 0, 0, 10, 10);
+  HWND top = Create(parent, 0, 0, 10, 10);
+  HENUM all = WinBeginEnumWindows(parent);
+  HENUM other = WinBeginEnumWindows(parent);
+  ASSERT_NE(all, NULLHANDLE);
+  EXPECT_EQ(WinGetNextWindow(all), top);
+  // Made, moved and destroyed since: the list stays, less the destroyed.
+  Create(parent, 0, 0, 10, 10);
+  WinSetWindowPos(bottom, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
+  WinDestroyWindow(middle);
+  EXPECT_EQ(WinGetNextWindow(all), bottom);
+  EXPECT_EQ(WinGetNextWindow(all), NULLHANDLE);
+  EXPECT_EQ(WinGetNextWindow(all), NULLHANDLE);
+  EXPECT_EQ(WinGetNextWindow(other), top) << "each enumeration keeps its own place";
+  EXPECT_TRUE(WinEndEnumWindows(all));
+  EXPECT_TRUE(WinEndEnumWindows(other));
+  EXPECT_FALSE(WinEndEnumWindows(all)) << "ended already";
+  EXPECT_EQ(WinGetNextWindow(all), NULLHANDLE);
+
+  HENUM empty = WinBeginEnumWindows(top);
+  EXPECT_EQ(WinGetNextWindow(empty), NULLHANDLE);
+  WinEndEnumWindows(empty);
+  HENUM desktop = WinBeginEnumWindows(HWND_DESKTOP);
+  bool found = false;
+  for (HWND h; (h = WinGetNextWindow(desktop));) found |= h == parent;
+  EXPECT_TRUE(found);
+  WinEndEnumWindows(desktop);
+  EXPECT_EQ(WinBeginEnumWindows(middle), NULLHANDLE) << "a window no longer there";
+  EXPECT_FALSE(WinEndEnumWindows(0x12345));
+}
+
 TEST_F(Windows, APointerFitsTheWindowWordsWhateverItsBits) {
   HWND w = Create(HWND_DESKTOP, 0, 0, 10, 10);  // 16 bytes of window words
   void* far = reinterpret_cast<void*>(~uintptr_t{0} - 0x1234);

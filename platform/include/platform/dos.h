@@ -21,6 +21,7 @@
 #include <platform/doserrors.h>
 #include <platform/dosfile.h>
 #include <platform/dosprocess.h>
+#include <platform/doswait.h>
 
 // ---- File attributes, levels, options -----------------------------------
 #define FILE_NORMAL 0x00

@@ -138,8 +138,107 @@
 #define FM_SEL_BOLD 0x0020
 #define FACESIZE 32
 
+// Device contexts and the spaces made on them. A memory device context's
+// space draws into the bitmap GpiSetBitmap sets in it; one on a window's
+// device context draws on the window, as a space from WinGetPS does, for as
+// long as it lives. Units are pixels: PU_PELS, or PU_ARBITRARY, which is the
+// same here.
+#define OD_MEMORY 8L
+#define DEV_ERROR 0L
+#define DEV_OK 1L
+#define PU_ARBITRARY 0x0004L
+#define PU_PELS 0x0008L
+#define GPIT_NORMAL 0x0000L
+#define GPIT_MICRO 0x1000L
+#define GPIA_NOASSOC 0x0000L
+#define GPIA_ASSOC 0x4000L
+
+// GpiCreateBitmap and GpiBitBlt.
+#define CBM_INIT 0x0004L  // the bitmap takes the pixels given
+#define HBM_ERROR ((HBITMAP)-1)  // what GpiSetBitmap answers on a mistake
+#define BBO_OR 0L      // how rows and columns merge when a copy shrinks: ignored,
+#define BBO_AND 1L     // the nearest one is taken
+#define BBO_IGNORE 2L
+// Raster operations: bit (P << 2 | S << 1 | D) of the value is the result for
+// a pixel of the pattern P, the source S and the target D.
+#define ROP_SRCCOPY 0x00CCL
+#define ROP_SRCPAINT 0x00EEL
+#define ROP_SRCAND 0x0088L
+#define ROP_SRCINVERT 0x0066L
+#define ROP_SRCERASE 0x0044L
+#define ROP_NOTSRCCOPY 0x0033L
+#define ROP_NOTSRCERASE 0x0011L
+#define ROP_MERGECOPY 0x00C0L
+#define ROP_MERGEPAINT 0x00BBL
+#define ROP_PATCOPY 0x00F0L
+#define ROP_PATPAINT 0x00FBL
+#define ROP_PATINVERT 0x005AL
+#define ROP_DSTINVERT 0x0055L
+#define ROP_ZERO 0x0000L
+#define ROP_ONE 0x00FFL
+
 #ifndef RC_INVOKED
 typedef LONG FIXED;
+typedef LHANDLE HDC;
+typedef LHANDLE HMF;
+typedef PSZ* PDEVOPENDATA;
+typedef SIZEL* PSIZEL;
+
+// The bitmap GpiCreateBitmap makes: cbFix counts the fields given, at least
+// cx to cBitCount. The pixels of CBM_INIT are rows from the bottom, each
+// padded to 4 bytes, of 24 bits (blue, green, red) or 32 (blue, green, red,
+// unused) each.
+typedef struct _BITMAPINFOHEADER2 {
+  ULONG cbFix;
+  ULONG cx;
+  ULONG cy;
+  USHORT cPlanes;
+  USHORT cBitCount;
+  ULONG ulCompression;
+  ULONG cbImage;
+  ULONG cxResolution;
+  ULONG cyResolution;
+  ULONG cclrUsed;
+  ULONG cclrImportant;
+  USHORT usUnits;
+  USHORT usReserved;
+  USHORT usRecording;
+  USHORT usRendering;
+  ULONG cSize1;
+  ULONG cSize2;
+  ULONG ulColorEncoding;
+  ULONG ulIdentifier;
+} BITMAPINFOHEADER2, *PBITMAPINFOHEADER2;
+
+typedef struct _RGB2 {
+  BYTE bBlue;
+  BYTE bGreen;
+  BYTE bRed;
+  BYTE fcOptions;
+} RGB2;
+
+typedef struct _BITMAPINFO2 {
+  ULONG cbFix;
+  ULONG cx;
+  ULONG cy;
+  USHORT cPlanes;
+  USHORT cBitCount;
+  ULONG ulCompression;
+  ULONG cbImage;
+  ULONG cxResolution;
+  ULONG cyResolution;
+  ULONG cclrUsed;
+  ULONG cclrImportant;
+  USHORT usUnits;
+  USHORT usReserved;
+  USHORT usRecording;
+  USHORT usRendering;
+  ULONG cSize1;
+  ULONG cSize2;
+  ULONG ulColorEncoding;
+  ULONG ulIdentifier;
+  RGB2 argbColor[1];
+} BITMAPINFO2, *PBITMAPINFO2;
 typedef FIXED* PFIXED;
 
 // The ellipse GpiFullArc draws around the current position, multiplied: it
@@ -283,6 +382,34 @@ PM_EXPORT LONG GpiCharStringPosAt(HPS hps, const POINTL* pptlStart, const RECTL*
 PM_EXPORT BOOL GpiQueryTextBox(HPS hps, LONG lCount1, PCCH pchString, LONG lCount2, PPOINTL aptlPoints);
 // Fills the first lMetricsLength bytes of *pfmMetrics.
 PM_EXPORT BOOL GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONTMETRICS pfmMetrics);
+
+// A memory device context (lType OD_MEMORY, the rest unused); DevCloseDC
+// refuses while a space is made on it.
+PM_EXPORT HDC DevOpenDC(HAB hab, LONG lType, PCSZ pszToken, LONG lCount, PDEVOPENDATA pdopData, HDC hdcComp);
+PM_EXPORT HMF DevCloseDC(HDC hdc);
+// The window's device context: the same one each time, until the window goes.
+PM_EXPORT HDC WinOpenWindowDC(HWND hwnd);
+PM_EXPORT HDC WinQueryWindowDC(HWND hwnd);
+// A space on the device context (one at a time); psizlSize is not used, as
+// the units are pixels.
+PM_EXPORT HPS GpiCreatePS(HAB hab, HDC hdc, PSIZEL psizlSize, ULONG flOptions);
+// Only for spaces from GpiCreatePS. The bitmap set in it is free again.
+PM_EXPORT BOOL GpiDestroyPS(HPS hps);
+
+// A bitmap of 1 to 4096 pixels either way, black, or with the CBM_INIT
+// pixels; pbmiInfoTable is not used, as no format takes a colour table.
+PM_EXPORT HBITMAP GpiCreateBitmap(HPS hps, const BITMAPINFOHEADER2* pbmpNew, ULONG flOptions, const BYTE* pbInitData,
+                                  const BITMAPINFO2* pbmiInfoTable);
+// Sets the bitmap a memory space draws into (NULLHANDLE for none) and
+// answers the one set before; a bitmap is set in one space at a time. Its
+// pixels are opaque once set.
+PM_EXPORT HBITMAP GpiSetBitmap(HPS hps, HBITMAP hbm);
+// Copies from the source space (none for lCount 2) to the target:
+// aptlPoints[0] and [1] are the target's bottom left and top right (that
+// excluded), [2] the source's bottom left, [3] its top right when it is
+// stretched; lRop combines the pattern, the source and the target.
+PM_EXPORT LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptlPoints, LONG lRop,
+                         ULONG flOptions);
 
 // Inverts each pixel of the rectangle.
 PM_EXPORT BOOL WinInvertRect(HPS hps, const RECTL* prcl);

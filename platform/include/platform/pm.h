@@ -144,6 +144,12 @@ typedef struct PRESPARAMS {
 #define WM_BUTTON3DOWN 0x0077
 #define WM_BUTTON3UP 0x0078
 #define WM_CHAR 0x007A
+// After a click of button 2 (press and release on the same window), to the
+// window clicked, and on Shift+F10 that no accelerator takes, to the window
+// the key was for: mp1 the pointer's position in the window (0, 0 from the
+// keyboard), mp2 TRUE from the pointer, FALSE from the keyboard. The default
+// procedure answers FALSE.
+#define WM_CONTEXTMENU 0x0424
 #define WM_PRESPARAMCHANGED 0x00F6
 #define WM_SYSCOMMAND 0x0021
 #define WM_USER 0x1000
@@ -161,6 +167,14 @@ typedef struct PRESPARAMS {
 #define KC_CTRL 0x0010
 #define KC_ALT 0x0020
 #define KC_KEYUP 0x0040
+#define KC_SCANCODE 0x0004    // the scan code in mp1 is valid
+#define KC_PREVDOWN 0x0080    // the key was down before: a repeat
+#define KC_LONEKEY 0x0100     // a modifier pressed and released alone
+#define KC_DEADKEY 0x0200
+#define KC_COMPOSITE 0x0400
+#define KC_INVALIDCOMP 0x0800
+#define KC_TOGGLE 0x1000
+#define KC_INVALIDCHAR 0x2000
 // Mouse button messages carry KC_SHIFT and KC_CTRL in the high half of mp2.
 
 // The parameters of WM_CHAR, the mouse messages and WM_COMMAND as
@@ -207,9 +221,21 @@ typedef CMDMSG* PCMDMSG;
 #define COMMANDMSG(pmsg) \
   PLATFORM_MSGVIEW(CMDMSG, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), SHORT1FROMMP(mp2), SHORT2FROMMP(mp2))
 
+// Virtual keys: the buttons, the modifiers, then the keys, F1 to F24 last.
+#define VK_BUTTON1 0x01
+#define VK_BUTTON2 0x02
+#define VK_BUTTON3 0x03
+#define VK_BREAK 0x04
 #define VK_BACKSPACE 0x05
 #define VK_TAB 0x06
+#define VK_BACKTAB 0x07
 #define VK_NEWLINE 0x08
+#define VK_SHIFT 0x09
+#define VK_CTRL 0x0A
+#define VK_ALT 0x0B
+#define VK_ALTGRAF 0x0C
+#define VK_PAUSE 0x0D
+#define VK_CAPSLOCK 0x0E
 #define VK_ESC 0x0F
 #define VK_SPACE 0x10
 #define VK_PAGEUP 0x11
@@ -220,15 +246,38 @@ typedef CMDMSG* PCMDMSG;
 #define VK_UP 0x16
 #define VK_RIGHT 0x17
 #define VK_DOWN 0x18
+#define VK_PRINTSCRN 0x19
 #define VK_INSERT 0x1A
 #define VK_DELETE 0x1B
+#define VK_SCRLLOCK 0x1C
+#define VK_NUMLOCK 0x1D
 #define VK_ENTER 0x1E
+#define VK_SYSRQ 0x1F
 #define VK_F1 0x20
 #define VK_F2 0x21
 #define VK_F3 0x22
 #define VK_F4 0x23
+#define VK_F5 0x24
+#define VK_F6 0x25
+#define VK_F7 0x26
+#define VK_F8 0x27
+#define VK_F9 0x28
 #define VK_F10 0x29
-#define VK_BACKTAB 0x07
+#define VK_F11 0x2A
+#define VK_F12 0x2B
+#define VK_F13 0x2C
+#define VK_F14 0x2D
+#define VK_F15 0x2E
+#define VK_F16 0x2F
+#define VK_F17 0x30
+#define VK_F18 0x31
+#define VK_F19 0x32
+#define VK_F20 0x33
+#define VK_F21 0x34
+#define VK_F22 0x35
+#define VK_F23 0x36
+#define VK_F24 0x37
+#define VK_MENU VK_F10
 
 // ------------------------------------------------------------- controls
 //
@@ -348,6 +397,9 @@ typedef struct SLDCDATA {
 #define QWL_USER 0
 #define QWS_ID (-1)
 #define QWL_STYLE (-2)
+#define QWS_USER 0
+#define QWP_PFNWP (-3)  // the window procedure, by WinQueryWindowPtr
+#define QWL_HMQ (-4)    // the queue the window belongs to
 
 // Window styles
 #define WS_VISIBLE 0x80000000UL
@@ -356,10 +408,23 @@ typedef struct SLDCDATA {
 #define WS_TABSTOP 0x00020000UL
 #define WS_MINIMIZED 0x01000000UL  // an icon at the bottom of its parent
 #define WS_MAXIMIZED 0x00800000UL  // as large as its parent
+// Painting always leaves out the children and the siblings above a window
+// and keeps no pixels under it, so these are accepted and change nothing.
+#define WS_CLIPCHILDREN 0x20000000UL
+#define WS_CLIPSIBLINGS 0x10000000UL
+#define WS_PARENTCLIP 0x08000000UL
+#define WS_SAVEBITS 0x04000000UL
+#define WS_SYNCPAINT 0x02000000UL
 
 // Class styles
 #define CS_MOVENOTIFY 0x00000001UL
 #define CS_SIZEREDRAW 0x00000004UL
+// As the WS_CLIP styles, accepted and changing nothing.
+#define CS_CLIPCHILDREN 0x20000000UL
+#define CS_CLIPSIBLINGS 0x10000000UL
+#define CS_PARENTCLIP 0x08000000UL
+#define CS_SAVEBITS 0x04000000UL
+#define CS_SYNCPAINT 0x02000000UL
 
 // WinSetWindowPos
 #define SWP_SIZE 0x0001
@@ -379,22 +444,40 @@ typedef struct SLDCDATA {
 #define SWP_RESTORE 0x1000
 
 // WinQuerySysValue
+#define SV_SWAPBUTTON 0  // TRUE when the buttons are swapped
 #define SV_DBLCLKTIME 1  // milliseconds
 #define SV_CXDBLCLK 2    // pixels the second press may be off the first
 #define SV_CYDBLCLK 3
+#define SV_CXSIZEBORDER 4
+#define SV_CYSIZEBORDER 5
+#define SV_ALARM 6             // TRUE when WinAlarm sounds
 #define SV_CURSORRATE 9        // milliseconds the text cursor is shown, then hidden
 #define SV_FIRSTSCROLLRATE 10  // milliseconds before a held scroll arrow repeats
 #define SV_SCROLLRATE 11       // milliseconds between the repeats
 #define SV_CXSCREEN 20
 #define SV_CYSCREEN 21
-#define SV_CXPOINTER 22
-#define SV_CYPOINTER 23
+#define SV_CXVSCROLL 22  // a vertical scroll bar's width
+#define SV_CYHSCROLL 23  // a horizontal scroll bar's height
+#define SV_CYVSCROLLARROW 24
+#define SV_CXHSCROLLARROW 25
+#define SV_CXBORDER 26  // a thin border
+#define SV_CYBORDER 27
 #define SV_CXDLGFRAME 28
 #define SV_CYDLGFRAME 29
 #define SV_CYTITLEBAR 30
-#define SV_CXSIZEBORDER 31
-#define SV_CYSIZEBORDER 32
+#define SV_CYVSLIDER 31
+#define SV_CXHSLIDER 32
+#define SV_CXMINMAXBUTTON 33
+#define SV_CYMINMAXBUTTON 34
 #define SV_CYMENU 35
+#define SV_CXFULLSCREEN 36  // the screen less nothing: no task bar is kept free
+#define SV_CYFULLSCREEN 37
+#define SV_CXICON 38
+#define SV_CYICON 39
+#define SV_CXPOINTER 40
+#define SV_CYPOINTER 41
+#define SV_CMOUSEBUTTONS 43
+#define SV_MOUSEPRESENT 47
 
 // Presentation parameters
 #define PP_FOREGROUNDCOLOR 1
@@ -671,6 +754,10 @@ typedef struct FRAMECDATA {
 #define BS_AUTOCHECKBOX 0x0002
 #define BS_RADIOBUTTON 0x0003
 #define BS_AUTORADIOBUTTON 0x0004
+// Check boxes with a third state (BM_SETCHECK 2, drawn grey); a click of the
+// automatic one goes from unchecked to checked to the third state and round.
+#define BS_3STATE 0x0005
+#define BS_AUTO3STATE 0x0006
 #define BS_HELP 0x0100
 #define BS_DEFAULT 0x0400
 
@@ -734,6 +821,21 @@ typedef MENUITEM* PMENUITEM;
 #endif  // RC_INVOKED
 #define MIT_END (-1)
 #define MIT_ERROR (-1)
+
+// WinEnumDlgItem
+#define EDI_FIRSTTABITEM 0
+#define EDI_LASTTABITEM 1
+#define EDI_NEXTTABITEM 2
+#define EDI_PREVTABITEM 3
+#define EDI_FIRSTGROUPITEM 4
+#define EDI_LASTGROUPITEM 5
+#define EDI_NEXTGROUPITEM 6
+#define EDI_PREVGROUPITEM 7
+
+#ifndef RC_INVOKED
+typedef LHANDLE HENUM;
+typedef LHANDLE HDC;
+#endif  // RC_INVOKED
 
 // mp1 the MENUITEM (at iPosition, or MIT_END), mp2 the text; answers the
 // position or MIT_ERROR. An item with MIS_SUBMENU (on an action bar only)
@@ -1103,6 +1205,7 @@ PM_EXPORT BOOL WinDestroyPointer(HPOINTER hptr);
 // space is not valid, or the size (its own or the one asked for) is not 1
 // to 4096 pixels either way.
 PM_EXPORT HBITMAP GpiLoadBitmap(HPS hps, HMODULE hmod, ULONG id, LONG width, LONG height);
+// FALSE while the bitmap is set in a memory space.
 PM_EXPORT BOOL GpiDeleteBitmap(HBITMAP hbm);
 // Draws the part pwrcSrc of the bitmap (all of it when null; in the
 // bitmap's coordinates, origin at its bottom left) with that part's bottom
@@ -1183,6 +1286,63 @@ PM_EXPORT BOOL WinMapDlgPoints(HWND hwndDlg, PPOINTL prgwptl, ULONG cwpt, BOOL f
 PM_EXPORT ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption,
                               ULONG idWindow, ULONG flStyle);
 
+// ------------------------------------------- menu items, dialog items
+// MM_SETITEMATTR and MM_QUERYITEMATTR on the item of that id, in the menu
+// or its pull-downs; FALSE when the menu has no such item.
+PM_EXPORT BOOL WinCheckMenuItem(HWND hwndMenu, ULONG idItem, BOOL fCheck);
+PM_EXPORT BOOL WinEnableMenuItem(HWND hwndMenu, ULONG idItem, BOOL fEnable);
+PM_EXPORT BOOL WinIsMenuItemChecked(HWND hwndMenu, ULONG idItem);
+// FALSE as well when the menu has no such item.
+PM_EXPORT BOOL WinIsMenuItemEnabled(HWND hwndMenu, ULONG idItem);
+PM_EXPORT BOOL WinIsMenuItemValid(HWND hwndMenu, ULONG idItem);
+PM_EXPORT BOOL WinSetMenuItemText(HWND hwndMenu, ULONG idItem, PCSZ pszText);
+// BM_QUERYCHECK of the item: 0, 1, or 2 for a three-state button's third
+// state; 0 when there is no such item.
+PM_EXPORT USHORT WinQueryButtonCheckstate(HWND hwndDlg, ULONG idItem);
+// The length of the item's text; 0 when there is no such item.
+PM_EXPORT LONG WinQueryDlgItemTextLength(HWND hwndDlg, ULONG idItem);
+// A child of the dialog found from hwnd, one of its children (EDI_FIRST...
+// and EDI_LAST...TABITEM take none): tab stops are visible and enabled
+// children with WS_TABSTOP, in z-order, going round at the ends; a group is
+// the children from one with WS_GROUP up to the next. NULLHANDLE when there
+// is none, or for another code or a window that is not the dialog's child.
+PM_EXPORT HWND WinEnumDlgItem(HWND hwndDlg, HWND hwnd, ULONG code);
+
+// ---------------------------------------------- more rectangle helpers
+// FALSE only for a missing rectangle, as the others; WinIsRectEmpty and
+// WinEqualRect answer FALSE for one.
+PM_EXPORT BOOL WinCopyRect(HAB hab, PRECTL prclDst, const RECTL* prclSrc);
+PM_EXPORT BOOL WinSetRectEmpty(HAB hab, PRECTL prcl);
+PM_EXPORT BOOL WinIsRectEmpty(HAB hab, const RECTL* prcl);
+PM_EXPORT BOOL WinEqualRect(HAB hab, const RECTL* prcl1, const RECTL* prcl2);
+// The smallest rectangle holding both; an empty one adds nothing. FALSE,
+// with an all-zero rectangle, when both are empty.
+PM_EXPORT BOOL WinUnionRect(HAB hab, PRECTL prclDst, const RECTL* prclSrc1, const RECTL* prclSrc2);
+
+// ------------------------------------------------ window enumeration
+// HWND_DESKTOP; the device context is not used.
+PM_EXPORT HWND WinQueryDesktopWindow(HAB hab, HDC hdc);
+// The children of hwndParent (HWND_DESKTOP, HWND_OBJECT or a window) as
+// they are now, top first: WinGetNextWindow hands them out one by one,
+// passing over those destroyed since, then NULLHANDLE. NULLHANDLE for a
+// window that does not exist.
+PM_EXPORT HENUM WinBeginEnumWindows(HWND hwndParent);
+PM_EXPORT HWND WinGetNextWindow(HENUM henum);
+PM_EXPORT BOOL WinEndEnumWindows(HENUM henum);
+
+// ------------------------------------------ the message taken out last
+// Where the pointer was and when, on the system clock, as the calling
+// thread's last message from WinGetMsg or WinPeekMsg (PM_REMOVE) was
+// queued; FALSE and 0 without a queue.
+PM_EXPORT BOOL WinQueryMsgPos(HAB hab, PPOINTL pptl);
+PM_EXPORT ULONG WinQueryMsgTime(HAB hab);
+// The state of a key or button as the calling thread's last input message
+// left it: 0x8000 while it is down. The keyboard reports no key's release,
+// so of the keys only VK_SHIFT, VK_CTRL and VK_ALT are known (down when the
+// last key or mouse message held them); the buttons are known from their
+// presses and releases. 0 for other keys.
+PM_EXPORT LONG WinGetKeyState(HWND hwndDeskTop, LONG vkey);
+
 
 #ifdef __cplusplus
 }  // extern "C"
@@ -1251,6 +1411,15 @@ extern "C" {
 // no host program (PlatHostProgram) is stored without a menu entry.
 PM_EXPORT HOBJECT WinCreateObject(PCSZ pszClassName, PCSZ pszTitle, PCSZ pszSetupString,
                                   PCSZ pszLocation, ULONG ulFlags);
+// The stored object with this id ("<OR_MAIN>"); 0 when there is none.
+PM_EXPORT HOBJECT WinQueryObject(PCSZ pszObjectID);
+// Removes the object and its menu entries. FALSE for a handle this process
+// was not given, or a folder that still holds objects.
+PM_EXPORT BOOL WinDestroyObject(HOBJECT hObject);
+// The stored object's setup keys as "KEY=value;..." (upper-case keys in
+// order, OBJECTID not among them); FALSE when there is no such object or
+// the buffer is too small.
+PM_EXPORT BOOL PlatQueryObjectSetup(PCSZ pszObjectID, PSZ pszSetup, ULONG cbSetup);
 
 #ifdef __cplusplus
 }  // extern "C"

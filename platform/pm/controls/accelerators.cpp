@@ -8,7 +8,6 @@
 #include "windowmanager.h"
 
 #include <cctype>
-#include <mutex>
 
 namespace pm {
 
@@ -34,13 +33,8 @@ struct LoadedTable {
   const ACCELTABLE* table;
 };
 
-struct LoadedTables {
-  std::mutex lock;
-  HandleTable<LoadedTable> handles;
-};
-
-LoadedTables& Loaded() {
-  static LoadedTables* tables = new LoadedTables;  // never destroyed, as the window manager
+SharedHandleTable<LoadedTable>& Loaded() {
+  static auto* tables = new SharedHandleTable<LoadedTable>;
   return *tables;
 }
 
@@ -88,9 +82,7 @@ extern "C" {
 HACCEL WinLoadAccelTable(HAB, HMODULE hmod, ULONG idAccelTable) {
   const auto* table = FindResource<ACCELTABLE>(hmod, RT_ACCELTABLE, idAccelTable);
   if (!table) return NULLHANDLE;
-  LoadedTables& loaded = Loaded();
-  std::lock_guard<std::mutex> guard(loaded.lock);
-  return loaded.handles.Add(std::make_unique<LoadedTable>(LoadedTable{table}));
+  return Loaded().Add(std::make_unique<LoadedTable>(LoadedTable{table}));
 }
 
 BOOL WinSetAccelTable(HAB, HACCEL haccel, HWND hwndFrame) {
@@ -98,20 +90,13 @@ BOOL WinSetAccelTable(HAB, HACCEL haccel, HWND hwndFrame) {
   if (!d) return FALSE;
   const ACCELTABLE* table = nullptr;
   if (haccel) {
-    LoadedTables& loaded = Loaded();
-    std::lock_guard<std::mutex> guard(loaded.lock);
-    const LoadedTable* found = loaded.handles.Find(haccel);
-    if (!found) return FALSE;
-    table = found->table;
+    table = Loaded().With(haccel, [](const LoadedTable* found) { return found ? found->table : nullptr; });
+    if (!table) return FALSE;
   }
   d->accelerators = table;
   return TRUE;
 }
 
-BOOL WinDestroyAccelTable(HACCEL haccel) {
-  LoadedTables& loaded = Loaded();
-  std::lock_guard<std::mutex> guard(loaded.lock);
-  return loaded.handles.Remove(haccel) ? TRUE : FALSE;
-}
+BOOL WinDestroyAccelTable(HACCEL haccel) { return Loaded().Remove(haccel) ? TRUE : FALSE; }
 
 }  // extern "C"

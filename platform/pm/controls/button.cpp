@@ -1,5 +1,5 @@
 // WC_BUTTON: push buttons (default and help buttons among them), check boxes
-// and radio buttons. Input changes the state in the window words and
+// (three-state ones among them) and radio buttons. Input changes the state in the window words and
 // invalidates; WM_PAINT draws from the state.
 #include "controls.h"
 #include "controlstate.h"
@@ -29,7 +29,7 @@ std::vector<HWND> RadioGroup(HWND hwnd) {
 
 namespace {
 
-constexpr ULONG kChecked = 0x1, kHilite = 0x2, kTracking = 0x4;
+constexpr ULONG kChecked = 0x1, kHilite = 0x2, kTracking = 0x4, kThirdState = 0x8;
 constexpr LONG kBoxSize = 13;
 
 ULONG Kind(HWND hwnd) { return WinQueryWindowULong(hwnd, QWL_STYLE) & 0xFF; }
@@ -37,12 +37,28 @@ bool IsPush(HWND hwnd) { return Kind(hwnd) == BS_PUSHBUTTON; }
 
 ULONG State(HWND hwnd) { return WinQueryWindowULong(hwnd, kStateWord); }
 
+bool IsThreeState(HWND hwnd) { return Kind(hwnd) == BS_3STATE || Kind(hwnd) == BS_AUTO3STATE; }
+
+// BM_QUERYCHECK's answer: 0, 1, or 2 for the third state.
+ULONG CheckState(HWND hwnd) {
+  ULONG state = State(hwnd);
+  return (state & kThirdState) ? 2 : (state & kChecked) ? 1 : 0;
+}
+
 void SetState(HWND hwnd, ULONG mask, bool on) {
   ULONG old = State(hwnd);
   ULONG state = on ? old | mask : old & ~mask;
   if (state == old) return;
   WinSetWindowULong(hwnd, kStateWord, state);
   WinInvalidateRect(hwnd, nullptr, FALSE);
+}
+
+// Only a three-state button takes the third state; any other value but 0
+// checks a button.
+void SetCheckState(HWND hwnd, ULONG check) {
+  bool third = check == 2 && IsThreeState(hwnd);
+  SetState(hwnd, kThirdState, third);
+  SetState(hwnd, kChecked, check != 0 && !third);
 }
 
 HWND Owner(HWND hwnd) {
@@ -59,6 +75,7 @@ void Click(HWND hwnd) {
       else WinPostMsg(Owner(hwnd), WM_COMMAND, MPFROMLONG(id), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
       return;
     case BS_AUTOCHECKBOX: SetState(hwnd, kChecked, !(State(hwnd) & kChecked)); break;
+    case BS_AUTO3STATE: SetCheckState(hwnd, (CheckState(hwnd) + 1) % 3); break;
     case BS_AUTORADIOBUTTON:
       for (HWND other : RadioGroup(hwnd)) SetState(other, kChecked, other == hwnd);
       break;
@@ -128,7 +145,8 @@ void PaintCheck(HWND hwnd, HPS hps, const RECTL& r, ULONG state, LONG text) {
       if (half > 0) WinFillRect(hps, &inner, (state & (kChecked | kHilite)) && half < 4 ? CLR_BLACK : SYSCLR_WINDOW);
     }
   } else {
-    WinFillRect(hps, &box, (state & kHilite) ? SYSCLR_BUTTONMIDDLE : SYSCLR_WINDOW);
+    // The third state fills the box grey.
+    WinFillRect(hps, &box, (state & (kHilite | kThirdState)) ? SYSCLR_BUTTONMIDDLE : SYSCLR_WINDOW);
     DrawBevel(hps, box, true);
     if (state & kChecked) {
       GpiSetColor(hps, CLR_BLACK);
@@ -193,10 +211,10 @@ MRESULT ButtonWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       }
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case BM_CLICK: Click(hwnd); return nullptr;
-    case BM_QUERYCHECK: return MRFROMLONG((State(hwnd) & kChecked) ? 1 : 0);
+    case BM_QUERYCHECK: return MRFROMLONG(CheckState(hwnd));
     case BM_SETCHECK: {
-      ULONG old = (State(hwnd) & kChecked) ? 1 : 0;
-      SetState(hwnd, kChecked, LONGFROMMP(mp1) != 0);
+      ULONG old = CheckState(hwnd);
+      SetCheckState(hwnd, LONGFROMMP(mp1));
       return MRFROMLONG(old);
     }
     case BM_QUERYHILITE: return MRFROMLONG((State(hwnd) & kHilite) ? TRUE : FALSE);

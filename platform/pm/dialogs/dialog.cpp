@@ -54,6 +54,12 @@ HWND FirstTabStop(HWND dlg) {
   return NULLHANDLE;
 }
 
+std::vector<HWND> DialogChildren(HWND dlg) {
+  std::vector<HWND> out;
+  for (HWND h = WinQueryWindow(dlg, QW_TOP); h; h = WinQueryWindow(h, QW_NEXT)) out.push_back(h);
+  return out;
+}
+
 bool IsTabStop(HWND hwnd) {
   // The dialog itself may still be hidden: the control's own style counts.
   ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);

@@ -1,5 +1,5 @@
-// Helpers that reach a dialog's items by id: check boxes, enabling, and
-// items whose text is a number.
+// Helpers that reach a dialog's items by id: check boxes, enabling, text
+// lengths, and items whose text is a number.
 #include <platform/pm.h>
 
 #include <cctype>
@@ -11,6 +11,15 @@ extern "C" {
 
 USHORT WinCheckButton(HWND hwndDlg, ULONG idItem, USHORT usCheckState) {
   return static_cast<USHORT>(LONGFROMMR(WinSendDlgItemMsg(hwndDlg, idItem, BM_SETCHECK, MPFROMLONG(usCheckState), nullptr)));
+}
+
+USHORT WinQueryButtonCheckstate(HWND hwndDlg, ULONG idItem) {
+  return static_cast<USHORT>(LONGFROMMR(WinSendDlgItemMsg(hwndDlg, idItem, BM_QUERYCHECK, nullptr, nullptr)));
+}
+
+LONG WinQueryDlgItemTextLength(HWND hwndDlg, ULONG idItem) {
+  HWND item = WinWindowFromID(hwndDlg, idItem);
+  return item ? WinQueryWindowTextLength(item) : 0;
 }
 
 BOOL WinEnableControl(HWND hwndDlg, ULONG idItem, BOOL fEnable) {

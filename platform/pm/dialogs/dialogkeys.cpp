@@ -11,12 +11,6 @@ namespace pm {
 
 namespace {
 
-std::vector<HWND> Children(HWND dlg) {
-  std::vector<HWND> out;
-  for (HWND h = WinQueryWindow(dlg, QW_TOP); h; h = WinQueryWindow(h, QW_NEXT)) out.push_back(h);
-  return out;
-}
-
 // The dialog's child that holds the focus or has it among its descendants.
 HWND FocusChild(HWND dlg) {
   HWND focus = WinQueryFocus(HWND_DESKTOP);
@@ -49,7 +43,7 @@ void EnterTabStop(HWND stop) {
 // Tab and Shift+Tab go round the tab stops in template order; the radio
 // buttons of a group count as one.
 void MoveTab(HWND dlg, bool back) {
-  std::vector<HWND> all = Children(dlg);
+  std::vector<HWND> all = DialogChildren(dlg);
   if (all.empty()) return;
   HWND current = FocusChild(dlg);
   std::vector<HWND> here = IsRadioButton(current) ? RadioGroup(current) : std::vector<HWND>{current};
@@ -67,7 +61,7 @@ void MoveTab(HWND dlg, bool back) {
 
 // Arrows go round the controls of the focus's group.
 void MoveInGroup(HWND dlg, bool back) {
-  std::vector<HWND> all = Children(dlg);
+  std::vector<HWND> all = DialogChildren(dlg);
   HWND current = FocusChild(dlg);
   auto at = std::find(all.begin(), all.end(), current);
   if (at == all.end()) return;
@@ -90,7 +84,7 @@ bool IsPushButton(HWND hwnd) {
 }
 
 bool PressDefault(HWND dlg) {
-  for (HWND h : Children(dlg))
+  for (HWND h : DialogChildren(dlg))
     if (IsPushButton(h) && (WinQueryWindowULong(h, QWL_STYLE) & BS_DEFAULT) && WinIsWindowEnabled(h)) {
       WinSendMsg(h, BM_CLICK, nullptr, nullptr);
       return true;
@@ -100,7 +94,7 @@ bool PressDefault(HWND dlg) {
 
 // A mnemonic presses its button, or moves to the control after its label.
 bool Mnemonic(HWND dlg, char c) {
-  std::vector<HWND> all = Children(dlg);
+  std::vector<HWND> all = DialogChildren(dlg);
   for (size_t i = 0; i < all.size(); ++i) {
     if (!WinIsWindowVisible(all[i]) || MnemonicOf(WindowText(all[i])) != c) continue;
     if (HasClass(all[i], WC_BUTTON)) {

@@ -11,7 +11,7 @@
   X(ACCELTABLE) X(RESOURCE) X(POINTERDATA) X(FRAMECDATA) X(SLDCDATA) X(HELPINIT) X(RECORDCORE) \
   X(CNRINFO) X(RECORDINSERT) X(FIELDINFO) X(FIELDINFOINSERT) X(MLE_SEARCHDATA) X(DATETIME)     \
   X(FDATE) X(FTIME) X(FILESTATUS3) X(FILESTATUS4) X(FILEFINDBUF3) X(FILEFINDBUF4) X(FEA2)      \
-  X(FEA2LIST) X(GEA2) X(GEA2LIST) X(EAOP2) X(TIB) X(TIB2) X(PIB) X(RESULTCODES)                  \
+  X(FEA2LIST) X(GEA2) X(GEA2LIST) X(EAOP2) X(TIB) X(TIB2) X(PIB) X(RESULTCODES) X(SEMRECORD)     \
   X(BITMAPDATA) X(BITMAPINFOHEADER) X(ARCPARAMS) X(PANOSE) X(FONTMETRICS)
 
 #ifdef __cplusplus
@@ -22,6 +22,12 @@ extern const size_t cLayoutSizes[];
 // A window procedure written in C that answers what the message macros read
 // from its parameters, as two 16-bit values chosen by msg (see messages.c).
 MRESULT EXPENTRY CMessageProbe(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// The window calls made from C (see wincalls.c): a bit for each that
+// answered as it should.
+ULONG CRectangleCalls(void);
+ULONG CMenuAndDialogCalls(HWND hwndMenu, ULONG idItem, HWND hwndDlg, ULONG idCheck);
+// The children counted in the second byte.
+ULONG CEnumerationAndInputCalls(HAB hab, HWND hwndParent);
 #ifdef __cplusplus
 }
 #endif

@@ -82,3 +82,33 @@ TEST(Os2Header, ParameterMacrosKeepSixteenBitHalvesUnsigned) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Os2Header, CProgramsCallTheWindowCalls) {
+  HAB hab = WinInitialize(0);
+  HMQ hmq = WinCreateMsgQueue(hab, 0);
+  ASSERT_NE(hmq, NULLHANDLE);
+  EXPECT_EQ(CRectangleCalls(), 7u);
+
+  const MENUITEMDATA items[] = {{"~Run", 7, MIS_TEXT, 0, nullptr}};
+  const MENUDATA data{1, items};
+  HWND menu = WinCreateMenu(HWND_DESKTOP, const_cast<MENUDATA*>(&data));
+  HWND dlg = WinCreateWindow(HWND_DESKTOP, WC_STATIC, "", 0, 0, 0, 100, 100, NULLHANDLE, HWND_TOP, 1, nullptr, nullptr);
+  HWND check = WinCreateWindow(dlg, WC_BUTTON, "Logs", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0, 50, 10, dlg,
+                               HWND_TOP, 5, nullptr, nullptr);
+  WinCreateWindow(dlg, WC_STATIC, "Label", WS_VISIBLE | SS_TEXT, 0, 20, 50, 10, dlg, HWND_BOTTOM, 6, nullptr, nullptr);
+  WinSendMsg(check, BM_SETCHECK, MPFROMSHORT(1), nullptr);
+  EXPECT_EQ(CMenuAndDialogCalls(menu, 7, dlg, 5), 31u);
+  char text[8] = "";
+  WinSendMsg(menu, MM_QUERYITEMTEXT, MPFROM2SHORT(7, sizeof text), text);
+  EXPECT_STREQ(text, "~Done");
+  EXPECT_EQ(CEnumerationAndInputCalls(hab, dlg), (2u << 8) | 7u);
+
+  WinDestroyWindow(dlg);
+  WinDestroyWindow(menu);
+  WinDestroyMsgQueue(hmq);
+  WinTerminate(hab);
+}
+
+}  // namespace

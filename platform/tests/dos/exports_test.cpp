@@ -6,7 +6,8 @@
 // and nothing else may leak.
 TEST(PlatformDosExports, AreExactlyTheInterface) {
   const std::set<std::string> expected = {
-      "DosBeep", "DosClose", "DosCreatePipe", "DosCreateThread", "DosDupHandle", "DosEnterCritSec",
+      "DosAsyncTimer", "DosBeep", "DosCloseMuxWaitSem", "DosCreateMuxWaitSem", "DosOpenMuxWaitSem",
+      "DosStartTimer", "DosStopTimer", "DosWaitMuxWaitSem", "DosClose", "DosCreatePipe", "DosCreateThread", "DosDupHandle", "DosEnterCritSec",
       "DosExecPgm", "DosExit", "DosExitCritSec", "DosGetInfoBlocks", "DosKillThread", "DosOpen",
       "DosQueryEventSem", "DosRead", "DosResetBuffer", "DosSetFilePtr", "DosSetFilePtrL", "DosSetFileSize",
       "DosSetPriority", "DosWaitChild", "DosWaitThread", "DosWrite", "DosCloseEventSem", "DosCloseMutexSem", "DosCopy", "DosCreateDir",
