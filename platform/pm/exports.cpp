@@ -141,6 +141,8 @@ const char* const pmExportedFunctions[] = {
     "WinLoadAccelTable",
     "WinSetAccelTable",
     "WinDestroyAccelTable",
+    "WinQueryAccelTable",
+    "WinTranslateAccel",
     "WinSubclassWindow",
     "WinCreateMenu",
     "WinLoadDlg",

@@ -1288,6 +1288,13 @@ PM_EXPORT HWND WinLoadMenu(HWND hwndFrame, HMODULE hmod, ULONG idMenu);
 PM_EXPORT HACCEL WinLoadAccelTable(HAB hab, HMODULE hmod, ULONG idAccelTable);
 PM_EXPORT BOOL WinSetAccelTable(HAB hab, HACCEL haccel, HWND hwndFrame);
 PM_EXPORT BOOL WinDestroyAccelTable(HACCEL haccel);
+// The table the frame uses (the same handle WinSetAccelTable gave it);
+// NULLHANDLE for none.
+PM_EXPORT HACCEL WinQueryAccelTable(HAB hab, HWND hwndFrame);
+// Turns a key press in *pqmsg that the table holds into its WM_COMMAND,
+// WM_SYSCOMMAND or WM_HELP for hwnd (CMDSRC_ACCELERATOR), in place; FALSE,
+// leaving *pqmsg as it was, for any other message, key or table.
+PM_EXPORT BOOL WinTranslateAccel(HAB hab, HWND hwnd, HACCEL haccel, PQMSG pqmsg);
 
 // ------------------------------------------------------------ dialogs
 PM_EXPORT HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,

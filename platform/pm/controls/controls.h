@@ -44,6 +44,7 @@ struct FrameData {
   HMODULE hmod = NULLHANDLE;
   ULONG idResources = 0;
   const ACCELTABLE* accelerators = nullptr;
+  HACCEL acceleratorHandle = NULLHANDLE;  // WinSetAccelTable's, or made when WinQueryAccelTable asks
   const POINTERDATA* icon = nullptr;  // of its resources
   HPOINTER iconPointer = NULLHANDLE;  // WM_SETICON's, shown in place of the other
   std::vector<HWND> hiddenWhileMinimized;  // its children shown before it was
