@@ -137,6 +137,7 @@ const char* const pmExportedFunctions[] = {
     "WinSetClipbrdData",
     "WinQueryClipbrdData",
     "WinCreateStdWindow",
+    "WinCalcFrameRect",
     "WinLoadMenu",
     "WinLoadAccelTable",
     "WinSetAccelTable",

@@ -1271,6 +1271,11 @@ PM_EXPORT ULONGPTR WinQueryClipbrdData(HAB hab, ULONG fmt);
 PM_EXPORT HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags,
                                   PCSZ pszClientClass, PCSZ pszTitle, ULONG flClientStyle,
                                   HMODULE hmod, ULONG idResources, PHWND phwndClient);
+// With fClient TRUE, *prcl the frame's rectangle becomes its client's (the
+// frame controls and borders taken off); with FALSE, the client's becomes
+// the frame's around it. FALSE when the result is empty or hwndFrame is no
+// frame (*prcl then as it was).
+PM_EXPORT BOOL WinCalcFrameRect(HWND hwndFrame, PRECTL prcl, BOOL fClient);
 // Replaces a window's procedure; returns the one before.
 PM_EXPORT PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp);
 // A menu (hidden) of the MENUDATA, an empty one for NULL, with id FID_MENU,

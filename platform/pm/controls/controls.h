@@ -75,6 +75,9 @@ bool HasClass(HWND hwnd, PCSZ cls);
 // Lays out the frame controls and the client in the frame.
 void FormatFrame(HWND frame);
 LONG FrameBorderWidth(ULONG flags);
+// How far the client of a frame with these FCF_ controls lies inside the
+// frame's edges: each member the width taken off that side.
+RECTL ClientInsets(ULONG flags);
 
 // Minimised, maximised and restored frames (frameminmax.cpp).
 bool IsMinimized(HWND frame);
