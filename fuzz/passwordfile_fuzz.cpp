@@ -1,6 +1,7 @@
-// Password-file lookups and RemoveUser on arbitrary file contents. The input
-// is a user name, a NUL, and the file's bytes; RemoveUser's result is held
-// against a model of the rewrite (every other line kept, CR LF line ends).
+// Password-file lookups, the listing and RemoveUser on arbitrary file
+// contents. The input is a user name, a NUL, and the file's bytes;
+// RemoveUser's result is held against a model of the rewrite (every other
+// line kept, CR LF line ends).
 #include <testing/tempdrives.h>
 
 #include <cstdint>
@@ -53,6 +54,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int exists = passwords.UserExists(user.c_str());
   FUZZ_CHECK(passwords.GetUser(user.c_str(), hash, home, read, write) == exists);
   passwords.CheckUser(user.c_str(), "password", home, read, write);
+
+  // The listing has a record for every name the lookups find, the first of
+  // them with the fields they give, and no record without a name.
+  bool listed = false;
+  FUZZ_CHECK(passwords.VisitUsers([&](const PasswordRecord& record) {
+    FUZZ_CHECK(!record.user.empty());
+    if (record.user != user) return true;
+    listed = true;
+    // The lookups hand the home out as a C string, which ends at a NUL.
+    std::string_view listedHome = record.home.substr(0, record.home.find('\0'));
+    FUZZ_CHECK(listedHome == static_cast<char*>(home) && record.readMask == read && record.writeMask == write);
+    return false;
+  }) == 1);
+  FUZZ_CHECK(listed == bool(exists));
 
   bool found = false;
   std::string expected = ModelRemove(file, user, found);

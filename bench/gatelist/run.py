@@ -7,6 +7,9 @@ machine's changing load falls on all of them alike. Prints the median wall
 time of each operation, its ratio to the durable copy, and its peak resident
 memory.
 
+Before them: Gatelist -list of 100,000 users next to cat of the file under
+the same lock, and an add with -hash yescrypt next to htpasswd -B.
+
 Usage: bench/gatelist/run.py [path to Gatelist]   (default build/bin/Gatelist)
 """
 import os
@@ -99,9 +102,68 @@ def bench(users, work):
     print(f"  (a run that only prints the help: peak {peak_kib([GATELIST, '-?']) / 1024:.2f} MiB)")
 
 
+def bench_list_and_strong_hash(work):
+    """Gatelist -list of 100,000 users next to cat of the same file to
+    /dev/null under the same lock (flock on the mutex's lock file), and an add
+    with -hash yescrypt next to htpasswd -B (bcrypt), whose cost is the hash's,
+    interleaved as above."""
+    users = 100000
+    drive = os.path.join(work, "c")
+    os.makedirs(os.path.join(drive, "ftpd"), exist_ok=True)
+    sem = os.path.join(work, "sem")
+    os.makedirs(sem, exist_ok=True)
+    pas = os.path.join(drive, "ftpd", "Ftpd.pas")
+    htfile = os.path.join(work, "htpasswd")
+    with open(pas + ".base", "wb") as f:
+        for i in range(users):
+            f.write(f"user{i}|{HASH}|c:\\ftp\\user{i}|5|{i % 8}\r\n".encode())
+    env = dict(os.environ, OS2_DRIVES="C=" + drive, OS2_SEMDIR=sem, ORFTPD="C:\\ftpd")
+    shutil.copyfile(pas + ".base", pas)
+    # The first run makes the mutex's lock file, which flock then takes.
+    elapsed([GATELIST, "-list", "-q"], env)
+    reference = "cat under the lock (flock)"
+
+    # The adds start from an empty file, as htpasswd's does, so that what
+    # they cost beyond a start is the hash's.
+    os.makedirs(os.path.join(drive, "hashes"), exist_ok=True)
+    small = os.path.join(drive, "hashes", "Ftpd.pas")
+    small_env = dict(env, ORFTPD="C:\\hashes")
+
+    def empty(path):
+        return lambda: open(path, "w").close()
+
+    operations = {
+        "Gatelist -list": ([GATELIST, "-list", "-q"], lambda: None, env),
+        "Gatelist -list -json": ([GATELIST, "-list", "-json", "-q"], lambda: None, env),
+        reference: (["flock", os.path.join(sem, "ORGATELISTLOCK"), "cat", pas], lambda: None, None),
+        "Gatelist -? (its start alone)": ([GATELIST, "-?"], lambda: None, env),
+        "Gatelist add -hash yescrypt": ([GATELIST, "-a", "newuser", "-p", "pw", "-h", "c:\\x", "-hash", "yescrypt",
+                                         "-q"], empty(small), small_env),
+        "Gatelist add (DES)": ([GATELIST, "-a", "newuser", "-p", "pw", "-h", "c:\\x", "-q"], empty(small),
+                               small_env),
+    }
+    if HTPASSWD:
+        operations["htpasswd -B add (bcrypt)"] = ([HTPASSWD, "-b", "-B", htfile, "newuser", "pw"], empty(htfile),
+                                                  None)
+    times = {name: [] for name in operations}
+    for _ in range(ROUNDS * 3):
+        for name, (argv, prepare, environment) in operations.items():
+            prepare()
+            times[name].append(elapsed(argv, environment))
+    medians = {name: statistics.median(t) * 1000 for name, t in times.items()}
+    print(f"\n{users} users listed; one user added to an empty file; median of {ROUNDS * 3} interleaved rounds")
+    for name in operations:
+        print(f"  {name:<30} {medians[name]:9.2f} ms")
+    for name in ("Gatelist -list", "Gatelist -list -json"):
+        ratio = medians[name] / medians[reference]
+        print(f"  {name} / {reference}: {ratio:.2f} (at most 1.5 wanted)")
+
+
 def main():
     if not HTPASSWD:
         print("htpasswd not found (Debian package apache2-utils); its rows are left out")
+    with tempfile.TemporaryDirectory() as work:
+        bench_list_and_strong_hash(work)
     for users in (1000, 100000, 1000000):
         with tempfile.TemporaryDirectory() as work:
             bench(users, work)

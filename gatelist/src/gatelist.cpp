@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "console.h"
 #include "directoryaccess.h"
@@ -18,9 +20,11 @@
 #include "hostfilename.h"
 #include "lock.h"
 #include "passwordfile.h"
+#include "passwordhash.h"
 #include "record.h"
 #include "tempfile.h"
 #include "trustedlink.h"
+#include "userlisting.h"
 
 namespace {
 
@@ -68,11 +72,18 @@ struct Command {
   int homeGiven = 0;
   int readMapGiven = 0;
   int writeMapGiven = 0;
+  // -list or -show (the later one counts): only read, whatever else is given.
+  int list = 0;
+  int show = 0;
+  int json = 0;
+  int hashGiven = 0;
   HString user;
   HString password;
   HPath home;
   std::string readMap;
   std::string writeMap;
+  HString shown;
+  std::string hashMethod;
   HPath passwordFile;
   std::string missingValue;  // the option that came last without its value
 };
@@ -95,7 +106,7 @@ void PrintHelp() {
 bool Parse(int argc, char** argv, Command& command) {
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
-    const char* const valued[] = {"-r", "-a", "-p", "-h", "-readmap", "-writemap"};
+    const char* const valued[] = {"-r", "-a", "-p", "-h", "-readmap", "-writemap", "-show", "-hash"};
     bool takesValue = false;
     for (const char* option : valued) takesValue = takesValue || strcasecmp(arg, option) == 0;
     if (takesValue && i + 1 == argc) {
@@ -104,6 +115,11 @@ bool Parse(int argc, char** argv, Command& command) {
       if (strcasecmp(arg, "-r") == 0) {
         command.remove = 1;
         command.user = "";
+      }
+      if (strcasecmp(arg, "-show") == 0) {
+        command.show = 1;
+        command.list = 0;
+        command.shown = "";
       }
       continue;
     }
@@ -127,6 +143,18 @@ bool Parse(int argc, char** argv, Command& command) {
     } else if (strcasecmp(arg, "-writemap") == 0) {
       command.writeMapGiven = 1;
       command.writeMap = argv[++i];
+    } else if (strcasecmp(arg, "-list") == 0) {
+      command.list = 1;
+      command.show = 0;
+    } else if (strcasecmp(arg, "-show") == 0) {
+      command.show = 1;
+      command.list = 0;
+      command.shown = argv[++i];
+    } else if (strcasecmp(arg, "-json") == 0) {
+      command.json = 1;
+    } else if (strcasecmp(arg, "-hash") == 0) {
+      command.hashGiven = 1;
+      command.hashMethod = argv[++i];
     } else if (std::strcmp(arg, "-?") == 0) {
       PrintHelp();
       return false;
@@ -244,12 +272,31 @@ int Ask(Command& command) {
   return Done;
 }
 
+// The method -hash names, else ORFTPD_HASH; none when neither is set. False,
+// with the reason, for a name that is no method.
+bool ChooseHashMethod(const Command& command, std::optional<HashMethod>& method) {
+  std::string name = command.hashMethod;
+  std::string source = "-hash";
+  PCSZ variable = nullptr;
+  if (!command.hashGiven) {
+    if (DosScanEnv("ORFTPD_HASH", &variable) != NO_ERROR) return true;
+    name = variable;
+    source = "ORFTPD_HASH";
+  }
+  method = ParseHashMethod(name);
+  if (!method)
+    Refuse(command, "Unknown hash method \"" + name + "\" for " + source + "; use des, sha512 or yescrypt.");
+  return method.has_value();
+}
+
 int Add(Command& command) {
   bool interactive = IsInteractive(command);
   if (interactive) command.quiet = 0;
   for (const std::string* map : {&command.readMap, &command.writeMap})
     if (map->size() > MapLimit)
       return Refuse(command, "A drive map is longer than " + std::to_string(MapLimit) + " characters.");
+  std::optional<HashMethod> method;
+  if (!ChooseHashMethod(command, method)) return NotAdded;
   if (interactive && Ask(command) != Done) return NotAdded;
 
   if (!IsUserName(command.user)) return Refuse(command, UserNameRule);
@@ -278,11 +325,13 @@ int Add(Command& command) {
   // when the record could not be written after all.
   std::string oldHome;
   Unlisted unlisted = Unlisted::NotListed;
-  int added = PasswordFile(command.passwordFile)
-                  .SetUser(command.user, command.password, command.home, readMask, writeMask, [&](std::string_view home) {
-                    oldHome = home;
-                    if (!SameDirectory(oldHome, command.home)) unlisted = Unlist(command, oldHome);
-                  });
+  PasswordFile file(command.passwordFile);
+  if (method) file.HashNewPasswordsWith(*method);
+  int added =
+      file.SetUser(command.user, command.password, command.home, readMask, writeMask, [&](std::string_view home) {
+        oldHome = home;
+        if (!SameDirectory(oldHome, command.home)) unlisted = Unlist(command, oldHome);
+      });
   if (!added && unlisted == Unlisted::Revoked) DirectoryAccess(oldHome.c_str(), command.user, 0, 0).GrantRead();
   // The grant follows the record it is for, under the same mutex: other
   // writers of the list cannot overwrite it, and one ended in between leaves
@@ -308,6 +357,46 @@ int Add(Command& command) {
   return !added ? NotAdded : listed && unlisted != Unlisted::Failed ? Done : NotListed;
 }
 
+// Prints the user lines of -list, or of -show the one user's, read under
+// the mutex so that no change is seen half-way.
+int PrintUsers(const Command& command) {
+  if (command.show && !IsUserName(command.shown)) return Refuse(command, UserNameRule);
+  PasswordLock lock;
+  if (!lock.Take()) {
+    if (!command.quiet) std::cout << "Error, cannot open or create password file semaphore.\n";
+    return NoSemaphore;
+  }
+  const std::string_view shown = static_cast<char*>(command.shown);
+  bool found = false;
+  std::string pending;  // written out in large blocks, as the list may be long
+  int readable = PasswordFile(command.passwordFile).VisitUsers([&](const PasswordRecord& record) {
+    if (command.show && record.user != shown) return true;
+    found = true;
+    if (command.json)
+      AppendUserJsonLine(pending, record);
+    else
+      AppendUserLine(pending, record);
+    pending += '\n';
+    if (pending.size() >= 64 * 1024) {
+      std::cout << pending;
+      pending.clear();
+    }
+    return !command.show;
+  });
+  lock.Release();
+  std::cout << pending;
+  if (readable < 0) {
+    ExplainPasswordFile(command);
+    if (!command.quiet) std::cout << "Error, cannot read the password file " << command.passwordFile << ".\n";
+    return NotRemoved;
+  }
+  if (command.show && !found) {
+    if (!command.quiet) std::cout << "User " << command.shown << " does not exist.\n";
+    return NotRemoved;
+  }
+  return Done;
+}
+
 }  // namespace
 
 int RunGatelist(int argc, char** argv) {
@@ -327,5 +416,6 @@ int RunGatelist(int argc, char** argv) {
   command.passwordFile = orftpd;
   command.passwordFile.AddComp("Ftpd.pas");
 
+  if (command.list || command.show) return PrintUsers(command);
   return command.remove ? Remove(command) : Add(command);
 }

@@ -1,6 +1,6 @@
 #include "passwordfile.h"
 
-#include <crypt.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 
 #include "hostfilename.h"
 #include "linereader.h"
+#include "passwordhash.h"
 #include "record.h"
-#include "salt.h"
 #include "spanwriter.h"
 #include "tempfile.h"
 #include "trustedlink.h"
@@ -24,22 +24,11 @@ namespace {
 constexpr size_t ReadBlock = 256 * 1024;
 constexpr std::string_view LineEnd = "\r\n";
 
-// crypt(3) with the salt at the start of setting; "" when the library refuses
-// the salt (it answers with a string starting with "*").
-std::string Hash(const HString& password, const char* setting) {
-  const char* hash = crypt(password, setting);
-  if (hash == nullptr || hash[0] == '*') return "";
-  return hash;
-}
-
-// The record for the user with the password hashed with the salt of the
-// stored hash, or kept as it is when it is that hash. A locked or hand-made
-// entry ("*", "!...", one character, nothing) or no entry at all has no salt
-// to keep: the password gets a fresh one. "" when no record can be made.
+// The record for the user with the hash NewPasswordHash makes for the
+// password. "" when no record can be made.
 std::string NewRecord(const HString& user, const HString& password, const HPath& home, int readMask, int writeMask,
-                      const std::string& stored) {
-  std::string hash = password == stored.c_str() ? stored : stored.empty() ? "" : Hash(password, stored.c_str());
-  if (hash.empty()) hash = Hash(password, MakeSalt().c_str());
+                      const std::string& stored, std::optional<HashMethod> chosen) {
+  std::string hash = NewPasswordHash(password, stored, chosen);
   if (hash.empty()) return "";
   return ComposeRecord(static_cast<char*>(user), hash, static_cast<char*>(home), readMask, writeMask);
 }
@@ -112,7 +101,7 @@ int PasswordFile::UserExists(const HString& user) {
 
 int PasswordFile::AddUser(const HString& user, const HString& password, const HPath& home, int& readMask,
                           int& writeMask) {
-  std::string record = NewRecord(user, password, home, readMask, writeMask, "");
+  std::string record = NewRecord(user, password, home, readMask, writeMask, "", newPasswordMethod);
   return Rewrite(nullptr, [&](const std::string&, std::string& appended) {
            appended = record;
            return !record.empty();
@@ -123,7 +112,8 @@ int PasswordFile::ReplaceUser(const HString& user, const HString& password, cons
                               int& writeMask) {
   return Rewrite(&user, [&](const std::string& found, std::string& appended) {
            if (found.empty()) return false;
-           appended = NewRecord(user, password, home, readMask, writeMask, std::string(ParseRecord(found).hash));
+           appended = NewRecord(user, password, home, readMask, writeMask, std::string(ParseRecord(found).hash),
+                                 newPasswordMethod);
            return !appended.empty();
          }) == 1;
 }
@@ -131,7 +121,8 @@ int PasswordFile::ReplaceUser(const HString& user, const HString& password, cons
 int PasswordFile::SetUser(const HString& user, const HString& password, const HPath& home, int& readMask,
                           int& writeMask, const std::function<void(std::string_view home)>& replacing) {
   return Rewrite(&user, [&](const std::string& found, std::string& appended) {
-           appended = NewRecord(user, password, home, readMask, writeMask, std::string(ParseRecord(found).hash));
+           appended = NewRecord(user, password, home, readMask, writeMask, std::string(ParseRecord(found).hash),
+                                 newPasswordMethod);
            if (appended.empty()) return false;
            if (!found.empty() && replacing) replacing(ParseRecord(found).home);
            return true;
@@ -213,7 +204,7 @@ int PasswordFile::CheckUser(const HString& user, const HString& password, HPath&
   HPath storedHome;
   int storedRead = 0, storedWrite = 0;
   if (!GetUser(user, stored, storedHome, storedRead, storedWrite)) return 0;
-  std::string hash = Hash(password, stored);
+  std::string hash = CryptHash(password, stored);
   if (hash.empty() || stored != hash.c_str()) return 0;
   home = storedHome;
   readMask = storedRead;
@@ -226,6 +217,22 @@ int PasswordFile::ListUsers(StringList& list) {
   LineReader lines(*rdbuf());
   std::string_view line;
   while (lines.Next(line)) list.Add(std::string(RecordUser(line)).c_str());
+  close();
+  return 1;
+}
+
+int PasswordFile::VisitUsers(const std::function<bool(const PasswordRecord&)>& visit) {
+  std::string host = HostFileName(path);
+  struct stat info;
+  if (!host.empty() && stat(host.c_str(), &info) != 0 && errno == ENOENT) return 1;
+  if (!OpenForReading(host)) return -1;
+  LineReader lines(*rdbuf());
+  std::string_view line;
+  bool more = true;
+  while (more && lines.Next(line)) {
+    PasswordRecord record = ParseRecord(line);
+    if (!record.user.empty()) more = visit(record);
+  }
   close();
   return 1;
 }

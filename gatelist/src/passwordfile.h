@@ -6,9 +6,12 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "passwordhash.h"
+#include "record.h"
 #include "stringlist.h"
 
 class PasswordFile : public std::fstream {
@@ -37,6 +40,16 @@ class PasswordFile : public std::fstream {
   int CheckUser(const HString& user, const HString& password, HPath& home, int& readMask, int& writeMask);
   int ListUsers(StringList& list);
 
+  // New passwords are hashed with the method from here on; without one a
+  // change keeps the user's method and a new user gets DES (see
+  // NewPasswordHash).
+  void HashNewPasswordsWith(HashMethod method) { newPasswordMethod = method; }
+  // Hands each record to visit in the file's order until visit returns
+  // false; a line without a user name is no record. A name that a hand edit
+  // gave twice comes at each of its records, the first being the one a login
+  // finds. A missing file has none. -1 when the file cannot be read, else 1.
+  int VisitUsers(const std::function<bool(const PasswordRecord&)>& visit);
+
  private:
   // Opens the host file, or the one it names at the path, for reading;
   // noFollow (O_NOFOLLOW) refuses a link there.
@@ -55,4 +68,5 @@ class PasswordFile : public std::fstream {
   int Rewrite(const HString* dropped, const Finish& finish);
 
   HString path;
+  std::optional<HashMethod> newPasswordMethod;
 };

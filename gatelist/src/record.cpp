@@ -1,19 +1,33 @@
 #include "record.h"
 
-#include <ravelkit/hstrcls.h>
-
 namespace {
 
 constexpr size_t LineLimit = 1023;
 
+// Fields are short: a plain loop finds their end sooner than a call to
+// memchr would.
 std::string_view NextField(std::string_view& rest) {
-  size_t bar = rest.find('|');
+  size_t bar = 0;
+  while (bar < rest.size() && rest[bar] != '|') ++bar;
   std::string_view field = rest.substr(0, bar);
-  rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+  rest = bar == rest.size() ? std::string_view() : rest.substr(bar + 1);
   return field;
 }
 
-int Decimal(std::string_view field) { return HString(std::string(field).c_str()).Stoi(); }
+bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// As HString's Stoi reads it (leading blanks, a sign, the digits up to the
+// first other character; overflow wraps), without copying the field, since
+// a listing takes apart every record.
+int Decimal(std::string_view field) {
+  size_t i = 0;
+  while (i < field.size() && IsBlank(field[i])) ++i;
+  bool negative = i < field.size() && field[i] == '-';
+  if (i < field.size() && (field[i] == '-' || field[i] == '+')) ++i;
+  unsigned value = 0;
+  for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) value = value * 10 + unsigned(field[i] - '0');
+  return static_cast<int>(negative ? 0u - value : value);
+}
 
 }  // namespace
 

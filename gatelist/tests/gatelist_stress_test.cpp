@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -198,5 +199,72 @@ TEST(GatelistStress, AdministratorsAddingAtOnceLeaveEveryUserInTheSharedHomesLis
       std::string user = "u" + std::to_string(a) + "_" + std::to_string(u);
       EXPECT_EQ(listed.count(user), 1u) << user << " is missing from the read list";
     }
+  fs::remove_all(root);
+}
+
+TEST(GatelistStress, ListingWhileOthersWriteShowsWholeLinesOfEveryUser) {
+  fs::path base = access("/dev/shm", W_OK | X_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path();
+  fs::path root = base / ("gatelist-listing-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "c" / "ftpd");
+  fs::create_directories(root / "sem");
+  std::vector<std::string> env = {"OS2_DRIVES=C=" + (root / "c").string(), "OS2_SEMDIR=" + (root / "sem").string(),
+                                  "ORFTPD=C:\\ftpd"};
+  constexpr int Kept = 2000, Changed = 8, ChangeRounds = 12;
+  {
+    std::ofstream file(root / "c" / "ftpd" / "Ftpd.pas", std::ios::binary);
+    for (int i = 0; i < Kept; ++i) file << "kept" << i << "|ABS5SGh1EL6bk|c:\\home\\kept" << i << "|5|1\r\n";
+  }
+
+  std::atomic<bool> done{false};
+  std::atomic<int> writeFailures{0};
+  std::vector<std::thread> writers;
+  for (int w = 0; w < 2; ++w)
+    writers.emplace_back([&, w] {
+      for (int round = 0; round < ChangeRounds; ++round)
+        for (int u = w; u < Changed; u += 2) {
+          std::string user = "changed" + std::to_string(u);
+          std::string home = "c:\\home\\" + user + "\\" + std::to_string(round);
+          std::vector<std::string> args = round % 3 == 2 ? std::vector<std::string>{"-r", user, "-q"}
+                                                         : std::vector<std::string>{"-a", user, "-p", "pw", "-h", home,
+                                                                                    "-readmap", "ab", "-hash",
+                                                                                    round % 2 ? "sha512" : "des", "-q"};
+          int code = RunProgram(GATELIST, args, env).exitCode;
+          if (code != 0 && !(code == 3 && args[0] == "-r")) ++writeFailures;
+        }
+    });
+
+  const std::regex textLine(R"re((kept\d+)\tc:\\home\\\1\tA C\tA|changed\d+\tc:\\home\\changed\d+\\\d+\tA B\t)re");
+  const std::regex jsonLine(
+      R"re(\{"name":"(kept\d+)","home":"c:\\\\home\\\\\1","read":"AC","write":"A"\}|)re"
+      R"re(\{"name":"changed\d+","home":"c:\\\\home\\\\changed\d+\\\\\d+","read":"AB","write":""\})re");
+  std::atomic<int> listings{0}, bad{0};
+  std::vector<std::thread> readers;
+  for (bool json : {false, true})
+    readers.emplace_back([&, json] {
+      while (!done) {
+        std::vector<std::string> args = {"-list", "-q"};
+        if (json) args.push_back("-json");
+        ProgramResult r = RunProgram(GATELIST, args, env);
+        ++listings;
+        std::istringstream lines(r.output);
+        int kept = 0;
+        std::set<std::string> names;
+        bool whole = r.exitCode == 0 && r.output.ends_with('\n');
+        for (std::string line; whole && std::getline(lines, line);) {
+          std::string name = line.substr(0, line.find(json ? "\",\"home" : "\t"));
+          whole = std::regex_match(line, json ? jsonLine : textLine) && names.insert(name).second;
+          kept += line.find("kept") < 10;
+        }
+        if (!whole || kept != Kept) ++bad;
+      }
+    });
+  for (std::thread& t : writers) t.join();
+  done = true;
+  for (std::thread& t : readers) t.join();
+
+  EXPECT_EQ(writeFailures, 0);
+  EXPECT_GT(listings, 2);
+  EXPECT_EQ(bad, 0) << "a listing held a torn or foreign line, or missed a user";
   fs::remove_all(root);
 }

@@ -1,11 +1,13 @@
 // The file formats Gatelist shares with the FTP server: password-file records
 // and the access-list attribute value.
+#include <crypt.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "accesslist.h"
+#include "passwordhash.h"
 #include "record.h"
 #include "salt.h"
 
@@ -48,6 +50,48 @@ TEST(Salt, GeneratorIsTheCStandardsExample) {
   std::vector<int> drawn;
   for (int i = 0; i < 4; ++i) drawn.push_back(random.Next());
   EXPECT_EQ(drawn, (std::vector<int>{16838, 5758, 10113, 17515}));
+}
+
+TEST(PasswordHash, MethodsAreNamedInAnyCaseAndRecognisedInStoredHashes) {
+  EXPECT_EQ(ParseHashMethod("DES"), HashMethod::Des);
+  EXPECT_EQ(ParseHashMethod("Sha512"), HashMethod::Sha512);
+  EXPECT_EQ(ParseHashMethod("yescrypt"), HashMethod::Yescrypt);
+  for (const char* name : {"", "sha-512", "des ", "md5", "yes"}) EXPECT_FALSE(ParseHashMethod(name)) << name;
+
+  EXPECT_EQ(StoredHashMethod("ABS5SGh1EL6bk"), HashMethod::Des);
+  EXPECT_EQ(StoredHashMethod("$6$salt$hash"), HashMethod::Sha512);
+  EXPECT_EQ(StoredHashMethod("$y$j9T$salt$hash"), HashMethod::Yescrypt);
+  for (const char* stored : {"", "*", "!ABS5SGh1EL6bk", "ABS5SGh1EL6b", "$1$salt$hash"})
+    EXPECT_FALSE(StoredHashMethod(stored)) << stored;
+}
+
+TEST(PasswordHash, ANewPasswordKeepsOrChangesTheStoredMethod) {
+  const std::string md5 = crypt("old", "$1$saltsalt$");
+  struct Case {
+    std::string stored;
+    std::optional<HashMethod> chosen;
+    std::string prefix;  // the new hash starts with it
+  } cases[] = {
+      {"", std::nullopt, ""},
+      {"ABS5SGh1EL6bk", std::nullopt, "AB"},         // DES keeps its salt
+      {"ABS5SGh1EL6bk", HashMethod::Des, "AB"},
+      {md5, std::nullopt, "$1$saltsalt$"},           // so does a kind Gatelist does not make
+      {md5, HashMethod::Des, ""},
+      {"ABS5SGh1EL6bk", HashMethod::Yescrypt, "$y$"},
+      {crypt("old", "$6$abcdefgh$"), std::nullopt, "$6$"},
+      {crypt("old", "$6$abcdefgh$"), HashMethod::Sha512, "$6$"},
+  };
+  for (const Case& c : cases) {
+    std::string hash = NewPasswordHash("new", c.stored, c.chosen);
+    EXPECT_TRUE(hash.starts_with(c.prefix)) << c.stored << ": " << hash;
+    EXPECT_EQ(crypt("new", hash.c_str()), hash) << c.stored;
+    if (c.prefix.empty()) {
+      EXPECT_EQ(StoredHashMethod(hash), HashMethod::Des) << hash;
+    }
+    if (c.prefix == "$6$") {
+      EXPECT_FALSE(hash.starts_with("$6$abcdefgh$")) << "the salt is fresh";
+    }
+  }
 }
 
 TEST(AccessList, EncodesEachNameWithItsOwnTypeWord) {

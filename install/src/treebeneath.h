@@ -4,6 +4,7 @@
 // link planted in the tree cannot send a write elsewhere.
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TreeBeneath {
  public:
@@ -17,9 +18,18 @@ class TreeBeneath {
   // where missing; -1 with the reason why not. It stays open, owned here,
   // until the next call for another path.
   int Directory(std::string_view path, std::string& why);
+  // As Directory, but makes nothing: missing says whether it failed only
+  // because a component does not exist.
+  int Existing(std::string_view path, std::string& why, bool& missing);
+
+  // The directories Directory made, in the order it made them.
+  const std::vector<std::string>& Made() const { return made_; }
 
  private:
+  int Walk(std::string_view path, std::string& why, bool make, bool& missing);
+
   int top_;
+  std::vector<std::string> made_;
   std::string lastPath_;
   int last_ = -1;  // the descriptor of lastPath_, when not the top
 };

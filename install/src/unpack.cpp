@@ -1,5 +1,6 @@
 #include "unpack.h"
 
+#include "contenthash.h"
 #include "treebeneath.h"
 
 #include <platform/dos.h>
@@ -38,7 +39,8 @@ std::string TemporaryName() {
 }
 
 // The member's bytes into the descriptor; what went wrong when not all.
-UnpackResult Copy(zip_t* zip, const CheckedArchive::Member& member, int fd, std::vector<char>& buffer) {
+UnpackResult Copy(zip_t* zip, const CheckedArchive::Member& member, int fd, std::vector<char>& buffer,
+                  ContentHash& hash) {
   zip_file_t* file = zip_fopen_index(zip, member.index, 0);
   if (!file) return UnpackFailure(kUnpackDamaged, "the archive is damaged", member.path + ": " + zip_strerror(zip));
   UnpackResult result = UnpackSuccess();
@@ -50,6 +52,7 @@ UnpackResult Copy(zip_t* zip, const CheckedArchive::Member& member, int fd, std:
       break;
     }
     if (n == 0) break;
+    hash.Update(buffer.data(), static_cast<size_t>(n));
     const char* at = buffer.data();
     while (n > 0) {
       ssize_t written = write(fd, at, static_cast<size_t>(n));
@@ -69,7 +72,7 @@ UnpackResult Copy(zip_t* zip, const CheckedArchive::Member& member, int fd, std:
 // The member as a file in the directory, by way of a temporary there that
 // is renamed over whatever has the name (a link is replaced, not followed).
 UnpackResult WriteFile(zip_t* zip, const CheckedArchive::Member& member, int directory, const std::string& leaf,
-                       std::vector<char>& buffer) {
+                       std::vector<char>& buffer, ContentHash& hash) {
   std::string temporary;
   int fd = -1;
   do {
@@ -77,7 +80,7 @@ UnpackResult WriteFile(zip_t* zip, const CheckedArchive::Member& member, int dir
     fd = openat(directory, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   } while (fd < 0 && errno == EEXIST);
   if (fd < 0) return NotWritten(member.path, errno);
-  UnpackResult result = Copy(zip, member, fd, buffer);
+  UnpackResult result = Copy(zip, member, fd, buffer, hash);
   const timespec times[2] = {{member.mtime, 0}, {member.mtime, 0}};
   if (result.ok && (fchmod(fd, member.mode) != 0 || futimens(fd, times) != 0)) result = NotWritten(member.path, errno);
   if (close(fd) != 0 && result.ok) result = NotWritten(member.path, errno);
@@ -90,7 +93,8 @@ UnpackResult WriteFile(zip_t* zip, const CheckedArchive::Member& member, int dir
 // Every member into the directory at base in the tree; the directories the
 // archive names get their modes (the owner keeps rwx, so that the next run
 // can write there) and times once nothing more is written into them.
-UnpackResult UnpackMembers(const CheckedArchive& archive, TreeBeneath& tree, const std::string& base) {
+UnpackResult UnpackMembers(const CheckedArchive& archive, TreeBeneath& tree, const std::string& base,
+                           Manifest* record) {
   std::vector<char> buffer(kChunk);
   std::string why;
   auto inBase = [&](const std::string& path) { return base.empty() || path.empty() ? base + path : base + "/" + path; };
@@ -101,8 +105,10 @@ UnpackResult UnpackMembers(const CheckedArchive& archive, TreeBeneath& tree, con
     int directory = tree.Directory(inBase(member.directory ? member.path : parent), why);
     if (directory < 0) return UnpackFailure(kUnpackRefused, why);
     if (member.directory) continue;
-    UnpackResult written = WriteFile(archive.Zip(), member, directory, member.path.substr(slash + 1), buffer);
+    ContentHash hash;
+    UnpackResult written = WriteFile(archive.Zip(), member, directory, member.path.substr(slash + 1), buffer, hash);
     if (!written.ok) return written;
+    if (record) record->files[ManifestPath(inBase(member.path))] = {hash.Hex(), hash.Size()};
   }
   for (const CheckedArchive::Member& member : archive.Members()) {
     if (!member.directory) continue;
@@ -128,7 +134,7 @@ UnpackResult CheckArchive(const char* archive) {
   return Open(checked, archive);
 }
 
-UnpackResult Unpack(const char* archive, const char* target, const char* below) {
+UnpackResult Unpack(const char* archive, const char* target, const char* below, Manifest* record) {
   CheckedArchive checked;
   UnpackResult result = Open(checked, archive);
   if (!result.ok) return result;
@@ -143,5 +149,8 @@ UnpackResult Unpack(const char* archive, const char* target, const char* below) 
   TreeBeneath tree(top);
   // below as the host spells it, since the layer matches names without
   // regard to case.
-  return UnpackMembers(checked, tree, *below ? hostBelow.substr(hostBelow.rfind('/') + 1) : "");
+  result = UnpackMembers(checked, tree, *below ? hostBelow.substr(hostBelow.rfind('/') + 1) : "", record);
+  if (record)
+    for (const std::string& made : tree.Made()) record->directories.insert(ManifestPath(made));
+  return result;
 }

@@ -6,6 +6,7 @@
 // its check sum agrees, so a bad member leaves no partial file and the file
 // it would have replaced stays as it was. No program is run to unpack.
 #include "checkedarchive.h"
+#include "manifest.h"
 
 // Why the archive (an OS/2 path) must not be unpacked; ok when it may.
 UnpackResult CheckArchive(const char* archive);
@@ -13,4 +14,6 @@ UnpackResult CheckArchive(const char* archive);
 // Unpacks the archive (an OS/2 path) into the directory below the target
 // (an OS/2 directory; below is one name, or empty for the target itself).
 // A link where below or a member's directory goes is refused, not followed.
-UnpackResult Unpack(const char* archive, const char* target, const char* below);
+// Each file written and each directory made goes into the record, when
+// there is one, with the path below the target.
+UnpackResult Unpack(const char* archive, const char* target, const char* below, Manifest* record = nullptr);

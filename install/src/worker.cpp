@@ -1,14 +1,20 @@
 #include "worker.h"
 
 #include "configsys.h"
+#include "contenthash.h"
 #include "desktopobjects.h"
 #include "dialogids.h"
 #include "installer.h"
+#include "textfile.h"
 #include "unpack.h"
 
 #include <quorvane/log.h>
 
 #include <platform/dos.h>
+#include <platform/filereplacement.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -68,6 +74,38 @@ void BackToTarget(const char* target) {
 
 bool StopAsked() { return installer.run.stop; }
 
+// What earlier installations into the target recorded; a manifest that
+// cannot be read is started again, and the log says so.
+Manifest EarlierManifest(const std::string& path) {
+  std::optional<std::string> text = ReadRegularFile(path.c_str());
+  std::string why;
+  std::optional<Manifest> manifest = text ? ParseManifest(*text, why) : Manifest();
+  if (manifest) return *manifest;
+  installer.log->Write("Install:ManifestUnreadable:%s", why.c_str());
+  return {};
+}
+
+// Written after every step, so that a run that is killed has recorded
+// what it did so far.
+void SaveManifest(const std::string& path, const Manifest& record) {
+  char host[4096];
+  if (PlatHostPath(path.c_str(), host, sizeof host) == NO_ERROR && platform::ReplaceFile(host, ManifestText(record)))
+    return;
+  Status(Format("The record of what was installed, %s, could not be written\n", path.c_str()).c_str());
+  installer.log->Write("Install:ManifestFailed:%s", path.c_str());
+}
+
+// A file copied into the target, as it now is there.
+void RecordCopy(const std::string& os2Path, const std::string& below, Manifest& record) {
+  char host[4096];
+  if (PlatHostPath(os2Path.c_str(), host, sizeof host) != NO_ERROR) return;
+  int fd = open(host, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  Manifest::File file;
+  if (HashDescriptor(fd, file.sha256, file.size)) record.files[ManifestPath(below)] = file;
+  close(fd);
+}
+
 // Everything of a run once its thread has a queue.
 void Run(HWND dialog, const RunPlan& plan) {
   C_LOG& log = *installer.log;
@@ -90,8 +128,10 @@ void Run(HWND dialog, const RunPlan& plan) {
   // drive alone is its root.
   bool full = std::isalpha(static_cast<unsigned char>(target[0])) && target[1] == ':';
   std::string directory = full && target[2] == '\0' ? std::string(target) + "\\" : std::string(target);
+  std::string manifest = Format("%s\\%s", target, kManifestName);
+  Manifest record = EarlierManifest(manifest);
   if (full) {
-    DosCreateDir(directory.c_str(), nullptr);
+    if (DosCreateDir(directory.c_str(), nullptr) == NO_ERROR) record.directories.insert(".");
     rc = DosSetCurrentDir(directory.c_str());
   } else {
     rc = ERROR_INVALID_DRIVE;
@@ -109,33 +149,43 @@ void Run(HWND dialog, const RunPlan& plan) {
   log.Write("Install:Source:%s", unzip.c_str());
   rc = DosCopy(unzip.c_str(), "unzip.exe", DCPY_EXISTING);
   log.Write("Install:UnzipCopy:%d", static_cast<int>(rc));
+  if (rc == NO_ERROR) RecordCopy(Format("%s\\unzip.exe", target), "unzip.exe", record);
+  SaveManifest(manifest, record);
   bool complete = true;
 
   if (!StopAsked()) {
     Status("Unpacking base programs\n");
     log.Write("Install:unzip:%s", Format("cmd.exe /c %s\\unzip.exe -o base.zip", target).c_str());
-    complete &= Reported("base.zip", Unpack(Format("%s\\base.zip", source).c_str(), directory.c_str(), ""));
+    complete &= Reported("base.zip", Unpack(Format("%s\\base.zip", source).c_str(), directory.c_str(), "", &record));
+    SaveManifest(manifest, record);
   }
 
   if (!StopAsked()) {
     Status("Unpacking general tools\n");
     std::string tools = Format("%s\\tools", target);
-    DosCreateDir(tools.c_str(), nullptr);
+    if (DosCreateDir(tools.c_str(), nullptr) == NO_ERROR) record.directories.insert("tools");
     DosSetCurrentDir(tools.c_str());
     log.Write("Install CD:%s", tools.c_str());
     log.Write("Install unzip tools:%s", Format("cmd.exe /c %s\\unzip -o tools.zip", target).c_str());
-    complete &= Reported("tools.zip", Unpack(Format("%s\\tools.zip", source).c_str(), directory.c_str(), "tools"));
+    complete &= Reported("tools.zip",
+                         Unpack(Format("%s\\tools.zip", source).c_str(), directory.c_str(), "tools", &record));
+    SaveManifest(manifest, record);
   }
 
   if (!StopAsked()) {
     Status("Build WPS Objects\n");
+    // Recorded before they are made: one made in part is removed all the same.
+    for (std::string_view name : kSuiteObjectNames) record.AddObject("<OR_" + std::string(name) + ">");
+    SaveManifest(manifest, record);
     complete &= CreateDesktopObjects(target);
   }
 
   for (const RunPlan::Application& application : plan.applications) {
     if (StopAsked()) break;
     const char* name = application.name.c_str();
-    int installed = InstallApplication(dialog, source, target, name, application.disk.c_str());
+    int installed = InstallApplication(dialog, source, target, name, application.disk.c_str(), record);
+    if (installed == 1) record.AddObject(Format("<OR_%s>", name));
+    SaveManifest(manifest, record);
     if (installed < 0 || (installed == 1 && !CreateApplicationObject(target, name))) complete = false;
   }
 
@@ -145,7 +195,8 @@ void Run(HWND dialog, const RunPlan& plan) {
     Status(kIncomplete);
     return;
   }
-  UpdateConfigSys(dialog, target);
+  UpdateConfigSys(dialog, target, record);
+  SaveManifest(manifest, record);
   Status(complete ? kComplete : kIncomplete);
 }
 
@@ -161,14 +212,14 @@ void InstallThread(HWND dialog, RunPlan plan) {
 }
 
 int InstallApplication(HWND dialog, const char* source, const char* target, const char* application,
-                       const char* disk) {
+                       const char* disk, Manifest& record) {
   Status(Format("Installing %s\n", application).c_str());
   if (PromptForDisk(dialog, source, disk) != NO_ERROR) {
     Status(Format("%s:Installation aborted by user\n", application).c_str());
     return 0;
   }
   std::string directory = Format("%s\\%s", target, application);
-  DosCreateDir(directory.c_str(), nullptr);
+  if (DosCreateDir(directory.c_str(), nullptr) == NO_ERROR) record.directories.insert(application);
   APIRET rc = DosSetCurrentDir(directory.c_str());
   installer.log->Write("CD:%d:%s", static_cast<int>(rc), directory.c_str());
   if (rc != NO_ERROR) {
@@ -190,7 +241,7 @@ int InstallApplication(HWND dialog, const char* source, const char* target, cons
     BackToTarget(target);
     return -1;
   }
-  UnpackResult unpacked = Unpack(Format("%s\\%s.zip", source, application).c_str(), target, application);
+  UnpackResult unpacked = Unpack(Format("%s\\%s.zip", source, application).c_str(), target, application, &record);
   installer.log->Write("unzip:%s", Format("cmd.exe /c %s\\unzip.exe -o %s.zip", target, application).c_str());
   bool ok = Reported(application, unpacked);
   // The saved copy goes only once it is back in place.

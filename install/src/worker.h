@@ -1,6 +1,8 @@
 #pragma once
 // The installation run: from the source directory on the medium to the
 // unpacked suite in the target directory, on a thread of its own.
+#include "manifest.h"
+
 #include <platform/pm.h>
 
 #include <string>
@@ -26,8 +28,9 @@ void InstallThread(HWND dialog, RunPlan plan);
 
 // 1 when the application was installed, 0 when its disk prompt was
 // cancelled, -1 when it failed (reported in the status field and the log).
+// What it writes goes into the record.
 int InstallApplication(HWND dialog, const char* source, const char* target, const char* application,
-                       const char* disk);
+                       const char* disk, Manifest& record);
 
 // 0 when the disk marker <disk>.dsk is in the source directory, else the
 // result of the last test for it once the person chose Cancel.

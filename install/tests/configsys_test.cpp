@@ -72,4 +72,26 @@ TEST(LibpathEdit, LongLinesAreNeitherSplitNorCut) {
             "LIBPATH=" + entries + "C:\\Quorvane;\r\n" + other + "\r\n");
 }
 
+TEST(LibpathEdit, RemovingGivesBackTheStatementOrTakesOutTheEntry) {
+  const std::string before = "LIBPATH=.;C:\\OS2\\DLL", added = "LIBPATH=.;C:\\OS2\\DLL;C:\\Quorvane;";
+  struct Case {
+    std::string text;
+    LibpathEdit::Outcome outcome;
+    std::string after;
+  } cases[] = {
+      // Still as the installation left it: back to what it was.
+      {"REM\r\n" + added + "\r\nSET X=1\r\n", LibpathEdit::kChanged, "REM\r\n" + before + "\r\nSET X=1\r\n"},
+      // Changed since: the entry goes, in any case, wherever it is.
+      {"LIBPATH=.;c:\\quorvane\\;D:\\X;\r\n", LibpathEdit::kChanged, "LIBPATH=.;D:\\X;\r\n"},
+      {"LIBPATH=.;D:\\X;C:\\Quorvane\r\n", LibpathEdit::kChanged, "LIBPATH=.;D:\\X;\r\n"},
+      {"LIBPATH=C:\\Quorvane2;\r\n", LibpathEdit::kNotListed, ""},
+      {"SET X=1\r\n", LibpathEdit::kNoStatement, ""},
+  };
+  for (const Case& c : cases) {
+    LibpathEdit edit = RemoveFromLibpath(c.text, "C:\\Quorvane", before, added);
+    EXPECT_EQ(edit.outcome, c.outcome) << c.text;
+    EXPECT_EQ(edit.text, c.after) << c.text;
+  }
+}
+
 }  // namespace

@@ -99,6 +99,32 @@ class DesktopObjects : public ::testing::Test {
   testing_support::TempDrives drives;
 };
 
+// Destroying takes an object out of the store and the menu; a folder goes
+// only once nothing lies in it, and other objects stay.
+TEST_F(DesktopObjects, DestroyedObjectsLeaveStoreAndMenu) {
+  Program("Orbitane/News/News.exe");
+  Program("Orbitane/tools/ping.exe");
+  CreateInstallerObjects("C:\\Orbitane", "News");
+  ASSERT_NE(WinCreateObject("WPProgram", "Other", "OBJECTID=<XY_OTHER>;EXENAME=C:\\Orbitane\\tools\\ping.exe;",
+                            "<WP_DESKTOP>", CO_UPDATEIFEXISTS), 0u);
+  EXPECT_EQ(WinQueryObject("<OR_NONE>"), 0u);
+  char setup[512];
+  ASSERT_EQ(PlatQueryObjectSetup("<OR_PING>", setup, sizeof setup), TRUE);
+  EXPECT_STREQ(setup, "EXENAME=C:\\Orbitane\\tools\\ping.exe;PROGTYPE=PM;STARTUPDIR=C:\\Orbitane\\tools;");
+  EXPECT_EQ(PlatQueryObjectSetup("<OR_PING>", setup, 10), FALSE) << "too small a buffer";
+  EXPECT_EQ(WinDestroyObject(0), FALSE);
+  HOBJECT folder = WinQueryObject("<OR_MAIN>");
+  ASSERT_NE(folder, 0u);
+  EXPECT_EQ(WinDestroyObject(folder), FALSE) << "the folder still holds objects";
+  for (const char* id : {"<OR_News>", "<OR_PING>", "<OR_HELP>", "<OR_INFO>"}) EXPECT_EQ(WinDestroyObject(WinQueryObject(id)), TRUE) << id;
+  EXPECT_EQ(WinDestroyObject(folder), TRUE);
+  EXPECT_EQ(WinQueryObject("<OR_MAIN>"), 0u);
+  EXPECT_EQ(Listing(drives.Host('D', "desktop")), (std::vector<std::string>{"XY_OTHER.object"}));
+  EXPECT_EQ(Listing(Data("applications")), (std::vector<std::string>{"orbitane-XY_OTHER.desktop"}));
+  EXPECT_EQ(Listing(Data("desktop-directories")), std::vector<std::string>{});
+  EXPECT_EQ(Listing(drives.Host('D', "config/menus/applications-merged")), std::vector<std::string>{});
+}
+
 TEST_F(DesktopObjects, InstallerObjectsCreatedTwiceStayOneEachAndValidate) {
   Program("Orbitane/News/News.exe");
   Program("Orbitane/tools/ping.exe");

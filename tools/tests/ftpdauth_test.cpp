@@ -143,3 +143,16 @@ TEST_F(FtpdAuth, AHomeThatIsOrLeadsThroughALinkAtLoginIsRefused) {
   ProgramResult r = Login("dave", "pw", {"OS2_DRIVES=C=" + linkedDrive.string()});
   EXPECT_EQ(r.output.rfind("auth_ok:1\n", 0), 0u) << r.output;
 }
+
+TEST_F(FtpdAuth, ChecksPasswordsOfEveryHashMethodGatelistStores) {
+  fs::create_directories(Host("ftp/bob"));
+  const char* const methods[] = {"des", "sha512", "yescrypt"};
+  for (const char* method : methods) AddUser(method, "long passphrase", "c:\\ftp\\bob", {"-hash", method});
+  for (const char* method : methods) {
+    EXPECT_EQ(Login(method, "long passphrase").output, Accepted(Host("ftp/bob"))) << method;
+    EXPECT_EQ(Login(method, "Long passphrase").output, Refused) << method;
+    // DES counts only the first 8 characters; the others all of them.
+    bool des = std::string(method) == "des";
+    EXPECT_EQ(Login(method, "long pas").output, des ? Accepted(Host("ftp/bob")) : Refused) << method;
+  }
+}

@@ -158,6 +158,18 @@ TEST_F(FtpServer, RemovedUserIsRefused) {
   EXPECT_EQ(r.output.find("hello from bob"), std::string::npos);
 }
 
+TEST_F(FtpServer, UsersWithSha512AndYescryptHashesLogIn) {
+  AddUser("sam", "sha-512 passphrase", "c:\\ftp\\bob", {"-hash", "sha512"});
+  AddUser("yves", "yescrypt passphrase", "c:\\ftp\\bob", {"-hash", "yescrypt"});
+  for (const auto& [user, password] : {std::pair{"sam", "sha-512 passphrase"}, {"yves", "yescrypt passphrase"}}) {
+    ProgramResult file = Curl(user, password, "/hello.txt");
+    EXPECT_EQ(file.exitCode, 0) << user << ": " << file.output;
+    EXPECT_EQ(file.output, "hello from bob\n") << user;
+  }
+  ProgramResult wrong = Curl("yves", "yescrypt passphras", "/hello.txt");
+  EXPECT_EQ(wrong.exitCode, LoginDenied) << wrong.output;
+}
+
 namespace {
 
 // ftpd-run itself, told to serve where it cannot. It must give up by itself

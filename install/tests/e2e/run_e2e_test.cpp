@@ -31,7 +31,8 @@ TEST_F(InstallRun, TwoApplicationsInstalledLoggedAndReported) {
   EXPECT_EQ(Tree(c), (std::vector<std::string>{
                          "Quorvane/INSTALL.ICO", "Quorvane/Orbiftp/Orbiftp.ICO", "Quorvane/Orbiftp/Orbiftp.exe",
                          "Quorvane/Orbiftp/Orbiftp.svr", "Quorvane/Orbinews/Orbinews.ICO",
-                         "Quorvane/Orbinews/Orbinews.exe", "Quorvane/Orbinews/Orbinews.svr", "Quorvane/orbitane.inf",
+                         "Quorvane/Orbinews/Orbinews.exe", "Quorvane/Orbinews/Orbinews.svr", "Quorvane/install.manifest",
+                         "Quorvane/orbitane.inf",
                          "Quorvane/read.me", "Quorvane/tools/ping.exe", "Quorvane/unzip.exe"}));
   EXPECT_EQ(Bytes(c / "Quorvane/read.me"), testing_support::RunProgram("/usr/bin/unzip", {"-p", (medium / "base.zip").string(), "read.me"}).output);
   EXPECT_EQ(Window(114)["enabled"], true) << "Install is enabled again";
@@ -52,8 +53,9 @@ TEST_F(InstallRun, NoSelectionInstallsTheBaseProgramsAndToolsOnly) {
   EXPECT_EQ(boxes.size(), 2u) << "the CONFIG.SYS change is still offered";
   EXPECT_EQ(Status(), "Unpacking base programs\r\nUnpacking general tools\r\nBuild WPS Objects\r\n"
                       "***** Installation Complete *****\r\n");
-  EXPECT_EQ(Tree(c), (std::vector<std::string>{"Quorvane/INSTALL.ICO", "Quorvane/orbitane.inf", "Quorvane/read.me",
-                                               "Quorvane/tools/ping.exe", "Quorvane/unzip.exe"}));
+  EXPECT_EQ(Tree(c), (std::vector<std::string>{"Quorvane/INSTALL.ICO", "Quorvane/install.manifest",
+                                               "Quorvane/orbitane.inf", "Quorvane/read.me", "Quorvane/tools/ping.exe",
+                                               "Quorvane/unzip.exe"}));
   EXPECT_EQ(Tree(desktop), (std::vector<std::string>{"OR_HELP.object", "OR_INFO.object", "OR_MAIN.object",
                                                      "OR_PING.object"}));
 }

@@ -1458,6 +1458,15 @@ extern "C" {
 // no host program (PlatHostProgram) is stored without a menu entry.
 PM_EXPORT HOBJECT WinCreateObject(PCSZ pszClassName, PCSZ pszTitle, PCSZ pszSetupString,
                                   PCSZ pszLocation, ULONG ulFlags);
+// The stored object with this id ("<OR_MAIN>"); 0 when there is none.
+PM_EXPORT HOBJECT WinQueryObject(PCSZ pszObjectID);
+// Removes the object and its menu entries. FALSE for a handle this process
+// was not given, or a folder that still holds objects.
+PM_EXPORT BOOL WinDestroyObject(HOBJECT hObject);
+// The stored object's setup keys as "KEY=value;..." (upper-case keys in
+// order, OBJECTID not among them); FALSE when there is no such object or
+// the buffer is too small.
+PM_EXPORT BOOL PlatQueryObjectSetup(PCSZ pszObjectID, PSZ pszSetup, ULONG cbSetup);
 
 #ifdef __cplusplus
 }  // extern "C"

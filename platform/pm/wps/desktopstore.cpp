@@ -3,6 +3,9 @@
 #include "../prf/atomicfile.h"
 #include "../prf/profilefile.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -90,6 +93,21 @@ bool SaveObject(const std::string& directory, const DesktopObject& object) {
                     {"Location", AsValue(object.location)}};
   for (const auto& [key, value] : object.setup) data["Setup"][key] = AsValue(value);
   return prf::ReplaceFile(PathOf(directory, object.id), prf::FormatProfile(data));
+}
+
+bool RemoveObject(const std::string& directory, const std::string& id) {
+  return unlink(PathOf(directory, id).c_str()) == 0 || errno == ENOENT;
+}
+
+bool HoldsObjects(const std::string& directory, const std::string& folderId) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
+    if (entry.path().extension() != ".object") continue;
+    std::optional<std::string> text = prf::ReadWholeFile(entry.path().string());
+    std::optional<prf::ProfileData> data = text ? prf::ParseProfile(*text) : std::nullopt;
+    if (data && AsText((*data)["Object"], "Location") == folderId) return true;
+  }
+  return false;
 }
 
 }  // namespace pm::wps

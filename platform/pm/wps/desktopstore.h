@@ -30,5 +30,10 @@ enum class Stored { Missing, Broken, Loaded };
 Stored LoadObject(const std::string& directory, const std::string& id, DesktopObject& object);
 // Replaces the object's file; the caller holds the directory's lock.
 bool SaveObject(const std::string& directory, const DesktopObject& object);
+// Removes the object's file (the caller holds the directory's lock); true
+// when it is gone, also when there was none.
+bool RemoveObject(const std::string& directory, const std::string& id);
+// Whether any stored object lies in the folder.
+bool HoldsObjects(const std::string& directory, const std::string& folderId);
 
 }  // namespace pm::wps

@@ -101,10 +101,12 @@ std::string Setup(const DesktopObject& object, const char* key) {
   return found == object.setup.end() ? std::string() : found->second;
 }
 
+std::string IconPath(const std::string& id) { return DataHome() + "/orbitane/icons/" + MenuName(id) + ".png"; }
+
 std::string IconLine(const DesktopObject& object) {
   std::string iconFile = Setup(object, "ICONFILE");
   if (iconFile.empty()) return {};
-  std::string png = DataHome() + "/orbitane/icons/" + MenuName(object.id) + ".png";
+  std::string png = IconPath(object.id);
   return ConvertIcon(HostFileNameOrText(iconFile), png) ? "Icon=" + EntryValue(png) + "\n" : std::string();
 }
 
@@ -198,6 +200,13 @@ bool PublishObject(const DesktopObject& object, const FolderLookup& lookup) {
     return true;
   }
   return Write(DesktopEntryPath(object.id), *entry);
+}
+
+void WithdrawObject(const std::string& id) {
+  Remove(DesktopEntryPath(id));
+  Remove(DirectoryEntryPath(id));
+  Remove(MergedMenuPath(id));
+  Remove(IconPath(id));
 }
 
 }  // namespace pm::wps

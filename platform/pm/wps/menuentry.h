@@ -21,4 +21,7 @@ using FolderLookup = std::function<bool(const std::string& id, DesktopObject& fo
 // that name.
 bool PublishObject(const DesktopObject& object, const FolderLookup& lookup);
 
+// Removes whatever menu files (and icon) the object with this id has.
+void WithdrawObject(const std::string& id);
+
 }  // namespace pm::wps

@@ -1,5 +1,6 @@
-// WinCreateObject: stores the object under its id, then shows it in the host
-// desktop's menu.
+// WinCreateObject, WinQueryObject and WinDestroyObject: stores the object
+// under its id, then shows it in the host desktop's menu; destroying takes
+// it out of both.
 #include "desktopstore.h"
 #include "menuentry.h"
 #include "setupstring.h"
@@ -8,6 +9,7 @@
 
 #include <platform/pm.h>
 
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -19,13 +21,22 @@ bool IsObjectId(const std::string& text) {
   return text.size() > 2 && text.front() == '<' && text.back() == '>';
 }
 
+std::mutex handlesLock;
+std::map<std::string, HOBJECT> handles;
+
 // Handles stay the same for an id while the process runs.
 HOBJECT HandleOf(const std::string& id) {
-  static std::mutex lock;
-  static std::map<std::string, HOBJECT> handles;
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(handlesLock);
   auto [entry, added] = handles.emplace(id, handles.size() + 1);
   return entry->second;
+}
+
+// The id a handle was given for; empty for a handle never given.
+std::string IdOf(HOBJECT object) {
+  std::lock_guard<std::mutex> guard(handlesLock);
+  for (const auto& [id, handle] : handles)
+    if (handle == object) return id;
+  return {};
 }
 
 // An object without OBJECTID still needs a file of its own.
@@ -89,4 +100,36 @@ HOBJECT WinCreateObject(PCSZ pszClassName, PCSZ pszTitle, PCSZ pszSetupString, P
     return LoadObject(directory, folderId, folder) == Stored::Loaded;
   });
   return published ? HandleOf(objectId) : 0;
+}
+
+HOBJECT WinQueryObject(PCSZ pszObjectID) {
+  if (!pszObjectID || !IsObjectId(pszObjectID)) return 0;
+  std::string directory = DesktopDirectory();
+  DesktopObject object;
+  if (directory.empty() || LoadObject(directory, pszObjectID, object) != Stored::Loaded) return 0;
+  return HandleOf(pszObjectID);
+}
+
+BOOL WinDestroyObject(HOBJECT hObject) {
+  std::string id = IdOf(hObject);
+  std::string directory = DesktopDirectory();
+  if (id.empty() || directory.empty()) return FALSE;
+  pm::prf::DirectoryLock lock(directory);
+  // A folder goes only once it is empty: what other programs keep in it is
+  // theirs, not the caller's to lose.
+  if (!lock.Held() || HoldsObjects(directory, id)) return FALSE;
+  WithdrawObject(id);
+  return RemoveObject(directory, id);
+}
+
+BOOL PlatQueryObjectSetup(PCSZ pszObjectID, PSZ pszSetup, ULONG cbSetup) {
+  if (!pszObjectID || !IsObjectId(pszObjectID) || !pszSetup || cbSetup == 0) return FALSE;
+  std::string directory = DesktopDirectory();
+  DesktopObject object;
+  if (directory.empty() || LoadObject(directory, pszObjectID, object) != Stored::Loaded) return FALSE;
+  std::string setup;
+  for (const auto& [key, value] : object.setup) setup += key + "=" + value + ";";
+  if (setup.size() >= cbSetup) return FALSE;
+  std::memcpy(pszSetup, setup.c_str(), setup.size() + 1);
+  return TRUE;
 }

@@ -163,7 +163,7 @@ TEST_F(SockStream, ClosingWakesAThreadThatReceives) {
   handle = -1;
 }
 
-TEST(SockConnect, ClosingWakesAThreadThatConnects) {
+TEST(CrossThreadSock, ClosingWakesAThreadThatConnects) {
   testing_support::FullListener full;
   ASSERT_NE(full.port(), 0);
   int handle = sock::socket(sock::FAMILY_INET, sock::TYPE_STREAM, 0);

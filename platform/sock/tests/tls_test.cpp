@@ -343,7 +343,10 @@ TEST_F(SockTls, SendThatTimesOutKeepsTheStreamWhole) {
   EXPECT_TRUE(arrived == large.substr(0, before) + "hello\n");
 }
 
-TEST_F(SockTls, ReceiveOnOneThreadDoesNotHoldUpASendOnAnother) {
+// Two threads on one handle, which the thread-sanitizer tree runs too.
+class CrossThreadTls : public SockTls {};
+
+TEST_F(CrossThreadTls, ReceiveOnOneThreadDoesNotHoldUpASendOnAnother) {
   TlsServer server("localhost", [&](SSL* ssl) {
     char got[4];
     if (SSL_read(ssl, got, sizeof got) > 0) SSL_write(ssl, "pong", 4);
