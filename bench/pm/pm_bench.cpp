@@ -287,4 +287,58 @@ void FullRepaintOfFiftyWindows(benchmark::State& state) {
 }
 BENCHMARK(FullRepaintOfFiftyWindows)->Unit(benchmark::kMillisecond);
 
+// Drawing on a window of 640 × 480: a circle 200 pixels across, outlined and
+// filled; a copy of 256 × 256 pixels from a memory space's bitmap; a line of
+// 80 characters.
+struct DrawingWindow {
+  Session session;
+  HWND window = WinCreateWindow(HWND_DESKTOP, "BenchEcho", "", WS_VISIBLE, 0, 0, 640, 480, NULLHANDLE, HWND_TOP, 0,
+                                nullptr, nullptr);
+  HPS hps = WinGetPS(window);
+  ~DrawingWindow() { WinReleasePS(hps); }
+};
+
+void FullArcOfACircle200PixelsAcross(benchmark::State& state) {
+  DrawingWindow drawing;
+  POINTL centre{320, 240};
+  GpiSetCurrentPosition(drawing.hps, &centre);
+  for (auto _ : state) benchmark::DoNotOptimize(GpiFullArc(drawing.hps, LONG(state.range(0)), MAKEFIXED(100, 0)));
+}
+BENCHMARK(FullArcOfACircle200PixelsAcross)->Arg(DRO_OUTLINE)->Arg(DRO_FILL);
+
+void BitBltOf256By256(benchmark::State& state) {
+  DrawingWindow drawing;
+  HDC dc = DevOpenDC(drawing.session.hab, OD_MEMORY, "*", 0, nullptr, NULLHANDLE);
+  SIZEL size{0, 0};
+  HPS memory = GpiCreatePS(drawing.session.hab, dc, &size, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
+  BITMAPINFOHEADER2 header{};
+  header.cbFix = sizeof header;
+  header.cx = header.cy = 256;
+  header.cPlanes = 1;
+  header.cBitCount = 24;
+  HBITMAP bitmap = GpiCreateBitmap(memory, &header, 0, nullptr, nullptr);
+  GpiSetBitmap(memory, bitmap);
+  const POINTL points[] = {{100, 100}, {356, 356}, {0, 0}};
+  for (auto _ : state) benchmark::DoNotOptimize(GpiBitBlt(drawing.hps, memory, 3, points, ROP_SRCCOPY, BBO_IGNORE));
+  GpiSetBitmap(memory, NULLHANDLE);
+  GpiDeleteBitmap(bitmap);
+  GpiDestroyPS(memory);
+  DevCloseDC(dc);
+}
+BENCHMARK(BitBltOf256By256);
+
+void CharStringOf80Characters(benchmark::State& state) {
+  pmtest::UseTestFonts();
+  DrawingWindow drawing;
+  const std::string text(80, 'x');
+  const POINTL start{0, 200};
+  GpiCharStringAt(drawing.hps, &start, LONG(text.size()), text.c_str());  // glyphs rendered once
+  for (auto _ : state) {
+    GpiSetCurrentPosition(drawing.hps, &start);
+    benchmark::DoNotOptimize(GpiCharString(drawing.hps, LONG(text.size()), text.c_str()));
+  }
+}
+BENCHMARK(CharStringOf80Characters);
+
 }  // namespace
+

@@ -199,6 +199,11 @@ FontRequest ParseFontName(const std::string& nameSize) {
   return request;
 }
 
+std::string FontName(const FontRequest& request) {
+  return std::to_string(request.points) + "." + request.face + (request.bold ? " Bold" : "") +
+         (request.italic ? " Italic" : "");
+}
+
 int Font::TextWidth(const char* text, size_t length) {
   int width = 0;
   for (size_t i = 0; i < length; ++i) width += GlyphFor(CodepointOf(static_cast<unsigned char>(text[i]))).advance;

@@ -40,6 +40,8 @@ struct FontRequest {
 // face name, with "Bold" and "Italic" choosing the style; the default 10.Helv
 // for a text that is none of these.
 FontRequest ParseFontName(const std::string& nameSize);
+// And back: the font text of a request.
+std::string FontName(const FontRequest& request);
 
 // The font of a presentation-parameter font text such as "10.Helv" or
 // "12.Times New Roman Bold": point size at 96 dpi, a dot, the face name, with

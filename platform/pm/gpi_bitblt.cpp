@@ -20,23 +20,28 @@ uint32_t RasterOperation(LONG rop, uint32_t p, uint32_t s, uint32_t d) {
   return result & 0xFFFFFF;
 }
 
+// Marks a pixel of a block that lies outside its surface; the others are
+// 0x00RRGGBB.
+constexpr uint32_t kOutside = 0xFF000000;
+
 // The pixels of a space's surface in a rectangle of its coordinates, top row
-// first; none where the rectangle leaves the surface.
+// first.
 struct Block {
   LONG cx = 0, cy = 0;
-  std::vector<std::optional<uint32_t>> pixels;
+  std::vector<uint32_t> pixels;
 };
 
 Block ReadLocked(const PresentationSpace& ps, int64_t x0, int64_t y0, LONG cx, LONG cy) {
   const display::Framebuffer& surface = SurfaceOf(ps);
-  Block block{cx, cy, {}};
-  block.pixels.reserve(size_t(cx) * size_t(cy));
-  for (LONG row = cy - 1; row >= 0; --row)
-    for (LONG column = 0; column < cx; ++column) {
-      const int64_t x = x0 + column + ps.originX, y = y0 + row + ps.originY;
-      const bool inside = x >= 0 && y >= 0 && x < surface.Width() && y < surface.Height();
-      block.pixels.push_back(inside ? std::optional<uint32_t>(surface.At(int(x), surface.Height() - 1 - int(y))) : std::nullopt);
-    }
+  Block block{cx, cy, std::vector<uint32_t>(size_t(cx) * size_t(cy), kOutside)};
+  const int64_t left = x0 + ps.originX, bottom = y0 + ps.originY;
+  const int64_t from = std::clamp<int64_t>(left, 0, surface.Width()), to = std::clamp<int64_t>(left + cx, 0, surface.Width());
+  for (LONG row = 0; row < cy && from < to; ++row) {
+    const int64_t y = bottom + cy - 1 - row;
+    if (y < 0 || y >= surface.Height()) continue;
+    const uint32_t* line = surface.Row(surface.Height() - 1 - int(y));
+    std::copy(line + from, line + to, block.pixels.begin() + ptrdiff_t(size_t(row) * size_t(cx) + size_t(from - left)));
+  }
   return block;
 }
 
@@ -51,6 +56,7 @@ std::optional<Rect> SaneCorners(const POINTL& from, const POINTL& to) {
 }
 
 bool UsesSource(LONG rop) { return ((rop >> 2) & 0x33) != (rop & 0x33); }
+bool UsesPattern(LONG rop) { return ((rop >> 4) & 0x0F) != (rop & 0x0F); }
 
 }  // namespace
 
@@ -66,6 +72,7 @@ void SetSurfaceBitmapLocked(PresentationSpace& ps, Bitmap* bitmap) {
   if (!ps.surface) return;
   ps.surface->Resize(bitmap ? bitmap->cx : 0, bitmap ? bitmap->cy : 0);
   ps.clip = Region(Rect{0, 0, ps.surface->Width(), ps.surface->Height()});
+  ApplyClipRegionLocked(ps);
   if (!bitmap) return;
   for (LONG row = 0; row < bitmap->cy; ++row)
     for (LONG x = 0; x < bitmap->cx; ++x) ps.surface->Row(row)[x] = bitmap->pixels[size_t(row) * size_t(bitmap->cx) + size_t(x)] & 0xFFFFFF;
@@ -146,20 +153,27 @@ LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptlPoin
   const Block block = usesSource ? ReadLocked(*source, from->x0, from->y0, from->x1 - from->x0, from->y1 - from->y0) : Block{};
   display::Framebuffer& surface = SurfaceOf(*target);
   const Rect box = to->Offset(target->originX, target->originY);
+  const Rect inside = box.Intersect(SurfaceBoundsLocked(*target));
+  if (inside.Empty()) return GPI_OK;
+  // The block's column under each column of the target.
+  std::vector<LONG> columns;
+  for (LONG x = inside.x0; x < inside.x1 && usesSource; ++x) columns.push_back(NearestPixel(x - box.x0, box.x1 - box.x0, block.cx));
+  const bool usesPattern = UsesPattern(lRop);
   for (const Rect& c : target->clip.Rects()) {
-    const Rect r = c.Intersect(box).Intersect(SurfaceBoundsLocked(*target));
+    const Rect r = c.Intersect(inside);
     for (LONG y = r.y0; y < r.y1; ++y) {
       uint32_t* row = surface.Row(surface.Height() - 1 - y);
-      const LONG sy = usesSource ? NearestPixel(y - box.y0, box.y1 - box.y0, block.cy) : 0;
+      const uint32_t* line =
+          usesSource ? block.pixels.data() + size_t(block.cy - 1 - NearestPixel(y - box.y0, box.y1 - box.y0, block.cy)) * size_t(block.cx)
+                     : nullptr;
       for (LONG x = r.x0; x < r.x1; ++x) {
-        uint32_t s = 0;
-        if (usesSource) {
-          const LONG sx = NearestPixel(x - box.x0, box.x1 - box.x0, block.cx);
-          const std::optional<uint32_t>& pixel = block.pixels[size_t(block.cy - 1 - sy) * size_t(block.cx) + size_t(sx)];
-          if (!pixel) continue;
-          s = *pixel;
+        const uint32_t s = line ? line[columns[size_t(x - inside.x0)]] : 0;
+        if (s == kOutside) continue;
+        if (lRop == ROP_SRCCOPY) {
+          row[x] = s;
+          continue;
         }
-        const uint32_t p = PatternSet(target->pattern, x, y) ? *fore : *back;
+        const uint32_t p = usesPattern && !PatternSet(target->pattern, x, y) ? *back : *fore;
         row[x] = RasterOperation(lRop, p, s, row[x]);
       }
     }

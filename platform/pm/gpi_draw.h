@@ -23,6 +23,9 @@ void PresentDirectLocked(const PresentationSpace& ps);
 // The clip and origin of a space on a window's device context, as the
 // window is now: its visible area less its children.
 void FollowWindowLocked(PresentationSpace& ps);
+// The space's clip has just been worked out afresh: it is cut to the clip
+// region set in it.
+void ApplyClipRegionLocked(PresentationSpace& ps);
 // Sets the bitmap a memory space draws into (none when null): the one set
 // before gets the surface's pixels back, opaque.
 void SetSurfaceBitmapLocked(PresentationSpace& ps, Bitmap* bitmap);

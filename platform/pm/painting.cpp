@@ -82,6 +82,7 @@ void FollowWindowLocked(PresentationSpace& ps) {
   ps.originX = origin.x;
   ps.originY = origin.y;
   ps.clip = ClipOutsidePaintingLocked(w);
+  ApplyClipRegionLocked(ps);
 }
 
 HWND FindPaintLocked(Queue* q) {

@@ -198,6 +198,15 @@ struct PresentationSpace {
   // context follows the window, its clip and origin worked out at each call.
   bool created = false;
   bool followsWindow = false;
+  // Logical fonts by local identifier, as font texts ("12.Courier Bold").
+  std::map<LONG, std::string> logicalFonts;
+  LONG charSet = LCID_DEFAULT;
+  std::string windowFont;  // fontName while the charSet is LCID_DEFAULT
+  // GpiSetClipRegion's region and its area in window coordinates; clip is
+  // then the unclipped one cut to it.
+  HRGN clipRegion = NULLHANDLE;
+  Region clipArea;
+  Region unclipped;
 };
 
 class WindowManager {

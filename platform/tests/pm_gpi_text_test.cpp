@@ -136,4 +136,54 @@ TEST_F(GpiText, FontMetricsDescribeTheSpacesFont) {
   EXPECT_FALSE(GpiQueryFontMetrics(NULLHANDLE, sizeof part, &part));
 }
 
+TEST_F(GpiText, LogicalFontsAreChosenByIdentifierAndSizedByTheCharacterBox) {
+  auto metrics = [&] {
+    FONTMETRICS m{};
+    GpiQueryFontMetrics(hps, sizeof m, &m);
+    return m;
+  };
+  const std::string windowFace = metrics().szFacename;
+  FATTRS courier{};
+  courier.usRecordLength = sizeof courier;
+  courier.fsSelection = FATTR_SEL_BOLD;
+  std::strcpy(courier.szFacename, "Courier");
+  courier.lMaxBaselineExt = 16;
+  ASSERT_EQ(GpiCreateLogFont(hps, nullptr, 1, &courier), FONT_MATCH);
+  EXPECT_STREQ(metrics().szFacename, windowFace.c_str()) << "made, not yet chosen";
+  ASSERT_TRUE(GpiSetCharSet(hps, 1));
+  EXPECT_EQ(GpiQueryCharSet(hps), 1);
+  EXPECT_STREQ(metrics().szFacename, "Courier Bold");
+  EXPECT_EQ(metrics().sNominalPointSize, 120) << "16 pixels are 12 points";
+  EXPECT_TRUE(metrics().fsType & FM_TYPE_FIXED);
+
+  const LONG before = GpiQueryTextWidth(hps, 4, "Wide");
+  const SIZEF box{MAKEFIXED(32, 0), MAKEFIXED(32, 0)};
+  ASSERT_TRUE(GpiSetCharBox(hps, &box));
+  EXPECT_EQ(metrics().sNominalPointSize, 240);
+  EXPECT_GT(GpiQueryTextWidth(hps, 4, "Wide"), before);
+
+  FATTRS unnamed{};
+  unnamed.usRecordLength = sizeof unnamed;
+  EXPECT_EQ(GpiCreateLogFont(hps, nullptr, 2, &unnamed), FONT_DEFAULT);
+  struct Case {
+    const char* what;
+    LONG result;
+  } const refused[] = {
+      {"identifier 0", GpiCreateLogFont(hps, nullptr, 0, &courier)},
+      {"identifier 255", GpiCreateLogFont(hps, nullptr, 255, &courier)},
+      {"identifier in use", GpiCreateLogFont(hps, nullptr, 1, &courier)},
+      {"no attributes", GpiCreateLogFont(hps, nullptr, 3, nullptr)},
+      {"unknown identifier", LONG(GpiSetCharSet(hps, 7))},
+      {"no box", LONG(GpiSetCharBox(hps, nullptr))},
+      {"deleting an unknown identifier", LONG(GpiDeleteSetId(hps, 7))},
+  };
+  for (const Case& c : refused) EXPECT_EQ(c.result, GPI_ERROR) << c.what;
+
+  ASSERT_TRUE(GpiDeleteSetId(hps, 1));
+  EXPECT_EQ(GpiQueryCharSet(hps), LCID_DEFAULT) << "its font went";
+  EXPECT_STREQ(metrics().szFacename, windowFace.c_str());
+  ASSERT_TRUE(GpiDeleteSetId(hps, LCID_ALL));
+  EXPECT_FALSE(GpiSetCharSet(hps, 2));
+}
+
 }  // namespace

@@ -9,8 +9,8 @@
 
 // What the drawing calls answer: GPI_OK, or GPI_ERROR (bad space, missing
 // pointer, a value outside its range), drawing nothing then.
-#define GPI_ERROR 0L
-#define GPI_OK 1L
+#define GPI_ERROR 0
+#define GPI_OK 1
 
 // Fixed-point numbers: 16 bits of integer and 16 of fraction.
 #define MAKEFIXED(intpart, fractpart) ((FIXED)(((LONG)(intpart) << 16) + (LONG)(fractpart)))
@@ -18,117 +18,117 @@
 #define FIXEDFRAC(fx) ((USHORT)((FIXED)(fx) & 0xFFFF))
 
 // GpiBox and GpiFullArc: what of the figure is drawn.
-#define DRO_FILL 1L         // the inside, in the pattern
-#define DRO_OUTLINE 2L      // the edge, in the line type
-#define DRO_OUTLINEFILL 3L  // both
+#define DRO_FILL 1         // the inside, in the pattern
+#define DRO_OUTLINE 2      // the edge, in the line type
+#define DRO_OUTLINEFILL 3  // both
 
 // GpiSetMix: how the colour drawn meets each pixel under it (S the colour,
 // D the pixel, bit by bit).
-#define FM_ERROR (-1L)
-#define FM_DEFAULT 0L  // FM_OVERPAINT
-#define FM_OR 1L
-#define FM_OVERPAINT 2L  // S
-#define FM_XOR 4L
-#define FM_LEAVEALONE 5L  // D
-#define FM_AND 6L
-#define FM_SUBTRACT 7L     // D and not S
-#define FM_MASKSRCNOT 8L   // S and not D
-#define FM_ZERO 9L         // black
-#define FM_NOTMERGESRC 10L // not (S or D)
-#define FM_NOTXORSRC 11L
-#define FM_INVERT 12L      // not D
-#define FM_MERGESRCNOT 13L // S or not D
-#define FM_NOTCOPYSRC 14L  // not S
-#define FM_MERGENOTSRC 15L // not S or D
-#define FM_NOTMASKSRC 16L  // not (S and D)
-#define FM_ONE 17L         // white
+#define FM_ERROR (-1)
+#define FM_DEFAULT 0  // FM_OVERPAINT
+#define FM_OR 1
+#define FM_OVERPAINT 2  // S
+#define FM_XOR 4
+#define FM_LEAVEALONE 5  // D
+#define FM_AND 6
+#define FM_SUBTRACT 7     // D and not S
+#define FM_MASKSRCNOT 8   // S and not D
+#define FM_ZERO 9         // black
+#define FM_NOTMERGESRC 10 // not (S or D)
+#define FM_NOTXORSRC 11
+#define FM_INVERT 12      // not D
+#define FM_MERGESRCNOT 13 // S or not D
+#define FM_NOTCOPYSRC 14  // not S
+#define FM_MERGENOTSRC 15 // not S or D
+#define FM_NOTMASKSRC 16  // not (S and D)
+#define FM_ONE 17         // white
 
 // GpiSetBackMix: what the pixels a pattern leaves clear become.
-#define BM_ERROR (-1L)
-#define BM_DEFAULT 0L  // BM_LEAVEALONE
-#define BM_OR 1L
-#define BM_OVERPAINT 2L  // the back colour
-#define BM_XOR 4L
-#define BM_LEAVEALONE 5L  // unchanged
+#define BM_ERROR (-1)
+#define BM_DEFAULT 0  // BM_LEAVEALONE
+#define BM_OR 1
+#define BM_OVERPAINT 2  // the back colour
+#define BM_XOR 4
+#define BM_LEAVEALONE 5  // unchanged
 
 // GpiSetPattern: the 8 × 8 patterns areas are filled with, fixed to the
 // screen so that neighbouring fills line up.
-#define PATSYM_ERROR (-1L)
-#define PATSYM_DEFAULT 0L  // PATSYM_SOLID
-#define PATSYM_DENSE1 1L   // DENSE1 to DENSE8: ever fewer pixels set
-#define PATSYM_DENSE2 2L
-#define PATSYM_DENSE3 3L
-#define PATSYM_DENSE4 4L
-#define PATSYM_DENSE5 5L
-#define PATSYM_DENSE6 6L
-#define PATSYM_DENSE7 7L
-#define PATSYM_DENSE8 8L
-#define PATSYM_VERT 9L
-#define PATSYM_HORIZ 10L
-#define PATSYM_DIAG1 11L  // DIAG1 and DIAG2 rise to the right, DIAG3 and DIAG4 fall
-#define PATSYM_DIAG2 12L
-#define PATSYM_DIAG3 13L
-#define PATSYM_DIAG4 14L
-#define PATSYM_NOSHADE 15L  // every pixel clear
-#define PATSYM_SOLID 16L
-#define PATSYM_HALFTONE 17L
-#define PATSYM_HATCH 18L
-#define PATSYM_DIAGHATCH 19L
-#define PATSYM_BLANK 64L  // every pixel clear
+#define PATSYM_ERROR (-1)
+#define PATSYM_DEFAULT 0  // PATSYM_SOLID
+#define PATSYM_DENSE1 1   // DENSE1 to DENSE8: ever fewer pixels set
+#define PATSYM_DENSE2 2
+#define PATSYM_DENSE3 3
+#define PATSYM_DENSE4 4
+#define PATSYM_DENSE5 5
+#define PATSYM_DENSE6 6
+#define PATSYM_DENSE7 7
+#define PATSYM_DENSE8 8
+#define PATSYM_VERT 9
+#define PATSYM_HORIZ 10
+#define PATSYM_DIAG1 11  // DIAG1 and DIAG2 rise to the right, DIAG3 and DIAG4 fall
+#define PATSYM_DIAG2 12
+#define PATSYM_DIAG3 13
+#define PATSYM_DIAG4 14
+#define PATSYM_NOSHADE 15  // every pixel clear
+#define PATSYM_SOLID 16
+#define PATSYM_HALFTONE 17
+#define PATSYM_HATCH 18
+#define PATSYM_DIAGHATCH 19
+#define PATSYM_BLANK 64  // every pixel clear
 
 // GpiSetLineType. Lines are drawn one pixel wide whatever GpiSetLineWidth
 // holds, as cosmetic lines are on a screen.
-#define LINETYPE_ERROR (-1L)
-#define LINETYPE_DEFAULT 0L  // LINETYPE_SOLID
-#define LINETYPE_DOT 1L
-#define LINETYPE_SHORTDASH 2L
-#define LINETYPE_DASHDOT 3L
-#define LINETYPE_DOUBLEDOT 4L
-#define LINETYPE_LONGDASH 5L
-#define LINETYPE_DASHDOUBLEDOT 6L
-#define LINETYPE_SOLID 7L
-#define LINETYPE_INVISIBLE 8L
-#define LINETYPE_ALTERNATE 9L  // every other pixel
+#define LINETYPE_ERROR (-1)
+#define LINETYPE_DEFAULT 0  // LINETYPE_SOLID
+#define LINETYPE_DOT 1
+#define LINETYPE_SHORTDASH 2
+#define LINETYPE_DASHDOT 3
+#define LINETYPE_DOUBLEDOT 4
+#define LINETYPE_LONGDASH 5
+#define LINETYPE_DASHDOUBLEDOT 6
+#define LINETYPE_SOLID 7
+#define LINETYPE_INVISIBLE 8
+#define LINETYPE_ALTERNATE 9  // every other pixel
 
-#define LINEWIDTH_ERROR (-1L)
-#define LINEWIDTH_DEFAULT 0L
+#define LINEWIDTH_ERROR (-1)
+#define LINEWIDTH_DEFAULT 0
 #define LINEWIDTH_NORMAL MAKEFIXED(1, 0)
 #define LINEWIDTH_THICK MAKEFIXED(2, 0)
 
 // GpiPtVisible
-#define PVIS_ERROR 0L
-#define PVIS_INVISIBLE 1L
-#define PVIS_VISIBLE 2L
+#define PVIS_ERROR 0
+#define PVIS_INVISIBLE 1
+#define PVIS_VISIBLE 2
 
 // GpiQueryPel on a pixel outside the visible area, or a bad space.
-#define CLR_NOINDEX (-254L)
+#define CLR_NOINDEX (-254)
 
 // GpiCharStringPosAt options.
-#define CHS_OPAQUE 0x0001L     // the rectangle is filled with the back colour first
-#define CHS_VECTOR 0x0002L     // alAdx gives each character's advance
-#define CHS_LEAVEPOS 0x0008L   // the current position stays where it was
-#define CHS_CLIP 0x0010L       // nothing outside the rectangle
-#define CHS_UNDERSCORE 0x0200L
-#define CHS_STRIKEOUT 0x0400L
+#define CHS_OPAQUE 0x0001     // the rectangle is filled with the back colour first
+#define CHS_VECTOR 0x0002     // alAdx gives each character's advance
+#define CHS_LEAVEPOS 0x0008   // the current position stays where it was
+#define CHS_CLIP 0x0010       // nothing outside the rectangle
+#define CHS_UNDERSCORE 0x0200
+#define CHS_STRIKEOUT 0x0400
 
 // GpiQueryTextBox: the points it answers, from the start of the text on
 // the baseline.
-#define TXTBOX_TOPLEFT 0L
-#define TXTBOX_BOTTOMLEFT 1L
-#define TXTBOX_TOPRIGHT 2L
-#define TXTBOX_BOTTOMRIGHT 3L
-#define TXTBOX_CONCAT 4L  // where the next text would start
-#define TXTBOX_COUNT 5L
+#define TXTBOX_TOPLEFT 0
+#define TXTBOX_BOTTOMLEFT 1
+#define TXTBOX_TOPRIGHT 2
+#define TXTBOX_BOTTOMRIGHT 3
+#define TXTBOX_CONCAT 4  // where the next text would start
+#define TXTBOX_COUNT 5
 
 // WinDrawBorder: the border's sides and how its inside is drawn.
-#define DB_PATCOPY 0x0000L    // the sides in the border colour
-#define DB_PATINVERT 0x0001L  // the sides invert what is there
-#define DB_DESTINVERT 0x0002L // the same, whatever the colour
-#define DB_AREAMIXMODE 0x0003L  // the sides in the space's colour and mix
-#define DB_ROP 0x0007L        // the bits above that choose how the sides draw
-#define DB_INTERIOR 0x0008L   // the inside is filled with the interior colour
-#define DB_AREAATTRS 0x0010L  // the colours are the space's (colour, back colour)
-#define DB_STANDARD 0x0100L   // the width and height are multiplied by the system border's
+#define DB_PATCOPY 0x0000    // the sides in the border colour
+#define DB_PATINVERT 0x0001  // the sides invert what is there
+#define DB_DESTINVERT 0x0002 // the same, whatever the colour
+#define DB_AREAMIXMODE 0x0003  // the sides in the space's colour and mix
+#define DB_ROP 0x0007        // the bits above that choose how the sides draw
+#define DB_INTERIOR 0x0008   // the inside is filled with the interior colour
+#define DB_AREAATTRS 0x0010  // the colours are the space's (colour, back colour)
+#define DB_STANDARD 0x0100   // the width and height are multiplied by the system border's
 
 // FONTMETRICS.fsDefn, fsType, fsSelection
 #define FM_DEFN_OUTLINE 0x0001
@@ -138,51 +138,110 @@
 #define FM_SEL_BOLD 0x0020
 #define FACESIZE 32
 
+// Logical fonts: GpiCreateLogFont gives a font a local identifier (1 to 254)
+// that GpiSetCharSet makes the space's; LCID_DEFAULT is the window's font
+// again. Faces are asked for by name, and their size is the nearest whole
+// point size: from lMaxBaselineExt (in pixels) when it is given, else the
+// window font's, and from GpiSetCharBox's height, which sets the em box
+// (its width follows the height).
+#define LCID_DEFAULT 0
+#define LCID_ALL (-1)
+#define FONT_DEFAULT 1
+#define FONT_MATCH 2
+#define FATTR_SEL_ITALIC 0x0001
+#define FATTR_SEL_UNDERSCORE 0x0002
+#define FATTR_SEL_OUTLINE 0x0008
+#define FATTR_SEL_STRIKEOUT 0x0010
+#define FATTR_SEL_BOLD 0x0020
+#define FATTR_TYPE_FIXED 0x0001
+#define FATTR_FONTUSE_NOMIX 0x0002
+#define FATTR_FONTUSE_OUTLINE 0x0010
+#define FATTR_FONTUSE_TRANSFORMABLE 0x0020
+
+// Regions: sets of rectangles in a space's window coordinates (right and
+// top edges excluded), reached by handle, for clipping what a space draws.
+// A region set as a space's clip region stays that space's until it is
+// replaced: GpiDestroyRegion and GpiCombineRegion's target refuse it meanwhile.
+#define RGN_ERROR 0
+#define RGN_NULL 1
+#define RGN_RECT 2
+#define RGN_COMPLEX 3
+#define CRGN_OR 1
+#define CRGN_COPY 2
+#define CRGN_XOR 4
+#define CRGN_AND 6
+#define CRGN_DIFF 7
+#define HRGN_ERROR ((HRGN)-1)
+
 // Device contexts and the spaces made on them. A memory device context's
 // space draws into the bitmap GpiSetBitmap sets in it; one on a window's
 // device context draws on the window, as a space from WinGetPS does, for as
 // long as it lives. Units are pixels: PU_PELS, or PU_ARBITRARY, which is the
 // same here.
-#define OD_MEMORY 8L
-#define DEV_ERROR 0L
-#define DEV_OK 1L
-#define PU_ARBITRARY 0x0004L
-#define PU_PELS 0x0008L
-#define GPIT_NORMAL 0x0000L
-#define GPIT_MICRO 0x1000L
-#define GPIA_NOASSOC 0x0000L
-#define GPIA_ASSOC 0x4000L
+#define OD_MEMORY 8
+#define DEV_ERROR 0
+#define DEV_OK 1
+#define PU_ARBITRARY 0x0004
+#define PU_PELS 0x0008
+#define GPIT_NORMAL 0x0000
+#define GPIT_MICRO 0x1000
+#define GPIA_NOASSOC 0x0000
+#define GPIA_ASSOC 0x4000
 
 // GpiCreateBitmap and GpiBitBlt.
-#define CBM_INIT 0x0004L  // the bitmap takes the pixels given
+#define CBM_INIT 0x0004  // the bitmap takes the pixels given
 #define HBM_ERROR ((HBITMAP)-1)  // what GpiSetBitmap answers on a mistake
-#define BBO_OR 0L      // how rows and columns merge when a copy shrinks: ignored,
-#define BBO_AND 1L     // the nearest one is taken
-#define BBO_IGNORE 2L
+#define BBO_OR 0      // how rows and columns merge when a copy shrinks: ignored,
+#define BBO_AND 1     // the nearest one is taken
+#define BBO_IGNORE 2
 // Raster operations: bit (P << 2 | S << 1 | D) of the value is the result for
 // a pixel of the pattern P, the source S and the target D.
-#define ROP_SRCCOPY 0x00CCL
-#define ROP_SRCPAINT 0x00EEL
-#define ROP_SRCAND 0x0088L
-#define ROP_SRCINVERT 0x0066L
-#define ROP_SRCERASE 0x0044L
-#define ROP_NOTSRCCOPY 0x0033L
-#define ROP_NOTSRCERASE 0x0011L
-#define ROP_MERGECOPY 0x00C0L
-#define ROP_MERGEPAINT 0x00BBL
-#define ROP_PATCOPY 0x00F0L
-#define ROP_PATPAINT 0x00FBL
-#define ROP_PATINVERT 0x005AL
-#define ROP_DSTINVERT 0x0055L
-#define ROP_ZERO 0x0000L
-#define ROP_ONE 0x00FFL
+#define ROP_SRCCOPY 0x00CC
+#define ROP_SRCPAINT 0x00EE
+#define ROP_SRCAND 0x0088
+#define ROP_SRCINVERT 0x0066
+#define ROP_SRCERASE 0x0044
+#define ROP_NOTSRCCOPY 0x0033
+#define ROP_NOTSRCERASE 0x0011
+#define ROP_MERGECOPY 0x00C0
+#define ROP_MERGEPAINT 0x00BB
+#define ROP_PATCOPY 0x00F0
+#define ROP_PATPAINT 0x00FB
+#define ROP_PATINVERT 0x005A
+#define ROP_DSTINVERT 0x0055
+#define ROP_ZERO 0x0000
+#define ROP_ONE 0x00FF
 
 #ifndef RC_INVOKED
 typedef LONG FIXED;
 typedef LHANDLE HDC;
 typedef LHANDLE HMF;
+typedef LHANDLE HRGN;
+typedef HRGN* PHRGN;
 typedef PSZ* PDEVOPENDATA;
 typedef SIZEL* PSIZEL;
+
+typedef struct _SIZEF {
+  FIXED cx;
+  FIXED cy;
+} SIZEF, *PSIZEF;
+
+typedef struct _STR8 {
+  CHAR str[8];
+} STR8, *PSTR8;
+
+typedef struct _FATTRS {
+  USHORT usRecordLength;
+  USHORT fsSelection;
+  LONG lMatch;
+  CHAR szFacename[FACESIZE];
+  USHORT idRegistry;
+  USHORT usCodePage;
+  LONG lMaxBaselineExt;
+  LONG lAveCharWidth;
+  USHORT fsType;
+  USHORT fsFontUse;
+} FATTRS, *PFATTRS;
 
 // The bitmap GpiCreateBitmap makes: cbFix counts the fields given, at least
 // cx to cBitCount. The pixels of CBM_INIT are rows from the bottom, each
@@ -410,6 +469,29 @@ PM_EXPORT HBITMAP GpiSetBitmap(HPS hps, HBITMAP hbm);
 // stretched; lRop combines the pattern, the source and the target.
 PM_EXPORT LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptlPoints, LONG lRop,
                          ULONG flOptions);
+
+// FONT_MATCH, or FONT_DEFAULT when no face is named and the window's is
+// taken; GPI_ERROR for an identifier outside 1 to 254 or in use. The face
+// stands in for the name when the machine lacks it.
+PM_EXPORT LONG GpiCreateLogFont(HPS hps, const STR8* pName, LONG lLcid, const FATTRS* pfatAttrs);
+PM_EXPORT BOOL GpiSetCharSet(HPS hps, LONG llcid);
+PM_EXPORT LONG GpiQueryCharSet(HPS hps);
+// LCID_ALL deletes them all; the space's font goes back to the window's when
+// its own is deleted.
+PM_EXPORT BOOL GpiDeleteSetId(HPS hps, LONG lLcid);
+PM_EXPORT BOOL GpiSetCharBox(HPS hps, const SIZEF* psizfxBox);
+
+// A region of the rectangles (none: an empty one); NULLHANDLE on a mistake.
+PM_EXPORT HRGN GpiCreateRegion(HPS hps, LONG lCount, const RECTL* arclRectangles);
+// hrgnDest becomes hrgnSrc1 combined with hrgnSrc2 (not used by CRGN_COPY);
+// answers the complexity of the result.
+PM_EXPORT LONG GpiCombineRegion(HPS hps, HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, LONG lMode);
+// Drawing in the space is clipped to the region as well (NULLHANDLE: to its
+// window alone again); the region set before is answered in *phrgnOld.
+PM_EXPORT LONG GpiSetClipRegion(HPS hps, HRGN hrgn, PHRGN phrgnOld);
+PM_EXPORT BOOL GpiDestroyRegion(HPS hps, HRGN hrgn);
+// Fills the region in the space's colour, mix and pattern.
+PM_EXPORT LONG GpiPaintRegion(HPS hps, HRGN hrgn);
 
 // Inverts each pixel of the rectangle.
 PM_EXPORT BOOL WinInvertRect(HPS hps, const RECTL* prcl);
