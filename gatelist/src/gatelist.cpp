@@ -368,7 +368,10 @@ int PrintUsers(const Command& command) {
   }
   const std::string_view shown = static_cast<char*>(command.shown);
   bool found = false;
-  std::string pending;  // written out in large blocks, as the list may be long
+  // Written out in few large blocks, as the list may be long.
+  constexpr size_t OutputBlock = 1024 * 1024;
+  std::string pending;
+  pending.reserve(OutputBlock);
   int readable = PasswordFile(command.passwordFile).VisitUsers([&](const PasswordRecord& record) {
     if (command.show && record.user != shown) return true;
     found = true;
@@ -377,14 +380,14 @@ int PrintUsers(const Command& command) {
     else
       AppendUserLine(pending, record);
     pending += '\n';
-    if (pending.size() >= 64 * 1024) {
-      std::cout << pending;
+    if (pending.size() >= OutputBlock) {
+      std::cout.write(pending.data(), std::streamsize(pending.size()));
       pending.clear();
     }
     return !command.show;
   });
   lock.Release();
-  std::cout << pending;
+  std::cout.write(pending.data(), std::streamsize(pending.size()));
   if (readable < 0) {
     ExplainPasswordFile(command);
     if (!command.quiet) std::cout << "Error, cannot read the password file " << command.passwordFile << ".\n";

@@ -1,16 +1,21 @@
 #include "record.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr size_t LineLimit = 1023;
 
-// Fields are short: a plain loop finds their end sooner than a call to
-// memchr would.
 std::string_view NextField(std::string_view& rest) {
-  size_t bar = 0;
-  while (bar < rest.size() && rest[bar] != '|') ++bar;
-  std::string_view field = rest.substr(0, bar);
-  rest = bar == rest.size() ? std::string_view() : rest.substr(bar + 1);
+  const void* bar = std::memchr(rest.data(), '|', rest.size());
+  if (bar == nullptr) {
+    std::string_view field = rest;
+    rest = std::string_view();
+    return field;
+  }
+  size_t length = size_t(static_cast<const char*>(bar) - rest.data());
+  std::string_view field = rest.substr(0, length);
+  rest.remove_prefix(length + 1);
   return field;
 }
 

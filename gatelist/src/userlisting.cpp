@@ -8,16 +8,21 @@
 
 namespace {
 
-// The letters of the drives A to Z whose bits are set, separated by blanks
-// when spaced; bits 26 to 31 name no drive.
+// Puts the letters of the drives A to Z whose bits are set at out,
+// separated by blanks when spaced, and returns the end; bits 26 to 31 name
+// no drive. Room for 2 * 26 characters is needed.
+char* PutDriveLetters(char* out, int mask, bool spaced) {
+  char* const start = out;
+  for (unsigned bits = unsigned(mask) & 0x3FFFFFF; bits != 0; bits &= bits - 1) {
+    if (spaced && out != start) *out++ = ' ';
+    *out++ = char('A' + std::countr_zero(bits));
+  }
+  return out;
+}
+
 void AppendDriveLetters(std::string& out, int mask, bool spaced) {
   char letters[2 * 26];
-  size_t length = 0;
-  for (unsigned bits = unsigned(mask) & 0x3FFFFFF; bits != 0; bits &= bits - 1) {
-    if (spaced && length > 0) letters[length++] = ' ';
-    letters[length++] = char('A' + std::countr_zero(bits));
-  }
-  out.append(letters, length);
+  out.append(letters, size_t(PutDriveLetters(letters, mask, spaced) - letters));
 }
 
 // Copies the runs of characters that need no escape as a whole.
@@ -53,10 +58,15 @@ void AppendJsonString(std::string& out, std::string_view codePageText) {
 }  // namespace
 
 void AppendUserLine(std::string& out, const PasswordRecord& record) {
-  out.append(record.user).append("\t").append(record.home).append("\t");
-  AppendDriveLetters(out, record.readMask, true);
-  out += '\t';
-  AppendDriveLetters(out, record.writeMask, true);
+  // The drives go out with the tabs before them in one piece, as a listing
+  // formats every record.
+  char drives[2 + 2 * 2 * 26];
+  char* end = drives;
+  *end++ = '\t';
+  end = PutDriveLetters(end, record.readMask, true);
+  *end++ = '\t';
+  end = PutDriveLetters(end, record.writeMask, true);
+  out.append(record.user).append(1, '\t').append(record.home).append(drives, size_t(end - drives));
 }
 
 void AppendUserJsonLine(std::string& out, const PasswordRecord& record) {
