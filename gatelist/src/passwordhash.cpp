@@ -21,7 +21,7 @@ bool IsDesHash(std::string_view stored) {
 // for the others a setting made by the C library from random bytes.
 std::string FreshSetting(HashMethod method) {
   if (method == HashMethod::Des) return MakeSalt();
-  char random[16];  // the salt length both methods use by default
+  char random[16];  // enough for the longest salt either method makes by default
   if (getrandom(random, sizeof random, 0) != ssize_t(sizeof random)) return "";
   char setting[CRYPT_GENSALT_OUTPUT_SIZE];
   const char* prefix = method == HashMethod::Sha512 ? "$6$" : "$y$";

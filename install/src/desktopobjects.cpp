@@ -51,6 +51,9 @@ bool CreateDesktopObjects(const char* t) {
   std::string ping = Format("%s\\tools\\ping.exe", t);
   made &= CreateProgram("Quorvane Ping", "<OR_PING>", ping,
                         Format("OBJECTID=<OR_PING>;PROGTYPE=PM;EXENAME=%s;STARTUPDIR=%s\\tools;", ping.c_str(), t));
+  made &= CreateProgram("Uninstall", "<OR_UNINSTALL>", "uninstall.exe",
+                        Format("OBJECTID=<OR_UNINSTALL>;PROGTYPE=PM;EXENAME=uninstall.exe;STARTUPDIR=%s;PARAMETERS=--dialog %s;",
+                               t, Parameter(t).c_str()));
   return made;
 }
 

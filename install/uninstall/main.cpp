@@ -1,6 +1,9 @@
 // orbitane-uninstall: takes the suite out of a target directory again, as
 // the target's manifest records it was installed.
+#include "uninstalldialog.h"
 #include "uninstallation.h"
+
+#include <platform/dos.h>
 
 #include <unistd.h>
 
@@ -14,9 +17,11 @@ constexpr int kDone = 0, kNotAllRemoved = 1, kRefused = 2;
 
 constexpr const char* kUsage =
     "usage: orbitane-uninstall [--dry-run] [--yes] TARGET\n"
+    "       orbitane-uninstall --dialog TARGET\n"
     "  TARGET     the directory the suite was installed in, as the installer was given it (C:\\Quorvane)\n"
     "  --dry-run  only list what would be removed and what would be kept\n"
     "  --yes      do not ask before removing\n"
+    "  --dialog   show what will be removed in a dialog, with Remove and Cancel\n"
     "  --help     show this text\n";
 
 int Refuse(const std::string& why) {
@@ -26,13 +31,15 @@ int Refuse(const std::string& why) {
 
 // One line a step; in a dry run what would happen.
 void Print(const std::vector<UninstallStep>& steps, bool dryRun) {
-  for (const UninstallStep& step : steps) {
-    const char* verb = step.outcome == UninstallStep::kRemoved ? (dryRun ? "would remove" : "removed")
-                       : step.outcome == UninstallStep::kKept  ? (dryRun ? "would keep" : "kept")
-                                                                : "not removed";
-    std::FILE* out = step.outcome == UninstallStep::kFailed ? stderr : stdout;
-    std::fprintf(out, "%s %s%s%s\n", verb, step.what.c_str(), step.why.empty() ? "" : ": ", step.why.c_str());
-  }
+  for (const UninstallStep& step : steps)
+    std::fprintf(step.outcome == UninstallStep::kFailed ? stderr : stdout, "%s\n", StepLine(step, dryRun).c_str());
+}
+
+// The desktop's menu names the target as a host path.
+std::string Os2Target(const char* target) {
+  char os2[4096];
+  if (target[0] == '/' && PlatOs2Path(target, os2, sizeof os2) == NO_ERROR) return os2;
+  return target;
 }
 
 bool Failed(const std::vector<UninstallStep>& steps) {
@@ -52,7 +59,7 @@ bool Confirmed() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool dryRun = false, yes = false;
+  bool dryRun = false, yes = false, dialog = false;
   const char* target = nullptr;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -64,6 +71,8 @@ int main(int argc, char** argv) {
       dryRun = true;
     else if (arg == "--yes")
       yes = true;
+    else if (arg == "--dialog")
+      dialog = true;
     else if (arg.starts_with("-") || target)
       return Refuse((arg.starts_with("-") ? "unknown option " + arg : "one target only: " + arg) + "\n" + kUsage);
     else
@@ -72,7 +81,10 @@ int main(int argc, char** argv) {
   if (!target) return Refuse(std::string("no target given\n") + kUsage);
   Uninstallation uninstallation;
   std::string why;
-  if (!uninstallation.Load(target, why)) return Refuse(why);
+  if (dialog && (dryRun || yes)) return Refuse(std::string("--dialog asks for itself\n") + kUsage);
+  std::string os2Target = Os2Target(target);
+  if (!uninstallation.Load(os2Target.c_str(), why)) return Refuse(why);
+  if (dialog) return RunUninstallDialog(uninstallation);
 
   if (!dryRun && !yes) {
     if (!isatty(STDIN_FILENO)) return Refuse("not asked on a terminal; give --yes to remove without asking");

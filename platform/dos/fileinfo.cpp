@@ -1,5 +1,11 @@
 #include "fileinfo.h"
 
+#include "pathmap.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+
 #include <algorithm>
 
 namespace dos {
@@ -55,6 +61,22 @@ time_t HostTime(FDATE date, FTIME time) {
   tm.tm_sec = time.twosecs * 2;
   tm.tm_isdst = -1;
   return std::mktime(&tm);
+}
+
+APIRET SetStandard(const std::string& host, const struct stat& st, const FILESTATUS3& status, int linkFlags) {
+  if (!S_ISLNK(st.st_mode)) {
+    mode_t mode = st.st_mode & 07777;
+    mode = (status.attrFile & FILE_READONLY) ? mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) : mode | S_IWUSR;
+    if (mode != (st.st_mode & 07777) && chmod(host.c_str(), mode) != 0) return FromErrno(errno);
+  }
+  time_t access = HostTime(status.fdateLastAccess, status.ftimeLastAccess);
+  time_t write = HostTime(status.fdateLastWrite, status.ftimeLastWrite);
+  struct timespec times[2] = {{access, 0}, {write, 0}};
+  if (!access) times[0].tv_nsec = UTIME_OMIT;
+  if (!write) times[1].tv_nsec = UTIME_OMIT;
+  if ((access || write) && utimensat(AT_FDCWD, host.c_str(), times, linkFlags) != 0)
+    return FromErrno(errno);
+  return NO_ERROR;
 }
 
 }  // namespace dos

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <string>
 
 namespace dos {
 
@@ -14,5 +15,8 @@ uint32_t AttributesOf(const struct stat& st);
 FILESTATUS3 DescribeFile(const struct stat& st);
 // Host time of a date and time; 0 when the date is not set.
 time_t HostTime(FDATE date, FTIME time);
+// Sets the read-only attribute (not on a symbolic link) and the non-zero
+// times of FILESTATUS3; linkFlags AT_SYMLINK_NOFOLLOW sets a link's times.
+APIRET SetStandard(const std::string& host, const struct stat& st, const FILESTATUS3& status, int linkFlags);
 
 }  // namespace dos

@@ -1,4 +1,5 @@
-// DosQueryPathInfo and DosSetPathInfo: file facts and extended attributes.
+// DosQueryPathInfo and DosSetPathInfo, and their forms for open files
+// (DosQueryFileInfo, DosSetFileInfo): file facts and extended attributes.
 #include "eas.h"
 #include "fileinfo.h"
 #include "pathmap.h"
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 using namespace dos;
 
@@ -20,31 +22,62 @@ namespace {
 // cannot hold this layer's pointers.
 constexpr ULONG kEaop2Size = sizeof(EAOP2);
 
-// The buffer size a level needs (0 for a level the call does not know),
-// then the translated path, which must exist.
+ULONG QuerySize(ULONG level) {
+  return level == FIL_STANDARD           ? sizeof(FILESTATUS3)
+         : level == FIL_QUERYEASIZE      ? sizeof(FILESTATUS4)
+         : level == FIL_QUERYEASFROMLIST ? kEaop2Size
+                                         : 0;
+}
+
+ULONG SetSize(ULONG level) {
+  return level == FIL_STANDARD ? sizeof(FILESTATUS3) : level == FIL_QUERYEASIZE ? kEaop2Size : 0;
+}
+
+// The buffer size a level needs (0 for a level the call does not know).
+APIRET CheckBuffer(const void* buf, ULONG cbBuf, ULONG needed) {
+  if (needed == 0) return ERROR_INVALID_LEVEL;
+  if (!buf) return ERROR_INVALID_PARAMETER;
+  return cbBuf < needed ? ERROR_BUFFER_OVERFLOW : NO_ERROR;
+}
+
+// The checked buffer, then the translated path, which must exist.
 APIRET Prepare(PCSZ path, void* buf, ULONG cbBuf, ULONG needed, TranslatedPath& target, struct stat& st) {
   if (needed == 0) return ERROR_INVALID_LEVEL;
-  if (!path || !buf) return ERROR_INVALID_PARAMETER;
-  if (cbBuf < needed) return ERROR_BUFFER_OVERFLOW;
+  if (!path) return ERROR_INVALID_PARAMETER;
+  if (APIRET rc = CheckBuffer(buf, cbBuf, needed)) return rc;
   if (APIRET rc = TranslatePath(path, target)) return rc;
   if (!target.exists) return target.NotFound();
   if (lstat(target.Host().c_str(), &st) != 0) return FromErrno(errno, &target);
   return NO_ERROR;
 }
 
-APIRET SetStandard(const std::string& host, const struct stat& st, const FILESTATUS3& status) {
-  if (!S_ISLNK(st.st_mode)) {
-    mode_t mode = st.st_mode & 07777;
-    mode = (status.attrFile & FILE_READONLY) ? mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) : mode | S_IWUSR;
-    if (mode != (st.st_mode & 07777) && chmod(host.c_str(), mode) != 0) return FromErrno(errno);
+APIRET QueryInfo(const std::string& host, const struct stat& st, ULONG level, void* buf) {
+  if (level == FIL_QUERYEASFROMLIST) return QueryEas(host, *static_cast<EAOP2*>(buf));
+  FILESTATUS4 status{};
+  FILESTATUS3 standard = DescribeFile(st);
+  std::memcpy(&status, &standard, sizeof standard);  // FILESTATUS4 begins with FILESTATUS3's fields
+  if (level == FIL_QUERYEASIZE)
+    if (APIRET rc = EaListSize(host, status.cbList)) return rc;
+  std::memcpy(buf, &status, QuerySize(level));
+  return NO_ERROR;
+}
+
+APIRET SetInfo(const std::string& host, const struct stat& st, ULONG level, void* buf, int linkFlags) {
+  if (level == FIL_QUERYEASIZE) {
+    auto* eaop = static_cast<EAOP2*>(buf);
+    if (!eaop->fpFEA2List) return ERROR_INVALID_PARAMETER;
+    return SetEas(host, *eaop->fpFEA2List, eaop->oError);
   }
-  time_t access = HostTime(status.fdateLastAccess, status.ftimeLastAccess);
-  time_t write = HostTime(status.fdateLastWrite, status.ftimeLastWrite);
-  struct timespec times[2] = {{access, 0}, {write, 0}};
-  if (!access) times[0].tv_nsec = UTIME_OMIT;
-  if (!write) times[1].tv_nsec = UTIME_OMIT;
-  if ((access || write) && utimensat(AT_FDCWD, host.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
-    return FromErrno(errno);
+  FILESTATUS3 status;
+  std::memcpy(&status, buf, sizeof status);
+  return SetStandard(host, st, status, linkFlags);
+}
+
+// An open file's host name, through which its attributes and times are
+// reached, and its facts.
+APIRET OpenFile(HFILE hf, std::string& host, struct stat& st) {
+  if (fstat(int(hf), &st) != 0) return ERROR_INVALID_HANDLE;
+  host = "/proc/self/fd/" + std::to_string(hf);
   return NO_ERROR;
 }
 
@@ -53,38 +86,35 @@ APIRET SetStandard(const std::string& host, const struct stat& st, const FILESTA
 extern "C" {
 
 APIRET DosQueryPathInfo(PCSZ path, ULONG level, void* buf, ULONG cbBuf) {
-  ULONG needed = level == FIL_STANDARD           ? sizeof(FILESTATUS3)
-                 : level == FIL_QUERYEASIZE      ? sizeof(FILESTATUS4)
-                 : level == FIL_QUERYEASFROMLIST ? kEaop2Size
-                                                 : 0;
   TranslatedPath target;
   struct stat st;
-  if (APIRET rc = Prepare(path, buf, cbBuf, needed, target, st)) return rc;
-  if (level == FIL_QUERYEASFROMLIST) return QueryEas(target.Host(), *static_cast<EAOP2*>(buf));
-  FILESTATUS4 status{};
-  FILESTATUS3 standard = DescribeFile(st);
-  std::memcpy(&status, &standard, sizeof standard);  // FILESTATUS4 begins with FILESTATUS3's fields
-  if (level == FIL_QUERYEASIZE)
-    if (APIRET rc = EaListSize(target.Host(), status.cbList)) return rc;
-  std::memcpy(buf, &status, needed);
-  return NO_ERROR;
+  if (APIRET rc = Prepare(path, buf, cbBuf, QuerySize(level), target, st)) return rc;
+  return QueryInfo(target.Host(), st, level, buf);
 }
 
 APIRET DosSetPathInfo(PCSZ path, ULONG level, void* buf, ULONG cbBuf, ULONG /*options*/) {
   // Every change is written before the call returns, so DSPI_WRTTHRU needs
   // nothing more.
-  ULONG needed = level == FIL_STANDARD ? sizeof(FILESTATUS3) : level == FIL_QUERYEASIZE ? kEaop2Size : 0;
   TranslatedPath target;
   struct stat st;
-  if (APIRET rc = Prepare(path, buf, cbBuf, needed, target, st)) return rc;
-  if (level == FIL_QUERYEASIZE) {
-    auto* eaop = static_cast<EAOP2*>(buf);
-    if (!eaop->fpFEA2List) return ERROR_INVALID_PARAMETER;
-    return SetEas(target.Host(), *eaop->fpFEA2List, eaop->oError);
-  }
-  FILESTATUS3 status;
-  std::memcpy(&status, buf, sizeof status);
-  return SetStandard(target.Host(), st, status);
+  if (APIRET rc = Prepare(path, buf, cbBuf, SetSize(level), target, st)) return rc;
+  return SetInfo(target.Host(), st, level, buf, AT_SYMLINK_NOFOLLOW);
+}
+
+APIRET DosQueryFileInfo(HFILE hf, ULONG level, PVOID buf, ULONG cbBuf) {
+  std::string host;
+  struct stat st;
+  if (APIRET rc = CheckBuffer(buf, cbBuf, QuerySize(level))) return rc;
+  if (APIRET rc = OpenFile(hf, host, st)) return rc;
+  return QueryInfo(host, st, level, buf);
+}
+
+APIRET DosSetFileInfo(HFILE hf, ULONG level, PVOID buf, ULONG cbBuf) {
+  std::string host;
+  struct stat st;
+  if (APIRET rc = CheckBuffer(buf, cbBuf, SetSize(level))) return rc;
+  if (APIRET rc = OpenFile(hf, host, st)) return rc;
+  return SetInfo(host, st, level, buf, 0);
 }
 
 }  // extern "C"

@@ -39,7 +39,7 @@ std::optional<std::string> OnHostPath(const std::string& name) {
 std::optional<std::string> Mapped(const std::string& name) {
   std::string key = LowerAscii(name);
   if (key.find('.') == std::string::npos) key += ".exe";
-  std::string map = "unzip.exe=unzip;view.exe=orbitane-view";
+  std::string map = "unzip.exe=unzip;view.exe=orbitane-view;uninstall.exe=orbitane-uninstall";
   if (const char* extra = std::getenv("OS2_EXEMAP")) map = std::string(extra) + ";" + map;
   for (const std::string& entry : SplitList(map, ';')) {
     size_t eq = entry.find('=');

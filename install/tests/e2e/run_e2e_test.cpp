@@ -57,7 +57,7 @@ TEST_F(InstallRun, NoSelectionInstallsTheBaseProgramsAndToolsOnly) {
                                                "Quorvane/orbitane.inf", "Quorvane/read.me", "Quorvane/tools/ping.exe",
                                                "Quorvane/unzip.exe"}));
   EXPECT_EQ(Tree(desktop), (std::vector<std::string>{"OR_HELP.object", "OR_INFO.object", "OR_MAIN.object",
-                                                     "OR_PING.object"}));
+                                                     "OR_PING.object", "OR_UNINSTALL.object"}));
 }
 
 // A second installation keeps the user's settings file and replaces the
@@ -189,11 +189,12 @@ TEST_F(InstallRun, TwoRunsLeaveOneDesktopObjectPerIdAndValidMenuEntries) {
   Install();
   Install();
   EXPECT_EQ(Tree(desktop), (std::vector<std::string>{"OR_HELP.object", "OR_INFO.object", "OR_MAIN.object",
-                                                     "OR_Orbimail.object", "OR_Orbinews.object", "OR_PING.object"}));
+                                                     "OR_Orbimail.object", "OR_Orbinews.object", "OR_PING.object",
+                                                     "OR_UNINSTALL.object"}));
   std::vector<std::string> entries = Tree(dataHome / "applications");
   EXPECT_EQ(entries, (std::vector<std::string>{"orbitane-OR_HELP.desktop", "orbitane-OR_INFO.desktop",
                                                "orbitane-OR_Orbimail.desktop", "orbitane-OR_Orbinews.desktop",
-                                               "orbitane-OR_PING.desktop"}));
+                                               "orbitane-OR_PING.desktop", "orbitane-OR_UNINSTALL.desktop"}));
   entries.push_back("../desktop-directories/orbitane-OR_MAIN.directory");
   for (const std::string& entry : entries) {
     testing_support::ProgramResult valid =

@@ -3,7 +3,10 @@
 // what a person changed or put there stays.
 #include "session.h"
 
+#include <testing/pmctl.h>
 #include <testing/process.h>
+
+#include <signal.h>
 
 #include <fstream>
 #include <map>
@@ -207,6 +210,55 @@ TEST_F(Uninstall, ASecondRunFinishesWhatAnInterruptedOneLeft) {
   EXPECT_FALSE(fs::exists(c / "Quorvane"));
   EXPECT_EQ(Tree(desktop), std::vector<std::string>{});
   EXPECT_EQ(Tree(dataHome / "applications"), std::vector<std::string>{});
+}
+
+// The suite's folder holds an Uninstall object whose menu entry starts the
+// uninstaller's dialog for the target: it lists what goes and what stays,
+// and Remove takes the suite away, the status field saying what was done.
+TEST_F(Uninstall, TheDesktopsUninstallObjectOpensADialogThatRemovesTheSuite) {
+  Install();
+  EXPECT_EQ(Close(), 0);
+  std::ofstream(c / "Quorvane/read.me", std::ios::trunc) << "my notes\n";
+  const std::string target = (c / "Quorvane").string();
+  std::string entry = Bytes(dataHome / "applications/orbitane-OR_UNINSTALL.desktop");
+  EXPECT_NE(entry.find("\nExec=" + std::string(UNINSTALLER) + " --dialog " + target + "\n"), std::string::npos)
+      << entry;
+
+  // As the menu entry starts it.
+  const std::string channel = (dir.path() / "uninstall.socket").string();
+  auto call = [&](const std::string& op, const std::vector<std::string>& fields = {}, const std::string& wait = "0") {
+    return testing_support::PmctlCall(PMCTL, channel, op, fields, wait);
+  };
+  auto hwnd = [&](int id) { return std::to_string(call("find", {"id=" + std::to_string(id)})["hwnd"].get<unsigned long>()); };
+  pid_t dialog = testing_support::StartProgram(
+      UNINSTALLER, {"--dialog", target},
+      {"OS2_DRIVES=C=" + c.string() + ";D=" + d.string(), "OS2_BOOTDRIVE=C", "OS2_DESKTOP=" + desktop.string(),
+       "XDG_DATA_HOME=" + dataHome.string(), "XDG_CONFIG_HOME=" + (dir.path() / "config").string(),
+       "OS2_DISPLAY=headless", "OS2_AUTOMATION=" + channel});
+  ASSERT_GT(dialog, 0);
+  ASSERT_TRUE(call("idle", {}, "10")["idle"]);
+  std::vector<std::string> listed;
+  const Json list = call("content", {"hwnd=" + hwnd(302)});
+  for (const Json& item : list["items"]) listed.push_back(item["text"]);
+  // What stays comes first, where it is seen without scrolling.
+  ASSERT_GE(listed.size(), 3u);
+  EXPECT_EQ(listed[0], "would keep C:\\Quorvane\\read.me: it has changed since it was installed");
+  EXPECT_EQ(listed[1], "would keep C:\\Quorvane: it holds what was not installed");
+  EXPECT_EQ(listed[2], "would remove the desktop object <OR_UNINSTALL>");
+  EXPECT_TRUE(fs::exists(c / "Quorvane/tools/ping.exe")) << "nothing goes before Remove";
+
+  call("click", {"hwnd=" + hwnd(303)});
+  call("idle");
+  std::string status = call("content", {"hwnd=" + hwnd(305)})["text"];
+  EXPECT_NE(status.find("removed C:\\Quorvane\\tools\\ping.exe\r\n"), std::string::npos) << status;
+  EXPECT_TRUE(status.ends_with("***** The suite is removed *****\r\n")) << status;
+  EXPECT_EQ(Tree(c / "Quorvane"), std::vector<std::string>{"read.me"});
+  EXPECT_EQ(Tree(desktop), std::vector<std::string>{});
+  EXPECT_EQ(call("find", {"text=Close"})["hwnd"], std::stoul(hwnd(2))) << "Cancel became Close";
+  call("click", {"hwnd=" + hwnd(2)});
+  int code = testing_support::WaitProgramEnd(dialog);
+  if (dialog > 0) kill(dialog, SIGKILL);
+  EXPECT_EQ(code, 0);
 }
 
 TEST_F(Uninstall, BadArgumentsAndAMissingRecordEndWithTwo) {

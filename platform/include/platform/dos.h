@@ -20,6 +20,8 @@
 
 #include <platform/doserrors.h>
 #include <platform/dosfile.h>
+#include <platform/dosmemory.h>
+#include <platform/dosmodule.h>
 #include <platform/dosprocess.h>
 #include <platform/doswait.h>
 

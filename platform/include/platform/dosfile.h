@@ -5,6 +5,10 @@
 #include <platform/doserrors.h>
 #include <platform/types.h>
 
+// The longest path and name the original file systems took, with the NUL.
+#define CCHMAXPATH 260
+#define CCHMAXPATHCOMP 256
+
 // DosOpen: what to do when the file exists (low nibble) and when it does not
 #define OPEN_ACTION_FAIL_IF_EXISTS 0x0000
 #define OPEN_ACTION_OPEN_IF_EXISTS 0x0001
@@ -42,9 +46,42 @@
 // DosDupHandle: a new handle of the system's choice
 #define HF_NEWHANDLE ((HFILE)0xFFFFFFFF)
 
+// DosQueryFSInfo levels
+#define FSIL_ALLOC 1
+#define FSIL_VOLSER 2
+
+// DosSearchPath: what the path argument is, and where to look first
+#define SEARCH_PATH 0x0000
+#define SEARCH_CUR_DIRECTORY 0x0001
+#define SEARCH_ENVIRONMENT 0x0002
+#define SEARCH_IGNORENETERRS 0x0004
+
 #ifndef RC_INVOKED
 typedef HFILE* PHFILE;
 typedef LONGLONG* PLONGLONG;
+
+// The fixed layouts of the original system's records.
+#pragma pack(push, 1)
+typedef struct FSALLOCATE {
+  ULONG idFileSystem;
+  ULONG cSectorUnit;  // sectors in an allocation unit
+  ULONG cUnit;
+  ULONG cUnitAvail;
+  USHORT cbSector;
+} FSALLOCATE, *PFSALLOCATE;
+
+typedef struct VOLUMELABEL {
+  BYTE cch;
+  CHAR szVolLabel[12];
+} VOLUMELABEL;
+
+typedef struct FSINFO {
+  ULONG ulVSN;  // the volume's serial number
+  VOLUMELABEL vol;
+} FSINFO, *PFSINFO;
+#pragma pack(pop)
+
+PLATFORM_STATIC_ASSERT(sizeof(FSALLOCATE) == 18 && sizeof(FSINFO) == 17);
 
 #ifdef __cplusplus
 extern "C" {
@@ -79,6 +116,24 @@ PLATFORM_EXPORT APIRET DosResetBuffer(HFILE hFile);
 // A second handle of the same open file: a new one when *phfNew is
 // HF_NEWHANDLE, else *phfNew itself (closed first when it was open).
 PLATFORM_EXPORT APIRET DosDupHandle(HFILE hFile, PHFILE phfNew);
+
+// DosQueryPathInfo and DosSetPathInfo for an open file: the same levels and
+// records (see <platform/dos.h>).
+PLATFORM_EXPORT APIRET DosQueryFileInfo(HFILE hf, ULONG ulInfoLevel, PVOID pInfo, ULONG cbInfoBuf);
+PLATFORM_EXPORT APIRET DosSetFileInfo(HFILE hf, ULONG ulInfoLevel, PVOID pInfoBuf, ULONG cbInfoBuf);
+
+// The space of a drive (0 the current one, 1 A:) with FSIL_ALLOC, in 512-byte
+// sectors; its serial number and label (drives of this layer have none)
+// with FSIL_VOLSER.
+PLATFORM_EXPORT APIRET DosQueryFSInfo(ULONG disk, ULONG ulFSInfoLevel, PVOID pBuf, ULONG cbBuf);
+
+// Looks for the file pszFilename in the directories of pszPathOrName
+// (separated by ';'), or of the environment variable of that name with
+// SEARCH_ENVIRONMENT; with SEARCH_CUR_DIRECTORY the current directory
+// first. The full OS/2 path of the first found goes into pBuf;
+// ERROR_FILE_NOT_FOUND when none holds it, ERROR_BUFFER_OVERFLOW when cbBuf
+// is too small for it.
+PLATFORM_EXPORT APIRET DosSearchPath(ULONG flag, PCSZ pszPathOrName, PCSZ pszFilename, PBYTE pBuf, ULONG cbBuf);
 
 #ifdef __cplusplus
 }  // extern "C"

@@ -6,10 +6,12 @@
 // and nothing else may leak.
 TEST(PlatformDosExports, AreExactlyTheInterface) {
   const std::set<std::string> expected = {
-      "DosAsyncTimer", "DosBeep", "DosCloseMuxWaitSem", "DosCreateMuxWaitSem", "DosOpenMuxWaitSem",
+      "DosAllocMem", "DosAsyncTimer", "DosError", "DosFreeMem", "DosFreeModule", "DosLoadModule",
+      "DosQueryModuleName", "DosQueryProcAddr", "DosBeep", "DosCloseMuxWaitSem", "DosCreateMuxWaitSem", "DosOpenMuxWaitSem",
       "DosStartTimer", "DosStopTimer", "DosWaitMuxWaitSem", "DosClose", "DosCreatePipe", "DosCreateThread", "DosDupHandle", "DosEnterCritSec",
       "DosExecPgm", "DosExit", "DosExitCritSec", "DosGetInfoBlocks", "DosKillThread", "DosOpen",
-      "DosQueryEventSem", "DosRead", "DosResetBuffer", "DosSetFilePtr", "DosSetFilePtrL", "DosSetFileSize",
+      "DosQueryEventSem", "DosQueryFileInfo", "DosQueryFSInfo", "DosSearchPath", "DosSetFileInfo",
+      "DosRead", "DosResetBuffer", "DosSetFilePtr", "DosSetFilePtrL", "DosSetFileSize",
       "DosSetPriority", "DosWaitChild", "DosWaitThread", "DosWrite", "DosCloseEventSem", "DosCloseMutexSem", "DosCopy", "DosCreateDir",
       "DosCreateEventSem", "DosCreateMutexSem", "DosDelete", "DosDeleteDir", "DosFindClose",
       "DosFindFirst", "DosFindNext", "DosForceDelete", "DosGetDateTime", "DosMove",

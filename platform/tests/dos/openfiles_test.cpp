@@ -211,3 +211,84 @@ TEST_F(OpenFiles, WaitChildCollectsAnAsynchronousProgramsResult) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OpenFiles, FileInfoOfAnOpenFileIsReadAndSet) {
+  HFILE hf = 0;
+  ULONG action = 0, n = 0;
+  ASSERT_EQ(Open("C:\\info.txt", hf, action, kCreateOrOpen, kReadWrite), NO_ERROR);
+  DosWrite(hf, "twelve bytes", 12, &n);
+  FILESTATUS3 status{};
+  ASSERT_EQ(DosQueryFileInfo(hf, FIL_STANDARD, &status, sizeof status), NO_ERROR);
+  EXPECT_EQ(status.cbFile, 12u);
+  EXPECT_EQ(status.attrFile & FILE_DIRECTORY, 0u);
+  status.attrFile |= FILE_READONLY;
+  status.fdateLastWrite = FDATE{24, 12, 20};  // 24 December 2000
+  ASSERT_EQ(DosSetFileInfo(hf, FIL_STANDARD, &status, sizeof status), NO_ERROR);
+  FILESTATUS4 withEas{};
+  ASSERT_EQ(DosQueryFileInfo(hf, FIL_QUERYEASIZE, &withEas, sizeof withEas), NO_ERROR);
+  EXPECT_NE(withEas.attrFile & FILE_READONLY, 0u);
+  EXPECT_EQ(withEas.fdateLastWrite.year, 20u);
+  EXPECT_EQ(withEas.fdateLastWrite.month, 12u);
+  EXPECT_EQ(withEas.cbList, 4u);  // no attributes
+
+  EXPECT_EQ(DosQueryFileInfo(hf, 9, &status, sizeof status), ERROR_INVALID_LEVEL);
+  EXPECT_EQ(DosQueryFileInfo(hf, FIL_STANDARD, &status, sizeof status - 1), ERROR_BUFFER_OVERFLOW);
+  EXPECT_EQ(DosQueryFileInfo(hf, FIL_STANDARD, nullptr, sizeof status), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(DosSetFileInfo(9999, FIL_STANDARD, &status, sizeof status), ERROR_INVALID_HANDLE);
+  DosClose(hf);
+  struct stat st;
+  ASSERT_EQ(stat(drives.Host('C', "info.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & S_IWUSR, 0u);
+}
+
+TEST_F(OpenFiles, FileSystemInfoDescribesAMappedDrive) {
+  FSALLOCATE allocation{};
+  ASSERT_EQ(DosQueryFSInfo(3, FSIL_ALLOC, &allocation, sizeof allocation), NO_ERROR);
+  EXPECT_EQ(allocation.cbSector, 512);
+  EXPECT_GT(allocation.cUnit, 0u);
+  EXPECT_LE(allocation.cUnitAvail, allocation.cUnit);
+  FSALLOCATE current{};
+  ASSERT_EQ(DosQueryFSInfo(0, FSIL_ALLOC, &current, sizeof current), NO_ERROR);  // C: is current
+  EXPECT_EQ(current.cUnit, allocation.cUnit);
+  FSINFO info{};
+  EXPECT_EQ(DosQueryFSInfo(4, FSIL_VOLSER, &info, sizeof info), NO_ERROR);
+  EXPECT_EQ(info.vol.cch, 0);
+  EXPECT_EQ(DosQueryFSInfo(26, FSIL_ALLOC, &allocation, sizeof allocation), ERROR_INVALID_DRIVE);  // Z: unmapped
+  EXPECT_EQ(DosQueryFSInfo(3, 7, &allocation, sizeof allocation), ERROR_INVALID_LEVEL);
+  EXPECT_EQ(DosQueryFSInfo(3, FSIL_ALLOC, &allocation, 17), ERROR_BUFFER_OVERFLOW);
+}
+
+TEST_F(OpenFiles, SearchPathFindsTheFirstDirectoryThatHoldsTheFile) {
+  std::filesystem::create_directories(drives.Host('C', "Bin"));
+  std::filesystem::create_directories(drives.Host('D', "tools"));
+  WriteHostFile(drives.Host('C', "Bin/Tool.exe"), "");
+  WriteHostFile(drives.Host('D', "tools/tool.exe"), "");
+  WriteHostFile(drives.Host('C', "here.txt"), "");
+  drives.SetEnv("MYPATH", "D:\\tools;C:\\bin");
+  struct {
+    ULONG flag;
+    PCSZ path, name;
+    APIRET rc;
+    const char* found;
+  } cases[] = {
+      {SEARCH_PATH, "C:\\nothere;;C:\\BIN;D:\\tools", "TOOL.EXE", NO_ERROR, "C:\\Bin\\Tool.exe"},
+      {SEARCH_ENVIRONMENT, "MYPATH", "tool.exe", NO_ERROR, "D:\\tools\\tool.exe"},
+      {SEARCH_PATH, "C:\\bin", "here.txt", ERROR_FILE_NOT_FOUND, ""},
+      {SEARCH_CUR_DIRECTORY, "C:\\bin", "here.txt", NO_ERROR, "C:\\here.txt"},
+      {SEARCH_PATH, "C:\\", "Bin", ERROR_FILE_NOT_FOUND, ""},  // a directory is no file
+      {SEARCH_ENVIRONMENT, "NO_SUCH_VARIABLE", "tool.exe", ERROR_ENVVAR_NOT_FOUND, ""},
+      {0x80, "C:\\bin", "tool.exe", ERROR_INVALID_PARAMETER, ""},
+  };
+  for (const auto& c : cases) {
+    char buf[CCHMAXPATH] = "";
+    EXPECT_EQ(DosSearchPath(c.flag, c.path, c.name, reinterpret_cast<PBYTE>(buf), sizeof buf), c.rc) << c.name;
+    EXPECT_STREQ(buf, c.found) << c.name;
+  }
+  char tiny[8];
+  EXPECT_EQ(DosSearchPath(SEARCH_PATH, "C:\\bin", "tool.exe", reinterpret_cast<PBYTE>(tiny), sizeof tiny),
+            ERROR_BUFFER_OVERFLOW);
+}
+
+}  // namespace
