@@ -4,7 +4,8 @@
 //
 // The tree is made once, so that handles in the seeds stay valid (the frame
 // is 65536, then the entry field, push button, check box, list box, slider,
-// MLE and container, 65541 to 65548); what the lines
+// MLE and container, 65541 to 65548, and last the frame's menu bar, 65549,
+// with its pull-down, 65550); what the lines
 // change is put back before the next input. Screenshots go to one file of a
 // temporary directory, whatever path a line names.
 #include <platform/pm.h>
@@ -30,7 +31,16 @@ struct Entry {
   PSZ name;
 };
 
-HWND frame, entry, check, list, mle, cnr;
+HWND frame, entry, check, list, mle, cnr, bar;
+
+const MENUITEMDATA kFileItems[] = {{"~Save\tCtrl+S", 201, MIS_TEXT, 0, nullptr},
+                                   {"", 0, MIS_SEPARATOR, 0, nullptr},
+                                   {"~Locked", 202, MIS_TEXT, MIA_DISABLED, nullptr},
+                                   {"~Wrap", 203, MIS_TEXT, MIA_CHECKED, nullptr}};
+const MENUDATA kFile{4, kFileItems};
+const MENUITEMDATA kBarItems[] = {{"~File", 200, MIS_TEXT | MIS_SUBMENU, 0, &kFile},
+                                  {"~Help", 204, MIS_TEXT, 0, nullptr}};
+const MENUDATA kBar{2, kBarItems};
 
 MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (msg == WM_CLOSE) return nullptr;  // Alt+F4 and the like leave the tree as it is
@@ -79,7 +89,9 @@ void MakeTree() {
   }
   RECORDINSERT ri{sizeof ri, reinterpret_cast<PRECORDCORE>(uintptr_t{CMA_END}), nullptr, TRUE, CMA_TOP, 4};
   WinSendMsg(cnr, CM_INSERTRECORD, first, &ri);
-  FUZZ_CHECK(frame == 65536 && entry == 65541 && cnr == 65548);
+  bar = WinCreateMenu(frame, const_cast<MENUDATA*>(&kBar));
+  WinSendMsg(frame, WM_UPDATEFRAME, MPFROMLONG(FCF_MENU), nullptr);
+  FUZZ_CHECK(frame == 65536 && entry == 65541 && cnr == 65548 && bar == 65549);
 }
 
 // What one input may have changed, back as it was.

@@ -76,7 +76,7 @@ bool ThreadsWithoutQueueIdle(std::unique_lock<std::mutex>& guard) {
   std::vector<pid_t> queued;
   Wm().queues.ForEach([&](Queue& q) { queued.push_back(q.thread); });
   guard.unlock();
-  bool idle = !OtherThreadsRunning(queued);
+  bool idle = OtherThreadsRunning(queued).empty();
   guard.lock();
   return idle;
 }
@@ -96,6 +96,40 @@ void PumpOwnQueue() {
     WinDispatchMsg(q->hab, &m);
   }
   if (quit) WinPostQueueMsg(q->handle, WM_QUIT, nullptr, nullptr);
+}
+
+// Runs the calling thread's queue until every queue is idle, and with
+// threadsWithoutQueue until no thread without a queue runs either.
+bool WaitForIdle(int timeoutMilliseconds, bool threadsWithoutQueue) {
+  using Clock = std::chrono::steady_clock;
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+  WindowManager& wm = Wm();
+  for (;;) {
+    PumpOwnQueue();
+    std::unique_lock<std::mutex> guard(wm.lock);
+    Queue* self = CurrentQueue();
+    // Input still waiting is somebody's work: the queue it is routed to
+    // takes it (or drops it when no window is under it) when it looks.
+    if ((!self || QueueIdleLocked(self)) && wm.input.empty() && OthersIdleLocked(self) &&
+        (!threadsWithoutQueue || ThreadsWithoutQueueIdle(guard))) {
+      // Only the whole program idle is a moment the other waiters may take.
+      if (threadsWithoutQueue) {
+        ++wm.idleMoments;
+        wm.idleChanged.notify_all();
+      }
+      return true;
+    }
+    if (Clock::now() >= deadline) return false;
+    // Short waits: our own queue may have received something meanwhile,
+    // and a thread without a queue tells nobody when it stops. Another
+    // thread waiting for idle as well takes this one for idle while it waits
+    // here, and the moment it finds everything idle is this one's.
+    unsigned long moments = wm.idleMoments;
+    if (self) self->waitingForIdle = true;
+    wm.idleChanged.wait_for(guard, std::chrono::milliseconds(2));
+    if (self) self->waitingForIdle = false;
+    if (wm.idleMoments != moments) return true;
+  }
 }
 
 }  // namespace
@@ -226,34 +260,9 @@ void PressKeyWith(USHORT virtualKey, USHORT modifiers) {
   DeliverInput(e);
 }
 
-bool WaitIdle(int timeoutMilliseconds) {
-  using Clock = std::chrono::steady_clock;
-  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
-  WindowManager& wm = Wm();
-  for (;;) {
-    PumpOwnQueue();
-    std::unique_lock<std::mutex> guard(wm.lock);
-    Queue* self = CurrentQueue();
-    // Input still waiting is somebody's work: the queue it is routed to
-    // takes it (or drops it when no window is under it) when it looks.
-    if ((!self || QueueIdleLocked(self)) && wm.input.empty() && OthersIdleLocked(self) &&
-        ThreadsWithoutQueueIdle(guard)) {
-      ++wm.idleMoments;
-      wm.idleChanged.notify_all();
-      return true;
-    }
-    if (Clock::now() >= deadline) return false;
-    // Short waits: our own queue may have received something meanwhile,
-    // and a thread without a queue tells nobody when it stops. Another
-    // thread waiting for idle as well takes this one for idle while it waits
-    // here, and the moment it finds everything idle is this one's.
-    unsigned long moments = wm.idleMoments;
-    if (self) self->waitingForIdle = true;
-    wm.idleChanged.wait_for(guard, std::chrono::milliseconds(2));
-    if (self) self->waitingForIdle = false;
-    if (wm.idleMoments != moments) return true;
-  }
-}
+bool WaitIdle(int timeoutMilliseconds) { return WaitForIdle(timeoutMilliseconds, true); }
+
+bool WaitQueuesIdle(int timeoutMilliseconds) { return WaitForIdle(timeoutMilliseconds, false); }
 
 bool WaitOtherThreadsIdle(int timeoutMilliseconds) {
   using Clock = std::chrono::steady_clock;

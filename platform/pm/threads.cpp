@@ -32,22 +32,30 @@ char StateOf(const char* tid) {
 
 pid_t ThreadId() { return gettid(); }
 
-bool OtherThreadsRunning(const std::vector<pid_t>& besides) {
+std::vector<pid_t> OtherThreadsRunning(const std::vector<pid_t>& besides) {
+  std::vector<pid_t> running;
   DIR* tasks = opendir("/proc/self/task");
-  if (!tasks) return false;
+  if (!tasks) return running;
   const pid_t self = gettid();
-  bool running = false;
   while (dirent* entry = readdir(tasks)) {
     pid_t tid = static_cast<pid_t>(std::atol(entry->d_name));
     if (tid <= 0 || tid == self || std::find(besides.begin(), besides.end(), tid) != besides.end()) continue;
     char state = StateOf(entry->d_name);
-    if (state == 'R' || state == 'D') {
-      running = true;
-      break;
-    }
+    if (state == 'R' || state == 'D') running.push_back(tid);
   }
   closedir(tasks);
   return running;
+}
+
+std::string ThreadName(pid_t tid) {
+  FILE* file = std::fopen(("/proc/self/task/" + std::to_string(tid) + "/comm").c_str(), "r");
+  if (!file) return "";
+  char name[64] = "";
+  const bool read = std::fgets(name, sizeof name, file) != nullptr;
+  std::fclose(file);
+  std::string text = read ? name : "";
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
 }
 
 }  // namespace pm

@@ -4,6 +4,7 @@
 // queue yet, say) has work as long as it runs.
 #include <sys/types.h>
 
+#include <string>
 #include <vector>
 
 namespace pm {
@@ -11,8 +12,11 @@ namespace pm {
 // The calling thread's id.
 pid_t ThreadId();
 
-// Whether a thread of the process, other than the caller and those listed,
-// is running or waiting to run (or waits for the disk) at this moment.
-bool OtherThreadsRunning(const std::vector<pid_t>& besides);
+// The threads of the process, other than the caller and those listed, that
+// are running or waiting to run (or wait for the disk) at this moment.
+std::vector<pid_t> OtherThreadsRunning(const std::vector<pid_t>& besides);
+
+// The thread's name (as the kernel has it), or "" once it has gone.
+std::string ThreadName(pid_t tid);
 
 }  // namespace pm

@@ -2,8 +2,9 @@
 // driven only from outside: a frame that can be minimised, with an entry
 // field, a push button that
 // counts its clicks in a static text, a list box, a container of records in
-// detail view, and a message box on the menu command "Question" whose answer
-// shows in another static text.
+// detail view, a message box on the menu command "Question" whose answer
+// shows in another static text, and a pull-down "Edit" whose "Count" counts
+// as the button does.
 //
 //   pm_automation_probe [--records N] [--screenshot PATH] [--quit]
 //
@@ -25,10 +26,16 @@ namespace {
 constexpr ULONG kFrameId = 1;
 constexpr ULONG kEntryId = 10, kCountButtonId = 20, kCountTextId = 30, kListId = 40, kContainerId = 50,
                 kAnswerTextId = 60;
-constexpr USHORT kQuestionCommand = 100;
+constexpr USHORT kQuestionCommand = 100, kEditMenu = 101, kLockedCommand = 102, kWrapCommand = 103;
 
-const MENUITEMDATA kBarItems[] = {{"~Question", kQuestionCommand, MIS_TEXT, 0, nullptr}};
-const MENUDATA kBar{1, kBarItems};
+const MENUITEMDATA kEditItems[] = {{"~Count\tCtrl+K", kCountButtonId, MIS_TEXT, 0, nullptr},
+                                   {"~Locked", kLockedCommand, MIS_TEXT, MIA_DISABLED, nullptr},
+                                   {"", 0, MIS_SEPARATOR, 0, nullptr},
+                                   {"~Wrap", kWrapCommand, MIS_TEXT, MIA_CHECKED, nullptr}};
+const MENUDATA kEdit{4, kEditItems};
+const MENUITEMDATA kBarItems[] = {{"~Question", kQuestionCommand, MIS_TEXT, 0, nullptr},
+                                  {"~Edit", kEditMenu, MIS_TEXT | MIS_SUBMENU, 0, &kEdit}};
+const MENUDATA kBar{2, kBarItems};
 
 struct Entry {
   RECORDCORE core;

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <pthread.h>
+
 #include <atomic>
 #include <cstdio>
 #include <chrono>
@@ -189,6 +191,35 @@ TEST_F(PmTest, AutomationKeyPressesACharacterWithTheKeysHeld) {
   ASSERT_EQ(chars.size(), 1u);
   EXPECT_EQ(chars[0].chr, 'o');
   EXPECT_EQ(chars[0].fs & (KC_CHAR | KC_CTRL | KC_ALT | KC_SHIFT), KC_CHAR | KC_CTRL);
+}
+
+}  // namespace
+
+namespace {
+
+// A worker without a message queue (an installation's copying) keeps
+// running while the windows wait for input: idle is the queues', and says
+// which thread was still at work.
+TEST_F(PmTest, AutomationIdleWaitsForTheQueuesOnlyAndNamesTheThreadsStillRunning) {
+  std::atomic<bool> named{false}, stop{false};
+  std::thread worker([&] {
+    pthread_setname_np(pthread_self(), "busy-worker");
+    named = true;
+    while (!stop) {
+    }
+  });
+  while (!named) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const auto started = std::chrono::steady_clock::now();
+  Json reply = Json::parse(pmtest::AnswerAutomationRequest(R"({"op":"idle","timeout_ms":4000})"));
+  const auto took = std::chrono::steady_clock::now() - started;
+  stop = true;
+  worker.join();
+  ASSERT_EQ(reply["ok"], true) << reply;
+  EXPECT_EQ(reply["idle"], true) << reply;
+  EXPECT_LT(took, std::chrono::seconds(2));
+  bool listed = false;
+  for (const Json& thread : reply["running"]) listed |= thread["name"] == "busy-worker";
+  EXPECT_TRUE(listed) << reply;
 }
 
 }  // namespace

@@ -229,6 +229,55 @@ TEST_F(Automation, AClickOnTheButtonReachesTheProgram) {
   EXPECT_EQ((*text)["text"], "Clicks: 2");
 }
 
+TEST_F(Automation, AMenusItemsAreListedAndChosenByIdOrPathAsWithTheMouse) {
+  const std::string bar = Find("id=" + std::to_string(kMenuBarId));
+  const Json items = Call("content", {"hwnd=" + bar})["items"];
+  EXPECT_EQ(items, Json::parse(R"([
+      {"id": 100, "text": "Question", "checked": false, "disabled": false},
+      {"id": 101, "text": "Edit", "checked": false, "disabled": false, "submenu": [
+          {"id": 20, "text": "Count", "key": "Ctrl+K", "checked": false, "disabled": false},
+          {"id": 102, "text": "Locked", "checked": false, "disabled": true},
+          {"id": 0, "text": "", "checked": false, "disabled": false, "separator": true},
+          {"id": 103, "text": "Wrap", "checked": true, "disabled": false}]}])"));
+
+  const std::string frame = Find("text=Automation probe");
+  Call("menu", {"hwnd=" + frame, "item=Edit/Count"});
+  Call("menu", {"hwnd=" + bar, "id=20"});
+  Idle();
+  EXPECT_EQ(Call("content", {"hwnd=" + Find("id=" + std::to_string(kCountTextId))})["text"], "Clicks: 2");
+
+  struct Refused {
+    std::vector<std::string> fields;
+    const char* error;
+  };
+  const std::string entry = Find("id=" + std::to_string(kEntryId));
+  for (const Refused& row : std::vector<Refused>{
+           {{"hwnd=" + bar, "item=Edit/Locked"}, "menu item \"Edit/Locked\" is disabled"},
+           {{"hwnd=" + bar, "item=Edit"}, "\"Edit\" opens a pull-down"},
+           {{"hwnd=" + bar, "item=Edit/Paste"}, "\"Edit\" has no item \"Paste\""},
+           {{"hwnd=" + bar, "item=Question/Why"}, "\"Question\" has no pull-down"},
+           {{"hwnd=" + bar, "id=999"}, "the menu has no item 999"},
+           {{"hwnd=" + bar}, "menu takes one of \"id\" and \"item\""},
+           {{"hwnd=" + entry, "id=20"}, "no menu"},
+       }) {
+    testing_support::ProgramResult r = Pmctl("menu", row.fields);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(Json::parse(r.output)["error"].get<std::string>().find(row.error), std::string::npos) << r.output;
+  }
+  Idle();
+  EXPECT_EQ(Call("content", {"hwnd=" + Find("id=" + std::to_string(kCountTextId))})["text"], "Clicks: 2")
+      << "nothing chosen by a refused request";
+  EXPECT_EQ(Call("content", {"hwnd=" + Find("id=" + std::to_string(kAnswerTextId))})["text"], "Answer: none");
+}
+
+TEST_F(Automation, ATitleBarShowsItsFramesTitle) {
+  EXPECT_EQ(Call("content", {"hwnd=" + Find("class=WC_TITLEBAR")})["text"], "Automation probe");
+  const Json windows = Call("windows")["windows"];
+  const Json* title = FindIn(windows, "class", "WC_TITLEBAR");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ((*title)["text"], "Automation probe");
+}
+
 TEST_F(Automation, TheContainersRecordsAndAClickSelectedOne) {
   const std::string cnr = Find("id=" + std::to_string(kContainerId));
   Json content = Call("content", {"hwnd=" + cnr});
@@ -406,7 +455,7 @@ TEST_F(Automation, BadInputGetsAnErrorOrAClosedConnectionAndTheProgramServesOn) 
   int fd = Connect(socketPath);
   ASSERT_GE(fd, 0);
   SendBytes(fd, "{\"op\": \"idle\"}\n{\"op\"}\n{\"op\": \"content\", \"hwnd\": " + entry + "}\n");
-  EXPECT_EQ(ReadReply(fd), R"({"ok":true,"idle":true})");
+  EXPECT_EQ(ReadReply(fd), R"({"ok":true,"idle":true,"running":[]})");
   EXPECT_EQ(ReadReply(fd), R"x({"ok":false,"error":"malformed JSON at byte 6 ('}')"})x");
   EXPECT_EQ(ReadReply(fd), R"({"ok":true,"text":""})");
   close(fd);

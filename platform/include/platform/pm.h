@@ -846,8 +846,10 @@ typedef LHANDLE HDC;
 #define MM_DELETEITEM 0x0181      // mp1 id, fIncludeSubmenus; answers the items left beside it
 #define MM_QUERYITEM 0x0182       // mp1 id, fIncludeSubmenus; mp2 the MENUITEM to fill
 #define MM_QUERYITEMCOUNT 0x0184
+#define MM_QUERYITEMRECT 0x0189   // mp1 id, fIncludeSubmenus; mp2 the RECTL, in the item's menu window
 #define MM_QUERYITEMTEXT 0x018B   // mp1 id, buffer size; mp2 the buffer; answers the length
 #define MM_SETITEMTEXT 0x018E     // mp1 id, mp2 the text
+#define MM_ITEMIDFROMPOSITION 0x0190  // mp1 the position; answers the id or MIT_ERROR
 #define MM_QUERYITEMATTR 0x0191   // mp1 id, fIncludeSubmenus; mp2 the MIA_ mask
 #define MM_SETITEMATTR 0x0192     // mp1 id, fIncludeSubmenus; mp2 the mask and the new bits
 

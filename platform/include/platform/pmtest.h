@@ -47,6 +47,9 @@ PM_EXPORT void PressCharWith(char character, USHORT modifiers);
 // thread without a queue (one just started, before it makes its own) until
 // none runs. False when that did not happen within the time-out.
 PM_EXPORT bool WaitIdle(int timeoutMilliseconds = 5000);
+// The same for the queues only: threads without a queue (a worker that
+// never makes one) may still run.
+PM_EXPORT bool WaitQueuesIdle(int timeoutMilliseconds = 5000);
 // Waits, without running the calling thread's queue, until every other
 // queue is idle or waiting for the answer to a WinSendMsg, and no thread
 // without a queue runs.

@@ -6,7 +6,9 @@
 
 #include "controls/controls.h"
 #include "controls/shownitems.h"
+#include "menus.h"
 #include "texts.h"
+#include "threads.h"
 #include "windowmanager.h"
 
 #include <platform/pmtest.h>
@@ -156,6 +158,11 @@ std::string ClassOf(HWND hwnd) {
   return ClassLabel(name);
 }
 
+// A title bar shows its frame's title, which the frame keeps.
+std::string ShownText(HWND hwnd) {
+  return WindowText(ClassOf(hwnd) == "WC_TITLEBAR" ? WinQueryWindow(hwnd, QW_PARENT) : hwnd);
+}
+
 Json DescribeTree(HWND hwnd, HWND focus) {
   SWP swp{};
   WinQueryWindowPos(hwnd, &swp);
@@ -167,7 +174,7 @@ Json DescribeTree(HWND hwnd, HWND focus) {
   return {{"hwnd", hwnd},
           {"class", ToUtf8(ClassOf(hwnd))},
           {"id", WinQueryWindowUShort(hwnd, QWS_ID)},
-          {"text", ToUtf8(WindowText(hwnd))},
+          {"text", ToUtf8(ShownText(hwnd))},
           {"x", origin.x},
           {"y", origin.y},
           {"cx", swp.cx},
@@ -288,6 +295,20 @@ bool ProgramHasQueue() {
   return any;
 }
 
+// The threads without a message queue that run at this moment: workers,
+// which idle does not wait for.
+Json RunningWithoutQueue() {
+  std::vector<pid_t> queued;
+  {
+    WindowManager& wm = Wm();
+    std::lock_guard<std::mutex> guard(wm.lock);
+    wm.queues.ForEach([&](Queue& q) { queued.push_back(q.thread); });
+  }
+  Json threads = Json::array();
+  for (pid_t tid : OtherThreadsRunning(queued)) threads.push_back({{"thread", tid}, {"name", ThreadName(tid)}});
+  return threads;
+}
+
 bool Idle(Call& call) {
   long long timeout = 5000;
   if (!call.OptionalInteger("timeout_ms", 0, kMaxIdleWaitMs, timeout)) return false;
@@ -295,7 +316,8 @@ bool Idle(Call& call) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeout);
   while (!ProgramHasQueue() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  call.reply["idle"] = ProgramHasQueue() && pmtest::WaitIdle(static_cast<int>(std::max<long long>(left, 0)));
+  call.reply["idle"] = ProgramHasQueue() && pmtest::WaitQueuesIdle(static_cast<int>(std::max<long long>(left, 0)));
+  call.reply["running"] = RunningWithoutQueue();
   return true;
 }
 
@@ -399,10 +421,32 @@ bool Content(Call& call) {
     call.reply["last"] = SHORT(SHORT2FROMMR(range));
   } else if (cls == "WC_BUTTON" && IsCheckable(hwnd)) {
     call.reply["checked"] = LONGFROMMR(WinSendMsg(hwnd, BM_QUERYCHECK, nullptr, nullptr)) != 0;
+  } else if (cls == "WC_MENU") {
+    call.reply["items"] = MenuContent(hwnd);
   } else {
-    call.reply["text"] = ToUtf8(WindowText(hwnd));
+    call.reply["text"] = ToUtf8(ShownText(hwnd));
   }
   return true;
+}
+
+// The item of a menu bar (or of a frame's), by its id or by its texts from
+// the bar down ("File/Save").
+bool Menu(Call& call) {
+  HWND hwnd;
+  if (!call.Window("hwnd", hwnd)) return false;
+  if (ClassOf(hwnd) == "WC_FRAME") hwnd = WinWindowFromID(hwnd, FID_MENU);
+  if (!hwnd || ClassOf(hwnd) != "WC_MENU") return call.Fail("the window is no menu and no frame with one");
+  if (call.Has("id") == call.Has("item")) return call.Fail("menu takes one of \"id\" and \"item\"");
+  long long id = 0;
+  std::string item, error;
+  if (call.Has("id")) {
+    if (!call.Integer("id", 0, 0xFFFF, id)) return false;
+    error = ChooseMenuItemById(hwnd, static_cast<USHORT>(id));
+  } else {
+    if (!call.Text("item", item)) return false;
+    error = ChooseMenuItemByName(hwnd, item);
+  }
+  return error.empty() || call.Fail(error);
 }
 
 bool MessageBoxes(Call& call) {
@@ -497,6 +541,7 @@ constexpr Operation kOperations[] = {
     {"key", Key, "key mods"},
     {"idle", Idle, "timeout_ms"},
     {"content", Content, "hwnd"},
+    {"menu", Menu, "hwnd id item"},
     {"msgboxes", MessageBoxes, ""},
     {"answer", AnswerBox, "hwnd button"},
     {"tasks", Tasks, ""},

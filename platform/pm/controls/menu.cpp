@@ -415,6 +415,15 @@ MRESULT QueryItem(MenuState& s, USHORT id, bool submenus, MENUITEM* out) {
   return MRFROMLONG(TRUE);
 }
 
+MRESULT QueryItemRect(MenuState& s, USHORT id, bool submenus, RECTL* out) {
+  auto found = FindItem(s, id, submenus);
+  if (!found || !out) return MRFROMLONG(FALSE);
+  const MenuState& menu = *found->menu;
+  LONG cx, cy;
+  *out = (IsPullDown(menu.self) ? PullRects(menu.self, menu, cx, cy) : BarRects(menu.self, menu))[found->index];
+  return MRFROMLONG(TRUE);
+}
+
 MRESULT SetItemAttr(MenuState& s, USHORT id, bool submenus, USHORT mask, USHORT data) {
   auto found = FindItem(s, id, submenus);
   if (!found) return MRFROMLONG(FALSE);
@@ -442,6 +451,11 @@ MRESULT ItemMessage(MenuState& s, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case MM_DELETEITEM: return DeleteItem(s, id, submenus);
     case MM_QUERYITEM: return QueryItem(s, id, submenus, static_cast<MENUITEM*>(mp2));
     case MM_QUERYITEMCOUNT: return MRFROMLONG(s.items.size());
+    case MM_QUERYITEMRECT: return QueryItemRect(s, id, submenus, static_cast<RECTL*>(mp2));
+    case MM_ITEMIDFROMPOSITION: {
+      const MenuItem* item = Item(s, SHORT1FROMMP(mp1));
+      return MRFROMLONG(item ? LONG(item->id) : MIT_ERROR);
+    }
     case MM_QUERYITEMTEXT: return QueryItemText(s, id, SHORT2FROMMP(mp1), static_cast<char*>(mp2));
     case MM_SETITEMTEXT: {
       auto found = FindItem(s, id, true);
