@@ -6,10 +6,11 @@
 // shows in another static text, and a pull-down "Edit" whose "Count" counts
 // as the button does.
 //
-//   pm_automation_probe [--records N] [--screenshot PATH] [--quit]
+//   pm_automation_probe [--records N] [--screenshot PATH] [--child COMMAND] [--quit]
 //
 // --records: the container's records (3 by default); --screenshot: the
-// screen as the program itself saves it once it is first idle; --quit: the
+// screen as the program itself saves it once it is first idle; --child: a
+// shell command the program runs once its windows are made; --quit: the
 // program ends once it is first idle.
 #include <platform/pm.h>
 #include <platform/pmtest.h>
@@ -108,10 +109,12 @@ void FillContainer(HWND cnr, int count) {
 int main(int argc, char** argv) {
   int records = 3;
   const char* screenshot = nullptr;
+  const char* child = nullptr;
   bool quit = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--records") == 0 && i + 1 < argc) records = std::atoi(argv[++i]);
     else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[++i];
+    else if (std::strcmp(argv[i], "--child") == 0 && i + 1 < argc) child = argv[++i];
     else if (std::strcmp(argv[i], "--quit") == 0) quit = true;
   }
   if (records < 1 || records > 60000) {
@@ -142,6 +145,7 @@ int main(int argc, char** argv) {
 
   WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
   WinSetFocus(HWND_DESKTOP, entry);
+  if (child && std::system(child) != 0) std::fprintf(stderr, "pm_automation_probe: %s failed\n", child);
   if (screenshot || quit) pmtest::WaitIdle();
   if (screenshot && !pmtest::SaveScreenPng(screenshot))
     std::fprintf(stderr, "pm_automation_probe: cannot save %s\n", screenshot);

@@ -494,6 +494,33 @@ TEST_F(Automation, TheSocketIsOnlyTheUsersAndGoesWithTheProgram) {
   EXPECT_FALSE(fs::exists(fs::symlink_status(socketPath)));
 }
 
+TEST_F(Automation, ASignalThatEndsTheProgramTakesTheSocketWithIt) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    if (probe < 0) Start({});
+    ASSERT_TRUE(fs::exists(fs::symlink_status(socketPath)));
+    kill(probe, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(probe, &status, 0), probe);
+    probe = -1;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "ended by the signal, as without the channel";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(socketPath)));
+  }
+}
+
+TEST_F(Automation, AProgramStartedByTheProgramDoesNotInheritTheChannel) {
+  kill(probe, SIGKILL);
+  testing_support::WaitProgram(probe);
+  probe = -1;
+  fs::remove(socketPath);
+  const fs::path env = dir.path() / "child.env", errors = dir.path() / "child.err";
+  Start({"--child", "env >'" + env.string() + "' 2>'" + errors.string() + "'"});
+  ASSERT_TRUE(fs::exists(env));
+  EXPECT_EQ(FileBytes(env).find("OS2_AUTOMATION"), std::string::npos) << FileBytes(env);
+  EXPECT_EQ(FileBytes(errors), "");
+  EXPECT_EQ(Call("echo")["ok"], true) << "the program itself serves on";
+}
+
 TEST_F(Automation, AStaleSocketIsReplacedAndAnythingElseLeftAlone) {
   kill(probe, SIGKILL);
   testing_support::WaitProgram(probe);

@@ -94,6 +94,37 @@ TEST_F(FrameTest, ClientFillsWhatTheBorderTitleBarAndMenuLeave) {
   WinDestroyWindow(frame);
 }
 
+// WinCalcFrameRect agrees with the layout the frame makes, both ways.
+TEST_F(FrameTest, TheClientRectangleIsCalculatedFromTheFramesAndBack) {
+  static const MENUITEMDATA kItems[] = {{"~File", 10, MIS_TEXT, 0, nullptr}};
+  static const MENUDATA kMenu{1, kItems};
+  RESOURCE menu{RT_MENU, 4, &kMenu};
+  WinRegisterResources(NULLHANDLE, &menu, 1);
+  const ULONG cases[] = {FCF_BORDER, FCF_TITLEBAR | FCF_SIZEBORDER | FCF_MENU,
+                         (FCF_STANDARD & ~(FCF_ICON | FCF_ACCELTABLE)) | FCF_VERTSCROLL | FCF_HORZSCROLL,
+                         FCF_DLGBORDER | FCF_SYSMENU};
+  for (ULONG flags : cases) {
+    HWND frame = MakeFrame(flags, 4);
+    SWP c = Pos(client), f = Pos(frame);
+    RECTL r{f.x, f.y, f.x + f.cx, f.y + f.cy};
+    ASSERT_TRUE(WinCalcFrameRect(frame, &r, TRUE)) << flags;
+    EXPECT_EQ((std::vector<LONG>{r.xLeft, r.yBottom, r.xRight, r.yTop}),
+              (std::vector<LONG>{f.x + c.x, f.y + c.y, f.x + c.x + c.cx, f.y + c.y + c.cy}))
+        << flags;
+    ASSERT_TRUE(WinCalcFrameRect(frame, &r, FALSE)) << flags;
+    EXPECT_EQ((std::vector<LONG>{r.xLeft, r.yBottom, r.xRight, r.yTop}),
+              (std::vector<LONG>{f.x, f.y, f.x + f.cx, f.y + f.cy}))
+        << flags;
+    RECTL tiny{0, 0, 2, 2};
+    EXPECT_FALSE(WinCalcFrameRect(frame, &tiny, TRUE)) << "no room left for a client";
+    WinDestroyWindow(frame);
+  }
+  RECTL r{0, 0, 100, 100};
+  EXPECT_FALSE(WinCalcFrameRect(client, &r, TRUE)) << "not a frame";
+  EXPECT_EQ(r.xRight, 100);
+  EXPECT_FALSE(WinCalcFrameRect(HWND_DESKTOP, nullptr, TRUE));
+}
+
 // A client that paints nothing of its own has its background filled with the
 // window colour when it answers WM_ERASEBACKGROUND with TRUE, and shows the
 // frame's own colour when it does not.

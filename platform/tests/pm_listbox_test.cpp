@@ -176,3 +176,80 @@ TEST_F(ListBoxTest, LongListsScrollWithTheCursorAndTheScrollBar) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ListBoxTest, TheOwnerOfAnOwnerDrawnListSizesAndDrawsItsItems) {
+  HWND drawer = Create(HWND_DESKTOP, 50, 50, 400, 300);
+  int measured = 0;
+  std::vector<OWNERITEM> drawn;
+  Handle(drawer, [&](HWND h, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    if (msg == WM_MEASUREITEM && SHORT1FROMMP(mp1) == 5) {
+      ++measured;
+      return MRFROMSHORT(30);
+    }
+    if (msg == WM_DRAWITEM && SHORT1FROMMP(mp1) == 5) {
+      auto* item = static_cast<OWNERITEM*>(mp2);
+      drawn.push_back(*item);
+      if (item->idItem != 0) return MRFROMLONG(FALSE);  // the others as text
+      WinFillRect(item->hps, &item->rclItem, CLR_RED);
+      return MRFROMLONG(TRUE);
+    }
+    return WinDefWindowProc(h, msg, mp1, mp2);
+  });
+  HWND list = WinCreateWindow(drawer, WC_LISTBOX, "", WS_VISIBLE | LS_OWNERDRAW, 10, 10, 200, 200, drawer, HWND_TOP, 5,
+                              nullptr, nullptr);
+  for (PCSZ text : {"one", "two", "three"}) WinSendMsg(list, LM_INSERTITEM, Index(LIT_END), MPFROMP(text));
+  WinSendMsg(list, LM_SETITEMHANDLE, Index(1), MPFROMLONG(0xBEEF));
+  WinSendMsg(list, LM_SELECTITEM, Index(1), MPFROMLONG(TRUE));
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(measured, 1) << "asked once";
+  ASSERT_GE(drawn.size(), 3u);
+  drawn.resize(3);
+  for (LONG i = 0; i < 3; ++i) {
+    EXPECT_EQ(drawn[i].idItem, i);
+    EXPECT_EQ(drawn[i].hwnd, list);
+    EXPECT_EQ(drawn[i].rclItem.yTop - drawn[i].rclItem.yBottom, 30) << "the height the owner gave";
+    EXPECT_EQ(drawn[i].fsState, ULONG(i == 1));
+  }
+  EXPECT_EQ(drawn[1].hItem, 0xBEEFu);
+  EXPECT_EQ(drawn[0].rclItem.yTop - drawn[1].rclItem.yTop, 30);
+  EXPECT_EQ(pmtest::WindowPixel(list, 100, drawn[0].rclItem.yBottom + 15), 0xFF0000u) << "the owner's drawing";
+  EXPECT_NE(pmtest::WindowPixel(list, 100, drawn[2].rclItem.yBottom + 15), 0xFF0000u) << "the list box's";
+  // A click in the second row of 30 pixels selects it.
+  pmtest::Click(list, 50, 200 - 1 - 45);
+  ASSERT_TRUE(pmtest::WaitIdle());
+  EXPECT_EQ(Selected(list), std::vector<SHORT>{1});
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYITEMHANDLE, Index(1), nullptr)), 0xBEEFu);
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYITEMHANDLE, Index(0), nullptr)), 0u);
+  EXPECT_FALSE(WinSendMsg(list, LM_SETITEMHANDLE, Index(7), MPFROMLONG(1))) << "no such item";
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYITEMHANDLE, Index(7), nullptr)), 0u);
+}
+
+TEST_F(ListBoxTest, SearchFindsTheNextMatchingItemGoingRound) {
+  HWND list = List(0, {"Apple", "apricot", "banana", "Cherry pie", "apple"});
+  struct Case {
+    USHORT how;
+    SHORT after;
+    PCSZ text;
+    SHORT found;
+  } cases[] = {
+      {0, LIT_FIRST, "apple", 0},                   // the whole text, any case
+      {LSS_CASESENSITIVE, LIT_FIRST, "apple", 4},
+      {0, 0, "apple", 4},                           // after the start
+      {0, 4, "apple", 0},                           // round past the end
+      {LSS_PREFIX, LIT_FIRST, "apr", 1},
+      {LSS_PREFIX, LIT_FIRST, "pie", LIT_NONE},
+      {LSS_SUBSTRING, LIT_FIRST, "PIE", 3},
+      {LSS_SUBSTRING | LSS_CASESENSITIVE, LIT_FIRST, "PIE", LIT_NONE},
+      {0, LIT_FIRST, "ap", LIT_NONE},
+      {0, 9, "apple", LIT_ERROR},                   // no such start
+      {0, LIT_FIRST, nullptr, LIT_ERROR},
+  };
+  for (const Case& c : cases) {
+    MRESULT r = WinSendMsg(list, LM_SEARCHSTRING, MPFROM2SHORT(c.how, USHORT(c.after)), MPFROMP(c.text));
+    EXPECT_EQ(SHORT(SHORT1FROMMR(r)), c.found) << c.how << " " << c.after << " " << (c.text ? c.text : "null");
+  }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include "pm_frame_fixture.h"
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -193,6 +194,51 @@ TEST_F(Menu, AnItemDisabledAndCheckedAtRunTimeIsDrawnSoAndRefusesTheClick) {
   pmtest::Click(pulldown, 30, exitTop - line / 2);
   ASSERT_TRUE(pmtest::WaitIdle());
   EXPECT_EQ(Commands(), (std::vector<USHORT>{kExit}));
+}
+
+TEST_F(Menu, ProgramsTranslateKeysWithATableOfTheirOwn) {
+  HACCEL frames = WinQueryAccelTable(hab, frame);
+  ASSERT_NE(frames, NULLHANDLE) << "the table of its resources";
+  EXPECT_EQ(WinQueryAccelTable(hab, frame), frames) << "the same handle each time";
+  auto key = [](USHORT flags, USHORT character, USHORT vk) {
+    return QMSG{NULLHANDLE, WM_CHAR, MPFROM2SHORT(flags, 1), MPFROM2SHORT(character, vk), 0, {0, 0}};
+  };
+  struct Case {
+    const char* what;
+    QMSG m;
+    BOOL translated;
+  } cases[] = {
+      {"Ctrl+O", key(KC_CHAR | KC_CTRL, 'o', 0), TRUE},
+      {"Insert", key(KC_VIRTUALKEY, 0, VK_INSERT), TRUE},
+      {"released", key(KC_CHAR | KC_CTRL | KC_KEYUP, 'o', 0), FALSE},
+      {"not in the table", key(KC_CHAR, 'o', 0), FALSE},
+      {"no key", {NULLHANDLE, WM_COMMAND, MPFROMSHORT(kOpen), nullptr, 0, {0, 0}}, FALSE},
+  };
+  for (Case& c : cases) {
+    QMSG before = c.m;
+    EXPECT_EQ(WinTranslateAccel(hab, client, frames, &c.m), c.translated) << c.what;
+    if (c.translated) {
+      EXPECT_EQ(c.m.hwnd, client) << c.what;
+      EXPECT_EQ(c.m.msg, ULONG(WM_COMMAND)) << c.what;
+      EXPECT_EQ(SHORT1FROMMP(c.m.mp2), CMDSRC_ACCELERATOR) << c.what;
+    } else {
+      EXPECT_EQ(std::tuple(c.m.msg, c.m.mp1, c.m.mp2), std::tuple(before.msg, before.mp1, before.mp2)) << c.what;
+    }
+  }
+  EXPECT_EQ(SHORT1FROMMP(cases[0].m.mp1), kOpen);
+  EXPECT_EQ(SHORT1FROMMP(cases[1].m.mp1), kRefresh);
+  QMSG m = key(KC_CHAR | KC_CTRL, 'o', 0);
+  EXPECT_FALSE(WinTranslateAccel(hab, client, 0x4242, &m)) << "no such table";
+  EXPECT_FALSE(WinTranslateAccel(hab, client, frames, nullptr));
+  EXPECT_FALSE(WinTranslateAccel(hab, NULLHANDLE, frames, &m)) << "no window";
+
+  HACCEL loaded = WinLoadAccelTable(hab, NULLHANDLE, kMenuFrame);
+  ASSERT_TRUE(WinSetAccelTable(hab, loaded, frame));
+  EXPECT_EQ(WinQueryAccelTable(hab, frame), loaded);
+  ASSERT_TRUE(WinSetAccelTable(hab, NULLHANDLE, frame));
+  EXPECT_EQ(WinQueryAccelTable(hab, frame), NULLHANDLE);
+  EXPECT_EQ(WinQueryAccelTable(hab, client), NULLHANDLE) << "not a frame";
+  WinDestroyAccelTable(loaded);
 }
 
 TEST_F(Menu, ItemCallsCheckEnableAndRenameItemsOfThePullDowns) {

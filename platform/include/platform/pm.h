@@ -330,6 +330,12 @@ typedef CMDMSG* PCMDMSG;
 // Sorted insertion compares without regard to case.
 #define LS_MULTIPLESEL 0x0001
 #define LS_NOADJUSTPOS 0x0004  // the height is kept as given (it always is)
+// The owner draws the items: it is asked their height once with
+// WM_MEASUREITEM (mp1 the id, mp2 the index 0; it answers the height in
+// the low half, 0 for the usual one), and each item as it is painted with
+// WM_DRAWITEM (mp1 the id, mp2 the OWNERITEM). An item the owner does not
+// draw (it answers FALSE) is drawn as text.
+#define LS_OWNERDRAW 0x0002
 #define LM_QUERYITEMCOUNT 0x0160
 #define LM_INSERTITEM 0x0161  // mp1 index, mp2 text; answers the index or LIT_ERROR
 #define LM_SETTOPINDEX 0x0162
@@ -339,6 +345,12 @@ typedef CMDMSG* PCMDMSG;
 #define LM_SETITEMTEXT 0x0166
 #define LM_QUERYITEMTEXTLENGTH 0x0167
 #define LM_QUERYITEMTEXT 0x0168  // mp1 index and buffer size, mp2 buffer; answers the length
+#define LM_SETITEMHANDLE 0x0169    // mp1 index, mp2 a value of the program's, kept with the item
+#define LM_QUERYITEMHANDLE 0x016A  // mp1 index; answers the value, 0 when there is none
+// mp1 the LSS_ flags and the index to search after (LIT_FIRST: from the
+// top), going round; mp2 the text. Answers the index found or LIT_NONE,
+// LIT_ERROR for a start that is no item or no text.
+#define LM_SEARCHSTRING 0x016B
 #define LM_QUERYTOPINDEX 0x016D
 #define LM_DELETEALL 0x016E
 #define LIT_END (-1)
@@ -347,11 +359,33 @@ typedef CMDMSG* PCMDMSG;
 #define LIT_FIRST (-1)
 #define LIT_NONE (-1)
 #define LIT_ERROR (-3)
+#define LSS_CASESENSITIVE 0x0001
+#define LSS_PREFIX 0x0002     // the item's text begins with the string
+#define LSS_SUBSTRING 0x0004  // the item's text holds it; with neither, the whole text is equal
 #define LN_SELECT 1
 #define LN_SETFOCUS 2
 #define LN_KILLFOCUS 3
 #define LN_SCROLL 4
 #define LN_ENTER 5
+
+#ifndef RC_INVOKED
+// What WM_DRAWITEM gives the owner: the space to draw in, clipped to the
+// list box, and the item's place in the list box's coordinates; fsState
+// (and fsStateOld) TRUE for a selected item. The owner answers TRUE when it
+// drew the item, its selection as well.
+typedef struct OWNERITEM {
+  HWND hwnd;
+  HPS hps;
+  ULONG fsState;
+  ULONG fsAttribute;
+  ULONG fsStateOld;
+  ULONG fsAttributeOld;
+  RECTL rclItem;
+  LONG idItem;  // the item's index
+  ULONG hItem;  // the item's LM_SETITEMHANDLE value
+} OWNERITEM;
+typedef OWNERITEM* POWNERITEM;
+#endif  // RC_INVOKED
 
 #ifndef RC_INVOKED
 // Sliders: an arm on a shaft of increments 0 to the number of increments
@@ -862,6 +896,9 @@ typedef LHANDLE HDC;
 // default procedure's answer).
 #define WM_INITMENU 0x0036
 #define WM_MENUSELECT 0x0037
+// Owner-drawn items (see LS_OWNERDRAW).
+#define WM_DRAWITEM 0x0038
+#define WM_MEASUREITEM 0x0039
 
 // Accelerator tables (RT_ACCELTABLE): keys that become commands.
 #define AF_CHAR 0x0001
@@ -1236,6 +1273,11 @@ PM_EXPORT ULONGPTR WinQueryClipbrdData(HAB hab, ULONG fmt);
 PM_EXPORT HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags,
                                   PCSZ pszClientClass, PCSZ pszTitle, ULONG flClientStyle,
                                   HMODULE hmod, ULONG idResources, PHWND phwndClient);
+// With fClient TRUE, *prcl the frame's rectangle becomes its client's (the
+// frame controls and borders taken off); with FALSE, the client's becomes
+// the frame's around it. FALSE when the result is empty or hwndFrame is no
+// frame (*prcl then as it was).
+PM_EXPORT BOOL WinCalcFrameRect(HWND hwndFrame, PRECTL prcl, BOOL fClient);
 // Replaces a window's procedure; returns the one before.
 PM_EXPORT PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp);
 // A menu (hidden) of the MENUDATA, an empty one for NULL, with id FID_MENU,
@@ -1253,6 +1295,13 @@ PM_EXPORT HWND WinLoadMenu(HWND hwndFrame, HMODULE hmod, ULONG idMenu);
 PM_EXPORT HACCEL WinLoadAccelTable(HAB hab, HMODULE hmod, ULONG idAccelTable);
 PM_EXPORT BOOL WinSetAccelTable(HAB hab, HACCEL haccel, HWND hwndFrame);
 PM_EXPORT BOOL WinDestroyAccelTable(HACCEL haccel);
+// The table the frame uses (the same handle WinSetAccelTable gave it);
+// NULLHANDLE for none.
+PM_EXPORT HACCEL WinQueryAccelTable(HAB hab, HWND hwndFrame);
+// Turns a key press in *pqmsg that the table holds into its WM_COMMAND,
+// WM_SYSCOMMAND or WM_HELP for hwnd (CMDSRC_ACCELERATOR), in place; FALSE,
+// leaving *pqmsg as it was, for any other message, key or table.
+PM_EXPORT BOOL WinTranslateAccel(HAB hab, HWND hwnd, HACCEL haccel, PQMSG pqmsg);
 
 // ------------------------------------------------------------ dialogs
 PM_EXPORT HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,

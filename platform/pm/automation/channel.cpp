@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -98,15 +99,38 @@ int Listen(const std::string& path) {
   return fd;
 }
 
-// At exit: waits for the reply in flight (as long as a client that does not
-// read it is given while the program runs), then removes the socket, and
-// only ours. A child forked from the program inherits neither.
-void EndChannel() {
+// Removes the socket, and only ours: a child forked from the program has
+// none. Safe in a signal handler.
+void RemoveSocket() {
   if (!bound || getpid() != bound->owner) return;
-  static_cast<void>(answering->try_lock_for(std::chrono::milliseconds(kSendTimeoutMs)));
   struct stat st;
   if (lstat(bound->path.c_str(), &st) == 0 && st.st_dev == bound->device && st.st_ino == bound->inode)
     unlink(bound->path.c_str());
+}
+
+// At exit: waits for the reply in flight (as long as a client that does not
+// read it is given while the program runs), then removes the socket.
+void EndChannel() {
+  if (!bound || getpid() != bound->owner) return;
+  static_cast<void>(answering->try_lock_for(std::chrono::milliseconds(kSendTimeoutMs)));
+  RemoveSocket();
+}
+
+// A signal that ends the program as it would have without us, the socket
+// removed first.
+void EndBySignal(int signal) {
+  RemoveSocket();
+  std::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+// For the signals that end a program and can be caught, unless the
+// program handles them itself.
+void RemoveSocketOnSignals() {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    struct sigaction current{};
+    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) std::signal(signal, EndBySignal);
+  }
 }
 
 bool SendAll(int fd, const std::string& bytes) {
@@ -203,11 +227,17 @@ void Listener(int listening) {
 void StartChannel() {
   static std::once_flag once;
   std::call_once(once, [] {
-    const char* path = std::getenv("OS2_AUTOMATION");
-    if (!path || !*path) return;
+    const char* variable = std::getenv("OS2_AUTOMATION");
+    if (!variable || !*variable) return;
+    // The channel is this program's: the programs it starts would try to
+    // serve the same socket. One that is to be driven too is given a
+    // socket of its own.
+    const std::string path = variable;
+    unsetenv("OS2_AUTOMATION");
     int listening = Listen(path);
     if (listening < 0) return;
     std::atexit(EndChannel);
+    RemoveSocketOnSignals();
     std::thread(Listener, listening).detach();
   });
 }

@@ -8,6 +8,7 @@
 #include "windowmanager.h"
 
 #include <cctype>
+#include <optional>
 
 namespace pm {
 
@@ -38,6 +39,10 @@ SharedHandleTable<LoadedTable>& Loaded() {
   return *tables;
 }
 
+const ACCELTABLE* TableOf(HACCEL haccel) {
+  return Loaded().With(haccel, [](const LoadedTable* found) { return found ? found->table : nullptr; });
+}
+
 void Rewrite(QMSG& m, HWND frame, ULONG msg, USHORT command) {
   m.hwnd = frame;
   m.msg = msg;
@@ -45,26 +50,42 @@ void Rewrite(QMSG& m, HWND frame, ULONG msg, USHORT command) {
   m.mp2 = MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE);
 }
 
+struct Key {
+  USHORT flags;
+  USHORT character;
+  USHORT vk;
+};
+
+std::optional<Key> KeyDown(const QMSG& m) {
+  USHORT flags = static_cast<USHORT>(SHORT1FROMMP(m.mp1));
+  if (m.msg != WM_CHAR || (flags & KC_KEYUP)) return std::nullopt;
+  USHORT vk = (flags & KC_VIRTUALKEY) ? static_cast<USHORT>(SHORT2FROMMP(m.mp2)) : 0;
+  return Key{flags, static_cast<USHORT>(SHORT1FROMMP(m.mp2)), vk};
+}
+
+// The table's first entry for the key, as the command it stands for.
+bool TranslateWith(const ACCELTABLE& table, const Key& key, QMSG& m, HWND target) {
+  for (ULONG i = 0; i < table.cAccel; ++i) {
+    const ACCEL& a = table.aaccel[i];
+    if (!Matches(a, key.flags, key.character, key.vk)) continue;
+    Rewrite(m, target, (a.fs & AF_SYSCOMMAND) ? WM_SYSCOMMAND : (a.fs & AF_HELP) ? WM_HELP : WM_COMMAND, a.cmd);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool TranslateAccelerator(QMSG& m) {
-  USHORT flags = static_cast<USHORT>(SHORT1FROMMP(m.mp1));
-  if (flags & KC_KEYUP) return false;
-  USHORT character = static_cast<USHORT>(SHORT1FROMMP(m.mp2));
-  USHORT vk = (flags & KC_VIRTUALKEY) ? static_cast<USHORT>(SHORT2FROMMP(m.mp2)) : 0;
+  std::optional<Key> key = KeyDown(m);
+  if (!key) return false;
   HWND frame = m.hwnd;
   while (frame && frame != HWND_DESKTOP && !IsFrame(frame)) frame = WinQueryWindow(frame, QW_PARENT);
   FrameData* d = frame && frame != HWND_DESKTOP ? FrameDataOf(frame) : nullptr;
   if (!d) return false;
-  if (d->accelerators) {
-    for (ULONG i = 0; i < d->accelerators->cAccel; ++i) {
-      const ACCEL& a = d->accelerators->aaccel[i];
-      if (!Matches(a, flags, character, vk)) continue;
-      Rewrite(m, frame, (a.fs & AF_SYSCOMMAND) ? WM_SYSCOMMAND : (a.fs & AF_HELP) ? WM_HELP : WM_COMMAND, a.cmd);
-      return true;
-    }
-  }
-  USHORT modifiers = flags & kModifiers;
+  if (d->accelerators && TranslateWith(*d->accelerators, *key, m, frame)) return true;
+  USHORT modifiers = key->flags & kModifiers;
+  USHORT vk = key->vk;
   if (vk == VK_F1 && !modifiers) Rewrite(m, frame, WM_HELP, 0);
   else if (vk == VK_F10 && !modifiers) Rewrite(m, frame, WM_SYSCOMMAND, SC_APPMENU);
   else if (vk == VK_F4 && modifiers == KC_ALT) Rewrite(m, frame, WM_SYSCOMMAND, SC_CLOSE);
@@ -90,11 +111,27 @@ BOOL WinSetAccelTable(HAB, HACCEL haccel, HWND hwndFrame) {
   if (!d) return FALSE;
   const ACCELTABLE* table = nullptr;
   if (haccel) {
-    table = Loaded().With(haccel, [](const LoadedTable* found) { return found ? found->table : nullptr; });
+    table = TableOf(haccel);
     if (!table) return FALSE;
   }
   d->accelerators = table;
+  d->acceleratorHandle = haccel;
   return TRUE;
+}
+
+HACCEL WinQueryAccelTable(HAB, HWND hwndFrame) {
+  FrameData* d = IsFrame(hwndFrame) ? FrameDataOf(hwndFrame) : nullptr;
+  if (!d || !d->accelerators) return NULLHANDLE;
+  // The table its resources gave it has a handle once a program asks.
+  if (!d->acceleratorHandle) d->acceleratorHandle = Loaded().Add(std::make_unique<LoadedTable>(LoadedTable{d->accelerators}));
+  return d->acceleratorHandle;
+}
+
+BOOL WinTranslateAccel(HAB, HWND hwnd, HACCEL haccel, PQMSG pqmsg) {
+  const ACCELTABLE* table = TableOf(haccel);
+  std::optional<Key> key = pqmsg ? KeyDown(*pqmsg) : std::nullopt;
+  if (!table || !key || !WinIsWindow(NULLHANDLE, hwnd)) return FALSE;
+  return TranslateWith(*table, *key, *pqmsg, hwnd) ? TRUE : FALSE;
 }
 
 BOOL WinDestroyAccelTable(HACCEL haccel) { return Loaded().Remove(haccel) ? TRUE : FALSE; }

@@ -44,6 +44,7 @@ struct FrameData {
   HMODULE hmod = NULLHANDLE;
   ULONG idResources = 0;
   const ACCELTABLE* accelerators = nullptr;
+  HACCEL acceleratorHandle = NULLHANDLE;  // WinSetAccelTable's, or made when WinQueryAccelTable asks
   const POINTERDATA* icon = nullptr;  // of its resources
   HPOINTER iconPointer = NULLHANDLE;  // WM_SETICON's, shown in place of the other
   std::vector<HWND> hiddenWhileMinimized;  // its children shown before it was
@@ -74,6 +75,9 @@ bool HasClass(HWND hwnd, PCSZ cls);
 // Lays out the frame controls and the client in the frame.
 void FormatFrame(HWND frame);
 LONG FrameBorderWidth(ULONG flags);
+// How far the client of a frame with these FCF_ controls lies inside the
+// frame's edges: each member the width taken off that side.
+RECTL ClientInsets(ULONG flags);
 
 // Minimised, maximised and restored frames (frameminmax.cpp).
 bool IsMinimized(HWND frame);

@@ -29,6 +29,9 @@ void DetachState(HWND hwnd) {
 
 // WM_CONTROL to the owner: id and code in mp1, the control in mp2.
 MRESULT NotifyOwner(HWND hwnd, USHORT code);
+// Sends the control's owner msg with the control's id in mp1; nullptr
+// without an owner.
+MRESULT AskOwner(HWND hwnd, ULONG msg, MPARAM mp2);
 
 inline RECTL Inset(RECTL r, LONG by) { return {r.xLeft + by, r.yBottom + by, r.xRight - by, r.yTop - by}; }
 

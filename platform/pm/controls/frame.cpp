@@ -163,6 +163,16 @@ FrameData* FrameDataOf(HWND hwnd) {
   return static_cast<FrameData*>(WinQueryWindowPtr(hwnd, kFrameDataWord));
 }
 
+RECTL ClientInsets(ULONG flags) {
+  LONG b = FrameBorderWidth(flags);
+  RECTL in{b, b, b, b};
+  if (flags & (FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON | FCF_MAXBUTTON)) in.yTop += WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR);
+  if (flags & FCF_MENU) in.yTop += WinQuerySysValue(HWND_DESKTOP, SV_CYMENU);
+  if (flags & FCF_HORZSCROLL) in.yBottom += kScrollBarThickness;
+  if (flags & FCF_VERTSCROLL) in.xRight += kScrollBarThickness;
+  return in;
+}
+
 void FormatFrame(HWND frame) {
   FrameData* d = FrameDataOf(frame);
   // Minimised, the controls wait hidden in their places.
@@ -202,7 +212,8 @@ void FormatFrame(HWND frame) {
     clientRight -= vertical;
     Place(frame, FID_VERTSCROLL, clientRight, bottom, vertical, top - bottom);
   }
-  Place(frame, FID_CLIENT, b, bottom, clientRight - b, top - bottom);
+  RECTL in = ClientInsets(d->flags);
+  Place(frame, FID_CLIENT, in.xLeft, in.yBottom, r.xRight - in.xLeft - in.xRight, r.yTop - in.yBottom - in.yTop);
 }
 
 MRESULT FrameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

@@ -1,6 +1,6 @@
 // The list box: a column of text items with one or (LS_MULTIPLESEL) many
 // selected, a cursor item for the keyboard and a vertical scroll bar of its
-// own at the right.
+// own at the right. With LS_OWNERDRAW its owner sizes and draws the items.
 #include "controls.h"
 #include "controlstate.h"
 #include "shownitems.h"
@@ -23,6 +23,7 @@ constexpr ULONG kScrollBarId = 0xFFFF;
 struct Item {
   std::string text;
   bool selected = false;
+  ULONG handle = 0;  // LM_SETITEMHANDLE's
 };
 
 struct ListBox {
@@ -32,12 +33,22 @@ struct ListBox {
   LONG cursor = 0;  // the keyboard's item
   bool focused = false;
   HWND scrollBar = NULLHANDLE;
+  bool ownerDraw = false;
+  LONG ownerHeight = 0;  // what the owner answered WM_MEASUREITEM, 0 before it is asked
 
   LONG Count() const { return LONG(items.size()); }
   bool Valid(LONG index) const { return index >= 0 && index < Count(); }
 };
 
+// The owner of an owner-drawn list box is asked once, when the height is
+// first needed: by then it knows the list box is there.
 LONG ItemHeight(HWND hwnd) {
+  ListBox* l = StateOf<ListBox>(hwnd);
+  if (l && l->ownerDraw && !l->ownerHeight && WinQueryWindow(hwnd, QW_OWNER)) {
+    MRESULT answer = AskOwner(hwnd, WM_MEASUREITEM, nullptr);
+    l->ownerHeight = SHORT(SHORT1FROMMR(answer)) > 0 ? SHORT(SHORT1FROMMR(answer)) : -1;
+  }
+  if (l && l->ownerHeight > 0) return l->ownerHeight;
   HPS hps = WinGetPS(hwnd);
   LONG height = GpiQueryFontHeight(hps, nullptr, nullptr) + 2;
   WinReleasePS(hps);
@@ -219,6 +230,16 @@ void Scroll(HWND hwnd, ListBox& l, USHORT command, SHORT position) {
   }
 }
 
+// The owner draws in the space as a program finds a new one: in index
+// mode, with the default colour table.
+bool OwnerDrew(HWND hwnd, HPS hps, const RECTL& row, const Item& item, LONG index) {
+  OWNERITEM o{hwnd, hps, item.selected, 0, item.selected, 0, row, index, item.handle};
+  GpiCreateLogColorTable(hps, LCOL_RESET, LCOLF_DEFAULT, 0, 0, nullptr);
+  bool drew = AskOwner(hwnd, WM_DRAWITEM, &o) != nullptr;
+  GpiCreateLogColorTable(hps, LCOL_RESET, LCOLF_RGB, 0, 0, nullptr);
+  return drew;
+}
+
 void Paint(HWND hwnd, const ListBox& l) {
   HPS hps = BeginRgbPaint(hwnd, nullptr);
   RECTL r;
@@ -231,6 +252,7 @@ void Paint(HWND hwnd, const ListBox& l) {
   for (LONG i = l.top, y = area.yTop; i < l.Count() && y > area.yBottom; ++i, y -= height) {
     RECTL row{area.xLeft, std::max(y - height, area.yBottom), area.xRight, y};
     const Item& item = l.items[i];
+    if (l.ownerDraw && OwnerDrew(hwnd, hps, row, item, i)) continue;
     if (item.selected) WinFillRect(hps, &row, SYSCLR_HILITEBACKGROUND);
     RECTL text{row.xLeft + 2, row.yBottom, row.xRight - 2, row.yTop};
     WinDrawText(hps, LONG(item.text.size()), item.text.c_str(), &text,
@@ -238,6 +260,29 @@ void Paint(HWND hwnd, const ListBox& l) {
     if (l.focused && i == l.cursor) DrawOutline(hps, row, item.selected ? SYSCLR_HILITEFOREGROUND : foreground);
   }
   WinEndPaint(hps);
+}
+
+bool TextMatches(std::string text, std::string wanted, USHORT how) {
+  if (!(how & LSS_CASESENSITIVE)) {
+    auto lower = [](std::string& t) { std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); }); };
+    lower(text);
+    lower(wanted);
+  }
+  if (how & LSS_SUBSTRING) return text.find(wanted) != std::string::npos;
+  if (how & LSS_PREFIX) return text.compare(0, wanted.size(), wanted) == 0;
+  return text == wanted;
+}
+
+// The first item after 'after' (LIT_FIRST: from the top) whose text
+// matches, going round to 'after' itself last.
+LONG Search(const ListBox& l, USHORT how, LONG after, PCSZ wanted) {
+  if (!wanted || (after != LIT_FIRST && !l.Valid(after))) return LIT_ERROR;
+  LONG start = after == LIT_FIRST ? l.Count() - 1 : after;
+  for (LONG k = 1; k <= l.Count(); ++k) {
+    LONG i = (start + k) % l.Count();
+    if (TextMatches(l.items[i].text, wanted, how)) return i;
+  }
+  return LIT_NONE;
 }
 
 MRESULT Message(HWND hwnd, ListBox& l, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -305,6 +350,13 @@ MRESULT Message(HWND hwnd, ListBox& l, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (!l.Valid(SHORT(SHORT1FROMMP(mp1)))) return MRFROMLONG(FALSE);
       SetTop(hwnd, l, SHORT(SHORT1FROMMP(mp1)));
       return MRFROMLONG(TRUE);
+    case LM_SETITEMHANDLE:
+      if (!l.Valid(SHORT(SHORT1FROMMP(mp1)))) return MRFROMLONG(FALSE);
+      l.items[SHORT(SHORT1FROMMP(mp1))].handle = LONGFROMMP(mp2);
+      return MRFROMLONG(TRUE);
+    case LM_QUERYITEMHANDLE:
+      return MRFROMLONG(l.Valid(SHORT(SHORT1FROMMP(mp1))) ? l.items[SHORT(SHORT1FROMMP(mp1))].handle : 0);
+    case LM_SEARCHSTRING: return MRFROMLONG(USHORT(Search(l, USHORT(SHORT1FROMMP(mp1)), SHORT(SHORT2FROMMP(mp1)), static_cast<PCSZ>(mp2))));
     case LM_QUERYTOPINDEX: return MRFROMLONG(USHORT(l.items.empty() ? LIT_NONE : SHORT(l.top)));
     default:
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -333,6 +385,7 @@ MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     const auto* cs = static_cast<const CREATESTRUCT*>(mp2);
     ListBox* l = AttachState<ListBox>(hwnd);
     l->multiple = cs->flStyle & LS_MULTIPLESEL;
+    l->ownerDraw = cs->flStyle & LS_OWNERDRAW;
     l->scrollBar = WinCreateWindow(hwnd, WC_SCROLLBAR, "", WS_VISIBLE | SBS_VERT,
                                    std::max<LONG>(cs->cx - kBorder - kScrollBarWidth, 0), kBorder, kScrollBarWidth,
                                    std::max<LONG>(cs->cy - 2 * kBorder, 0), hwnd, HWND_TOP, kScrollBarId, nullptr,
