@@ -95,8 +95,7 @@ bool Uninstallation::Load(const char* target, std::string& why) {
     return false;
   }
   hostTarget_ = host;
-  std::string path = Format("%s\\%s", target_.c_str(), kManifestName);
-  if (target_.ends_with('\\')) path = target_ + kManifestName;
+  std::string path = InTarget(kManifestName);
   std::optional<std::string> text = ReadRegularFile(path.c_str());
   if (!text) {
     why = "there is no record of an installation in " + target_ + " (" + kManifestName + ")";
@@ -109,6 +108,10 @@ bool Uninstallation::Load(const char* target, std::string& why) {
   }
   manifest_ = *manifest;
   return true;
+}
+
+std::string Uninstallation::InTarget(const std::string& path) const {
+  return target_ + (target_.ends_with('\\') ? "" : "\\") + path;
 }
 
 std::vector<UninstallStep> Uninstallation::Run(bool dryRun) const {
@@ -126,7 +129,7 @@ std::vector<UninstallStep> Uninstallation::Run(bool dryRun) const {
   std::vector<std::string> removed;
   Files(tree, dryRun, removed, steps);
   bool failed = std::any_of(steps.begin(), steps.end(), [](const UninstallStep& s) { return s.outcome == UninstallStep::kFailed; });
-  std::string manifest = target_ + (target_.ends_with('\\') ? "" : "\\") + kManifestName;
+  std::string manifest = InTarget(kManifestName);
   if (!failed) {
     if (dryRun || unlinkat(top, kManifestName, 0) == 0 || errno == ENOENT) {
       removed.push_back(kManifestName);
@@ -142,7 +145,7 @@ std::vector<UninstallStep> Uninstallation::Run(bool dryRun) const {
 void Uninstallation::Files(TreeBeneath& tree, bool dryRun, std::vector<std::string>& removed,
                            std::vector<UninstallStep>& steps) const {
   for (const auto& [path, file] : manifest_.files) {
-    std::string shown = target_ + "\\" + path;
+    std::string shown = InTarget(path);
     auto [parent, leaf] = Split(HostRelative(path));
     int directory = Reach(tree, parent, shown, steps);
     if (directory < 0) continue;
@@ -168,7 +171,7 @@ void Uninstallation::Directories(TreeBeneath& tree, bool dryRun, std::vector<std
                    [](const std::string& a, const std::string& b) { return a != "." && (b == "." || Depth(a) > Depth(b)); });
   for (const std::string& path : deepestFirst) {
     std::string host = HostRelative(path);
-    std::string shown = path == "." ? target_ : target_ + "\\" + path;
+    std::string shown = path == "." ? target_ : InTarget(path);
     int self = Reach(tree, host, shown, steps);
     if (self < 0) continue;
     if (!EmptiedBy(self, host, removed)) {

@@ -39,6 +39,8 @@ class Uninstallation {
                    std::vector<UninstallStep>& steps) const;
   void Objects(bool dryRun, std::vector<UninstallStep>& steps) const;
   void Libpath(bool dryRun, std::vector<UninstallStep>& steps) const;
+  // A path below the target (the manifest's spelling) as the person reads it.
+  std::string InTarget(const std::string& path) const;
 
   std::string target_;      // OS/2, without a trailing backslash
   std::string hostTarget_;

@@ -21,7 +21,10 @@ DialogDriver::Json DialogDriver::Call(const std::string& op, const Json& fields)
   if (Failed()) return Json::object();
   nlohmann::ordered_json request = {{"op", op}};
   for (const auto& [name, value] : fields.items()) request[name] = value;
-  std::optional<Json> reply = connection_.Call(request, error_);
+  // Every request is answered at once or within its own short wait: an
+  // installer that stops answering must not hold the run for ever.
+  constexpr auto kReplyLimit = std::chrono::seconds(60);
+  std::optional<Json> reply = connection_.Call(request, error_, std::chrono::steady_clock::now() + kReplyLimit);
   if (!reply) return Json::object();
   if ((*reply)["ok"] != true) {
     error_ = op + ": " + reply->value("error", reply->dump());

@@ -1,9 +1,11 @@
 #include "connection.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -20,6 +22,24 @@ bool SendAll(int fd, const std::string& bytes) {
     at += static_cast<size_t>(sent);
   }
   return true;
+}
+
+// Waits until the socket has something to read (or is closed); false when
+// the deadline passes first.
+bool ReadableBy(int fd, std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    int wait = -1;
+    if (deadline != Connection::Forever()) {
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+      if (left <= 0) return false;
+      wait = static_cast<int>(std::min<long long>(left, 1 << 30));
+    }
+    pollfd readable{fd, POLLIN, 0};
+    int ready = poll(&readable, 1, wait);
+    if (ready > 0) return true;
+    if (ready == 0 && wait >= 0 && std::chrono::steady_clock::now() >= deadline) return false;
+    if (ready < 0 && errno != EINTR) return true;  // recv reports it
+  }
 }
 
 }  // namespace
@@ -65,7 +85,8 @@ bool Connection::Open(const std::string& path, std::chrono::steady_clock::time_p
   }
 }
 
-std::optional<std::string> Connection::CallRaw(const nlohmann::ordered_json& request, std::string& error) {
+std::optional<std::string> Connection::CallRaw(const nlohmann::ordered_json& request, std::string& error,
+                                               std::chrono::steady_clock::time_point deadline) {
   const std::string line = request.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
   if (fd_ < 0 || !SendAll(fd_, line)) {
     error = "the program closed the connection";
@@ -78,6 +99,10 @@ std::optional<std::string> Connection::CallRaw(const nlohmann::ordered_json& req
       pending_.erase(0, end + 1);
       return reply;
     }
+    if (!ReadableBy(fd_, deadline)) {
+      error = "the program did not answer in time";
+      return std::nullopt;
+    }
     char buffer[65536];
     ssize_t got = recv(fd_, buffer, sizeof buffer, 0);
     if (got < 0 && errno == EINTR) continue;
@@ -89,8 +114,9 @@ std::optional<std::string> Connection::CallRaw(const nlohmann::ordered_json& req
   }
 }
 
-std::optional<nlohmann::json> Connection::Call(const nlohmann::ordered_json& request, std::string& error) {
-  std::optional<std::string> line = CallRaw(request, error);
+std::optional<nlohmann::json> Connection::Call(const nlohmann::ordered_json& request, std::string& error,
+                                               std::chrono::steady_clock::time_point deadline) {
+  std::optional<std::string> line = CallRaw(request, error, deadline);
   if (!line) return std::nullopt;
   nlohmann::json reply = nlohmann::json::parse(*line, nullptr, false);
   if (!reply.is_object()) {

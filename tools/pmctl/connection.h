@@ -21,10 +21,15 @@ class Connection {
   // no connection or another user serves the socket.
   bool Open(const std::string& path, std::chrono::steady_clock::time_point deadline, std::string& error);
   // Sends the request and reads its reply line; nothing (and why in error)
-  // when the program closes the connection first or the reply is no JSON.
-  std::optional<nlohmann::json> Call(const nlohmann::ordered_json& request, std::string& error);
+  // when the program closes the connection first, does not answer by the
+  // deadline or the reply is no JSON.
+  std::optional<nlohmann::json> Call(const nlohmann::ordered_json& request, std::string& error,
+                                     std::chrono::steady_clock::time_point deadline = Forever());
   // The reply line as the program sent it, without its line end.
-  std::optional<std::string> CallRaw(const nlohmann::ordered_json& request, std::string& error);
+  std::optional<std::string> CallRaw(const nlohmann::ordered_json& request, std::string& error,
+                                     std::chrono::steady_clock::time_point deadline = Forever());
+
+  static std::chrono::steady_clock::time_point Forever() { return std::chrono::steady_clock::time_point::max(); }
 
  private:
   int fd_ = -1;

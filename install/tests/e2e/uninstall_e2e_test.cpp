@@ -52,11 +52,17 @@ class Uninstall : public InstallerSession {
   }
 
   testing_support::ProgramResult Uninstaller(const std::vector<std::string>& args) const {
-    return testing_support::RunProgram(UNINSTALLER, args,
+    return OnThisMachine(UNINSTALLER, args);
+  }
+  // A program with the drives, desktop and menus of this machine.
+  testing_support::ProgramResult OnThisMachine(const std::string& program, const std::vector<std::string>& args,
+                                               const std::string& input = "") const {
+    return testing_support::RunProgram(program, args,
                                        {"OS2_DRIVES=C=" + c.string() + ";D=" + d.string(), "OS2_BOOTDRIVE=C",
                                         "OS2_DESKTOP=" + desktop.string(), "XDG_DATA_HOME=" + dataHome.string(),
                                         "XDG_CONFIG_HOME=" + (dir.path() / "config").string(),
-                                        "OS2_SEMDIR=" + (dir.path() / "sem").string()});
+                                        "OS2_SEMDIR=" + (dir.path() / "sem").string()},
+                                       input);
   }
 
   // The menu directories are made by the desktop's first object and stay,
@@ -259,6 +265,23 @@ TEST_F(Uninstall, TheDesktopsUninstallObjectOpensADialogThatRemovesTheSuite) {
   int code = testing_support::WaitProgramEnd(dialog);
   if (dialog > 0) kill(dialog, SIGKILL);
   EXPECT_EQ(code, 0);
+}
+
+// Without --yes the list is shown and the question asked once on the
+// terminal: No removes nothing, Yes removes the suite.
+TEST_F(Uninstall, OnATerminalItAsksOnce) {
+  Install();
+  EXPECT_EQ(Close(), 0);
+  const std::string command = std::string(UNINSTALLER) + " 'C:\\Quorvane'";
+  auto no = OnThisMachine("/usr/bin/script", {"-qec", command, "/dev/null"}, "n\n");
+  EXPECT_EQ(no.exitCode, 0) << no.output;
+  EXPECT_NE(no.output.find("would remove C:\\Quorvane\\read.me"), std::string::npos) << no.output;
+  EXPECT_NE(no.output.find("Remove the suite as listed above? [y/N] "), std::string::npos) << no.output;
+  EXPECT_NE(no.output.find("Nothing was removed."), std::string::npos) << no.output;
+  EXPECT_TRUE(fs::exists(c / "Quorvane/read.me"));
+  auto yes = OnThisMachine("/usr/bin/script", {"-qec", command, "/dev/null"}, "y\n");
+  EXPECT_EQ(yes.exitCode, 0) << yes.output;
+  EXPECT_FALSE(fs::exists(c / "Quorvane"));
 }
 
 TEST_F(Uninstall, BadArgumentsAndAMissingRecordEndWithTwo) {

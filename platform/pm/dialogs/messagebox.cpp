@@ -182,6 +182,9 @@ std::vector<pmtest::MessageBoxInfo> pmtest::OpenMessageBoxes() {
   }
   std::vector<MessageBoxInfo> out;
   for (const OpenBox& b : boxes) {
+    // Made but not yet on the screen, a box would let a click meant for
+    // its button land on the window below it.
+    if (!WinIsWindowVisible(b.hwnd)) continue;
     MessageBoxInfo info{b.hwnd, b.text, b.title, {}};
     for (HWND h = WinQueryWindow(b.hwnd, QW_TOP); h; h = WinQueryWindow(h, QW_NEXT))
       if (HasClass(h, WC_BUTTON)) info.buttons.push_back(ParseMnemonic(WindowText(h)).text);
