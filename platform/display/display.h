@@ -65,6 +65,10 @@ class Display {
   // True with the desktop clipboard's text when it holds a text that did
   // not come from PublishClipboard.
   virtual bool FetchClipboard(std::string& /*text*/) { return false; }
+  // Calls the person's attention (WinAlarm): a backend with a desktop
+  // window flashes it; the headless one counts the alarms for the tests.
+  virtual void Alarm() {}
+  virtual int AlarmsSounded() const { return 0; }
 };
 
 // The backend OS2_DISPLAY names; when it is unset, "sdl" if the desktop has

@@ -1,5 +1,7 @@
 #include "display.h"
 
+#include <atomic>
+
 namespace display {
 
 namespace {
@@ -8,6 +10,11 @@ class HeadlessDisplay final : public Display {
  public:
   const char* Name() const override { return "headless"; }
   void Present(const Framebuffer&, const Area&) override {}
+  void Alarm() override { ++alarms_; }
+  int AlarmsSounded() const override { return alarms_; }
+
+ private:
+  std::atomic<int> alarms_{0};
 };
 
 }  // namespace

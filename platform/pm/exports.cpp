@@ -207,6 +207,7 @@ const char* const pmExportedFunctions[] = {
     "WinQueryMsgPos",
     "WinQueryMsgTime",
     "WinGetKeyState",
+    "WinAlarm",
 };
 
 const int pmExportedFunctionCount = sizeof pmExportedFunctions / sizeof pmExportedFunctions[0];

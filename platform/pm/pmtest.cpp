@@ -188,6 +188,12 @@ void DoubleClick(HWND hwnd, LONG x, LONG y, USHORT keyFlags) {
   Click(hwnd, x, y, keyFlags);
 }
 
+int AlarmsSounded() {
+  WindowManager& wm = Wm();
+  std::lock_guard<std::mutex> guard(wm.lock);
+  return wm.backend->AlarmsSounded();
+}
+
 void UseTestClock() {
   WindowManager& wm = Wm();
   std::lock_guard<std::mutex> guard(wm.lock);

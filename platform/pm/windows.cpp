@@ -408,18 +408,28 @@ BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul) {
 }
 
 ULONG WinQueryWindowULong(HWND hwnd, LONG index) {
-  if (index == QWL_STYLE || index == QWS_ID) {
+  if (index == QWL_STYLE || index == QWS_ID || index == QWL_HMQ) {
     WindowManager& wm = Wm();
     std::lock_guard<std::mutex> guard(wm.lock);
     Window* w = wm.FindLocked(hwnd);
-    return !w ? 0 : index == QWL_STYLE ? w->style : w->id;
+    if (!w) return 0;
+    if (index == QWL_HMQ) return w->queue ? w->queue->handle : NULLHANDLE;
+    return index == QWL_STYLE ? w->style : w->id;
   }
   return ReadRememberedWord<ULONG>(hwnd, index);
 }
 
 BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p) { return WriteWindowWord(hwnd, index, p); }
 
-PVOID WinQueryWindowPtr(HWND hwnd, LONG index) { return ReadRememberedWord<PVOID>(hwnd, index); }
+PVOID WinQueryWindowPtr(HWND hwnd, LONG index) {
+  if (index == QWP_PFNWP) {
+    WindowManager& wm = Wm();
+    std::lock_guard<std::mutex> guard(wm.lock);
+    Window* w = wm.FindLocked(hwnd);
+    return w ? reinterpret_cast<PVOID>(w->proc) : nullptr;
+  }
+  return ReadRememberedWord<PVOID>(hwnd, index);
+}
 
 USHORT WinQueryWindowUShort(HWND hwnd, LONG index) {
   if (index == QWS_ID) return static_cast<USHORT>(WinQueryWindowULong(hwnd, QWS_ID));

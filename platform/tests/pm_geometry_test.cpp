@@ -202,6 +202,14 @@ TEST_F(Geometry, SystemValuesProgramsSizeTheirWindowsBy) {
   WinDestroyWindow(frame);
 }
 
+TEST_F(Geometry, AnAlarmOfAKnownTypeReachesTheDisplay) {
+  int before = pmtest::AlarmsSounded();
+  for (ULONG type : {WA_WARNING, WA_NOTE, WA_ERROR}) EXPECT_TRUE(WinAlarm(HWND_DESKTOP, type)) << type;
+  EXPECT_FALSE(WinAlarm(HWND_DESKTOP, 3));
+  EXPECT_EQ(pmtest::AlarmsSounded() - before, 3);
+  EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_ALARM), TRUE);
+}
+
 TEST_F(Geometry, SystemValuesAndTheDesktop) {
   LONG cx = 1024, cy = 768;
   if (const char* screen = std::getenv("OS2_SCREEN")) std::sscanf(screen, "%dx%d", &cx, &cy);

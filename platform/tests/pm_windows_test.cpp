@@ -244,6 +244,17 @@ TEST_F(Windows, ClassWithAbsurdlyManyWindowWordsIsRefused) {
   EXPECT_EQ(WinQueryWindowULong(w, 4096 - sizeof(ULONG)), 7u);
 }
 
+TEST_F(Windows, NegativeIndexesReadTheWindowsQueueAndProcedure) {
+  HWND w = Create(HWND_DESKTOP, 0, 0, 10, 10);
+  EXPECT_EQ(WinQueryWindowULong(w, QWL_HMQ), hmq);
+  EXPECT_EQ(reinterpret_cast<PFNWP>(WinQueryWindowPtr(w, QWP_PFNWP)), TestWindowProc);
+  WinSubclassWindow(w, WinDefWindowProc);
+  EXPECT_EQ(reinterpret_cast<PFNWP>(WinQueryWindowPtr(w, QWP_PFNWP)), WinDefWindowProc) << "the procedure now";
+  WinDestroyWindow(w);
+  EXPECT_EQ(WinQueryWindowULong(w, QWL_HMQ), 0u);
+  EXPECT_EQ(WinQueryWindowPtr(w, QWP_PFNWP), nullptr);
+}
+
 TEST_F(Windows, RegisteringAgainReplacesTheProcedure) {
   ASSERT_TRUE(WinRegisterClass(hab, "PmTwice", RefusingProc, 0, 0));
   ASSERT_TRUE(WinRegisterClass(hab, "PmTwice", WinDefWindowProc, 0, 8));

@@ -31,7 +31,7 @@ namespace display {
 namespace {
 
 // What the window thread is woken for.
-enum Wake : Sint32 { Redraw, Pointer, Title, ClipboardOut, ClipboardIn, Stop };
+enum Wake : Sint32 { Redraw, Pointer, Title, ClipboardOut, ClipboardIn, Alert, Stop };
 
 // Lines end in CR LF in the window system's texts and in LF on the desktop.
 std::string DesktopLines(const std::string& text) {
@@ -118,6 +118,11 @@ class SdlDisplay final : public Display {
     std::lock_guard<std::mutex> guard(mutex_);
     title_ = std::move(host);
     WakeLocked(Title);
+  }
+
+  void Alarm() override {
+    std::lock_guard<std::mutex> guard(mutex_);
+    WakeLocked(Alert);
   }
 
   void PublishClipboard(const std::string& text) override {
@@ -292,6 +297,9 @@ class SdlDisplay final : public Display {
         if (window_) SDL_SetWindowTitle(window_, title_.c_str());
         break;
       case ClipboardOut: SDL_SetClipboardText(published_.c_str()); break;
+      case Alert:
+        if (window_) SDL_FlashWindow(window_, SDL_FLASH_BRIEFLY);
+        break;
       case Stop: break;  // handled by the event loop
       case ClipboardIn: {
         unsigned asked = fetchAsked_;

@@ -856,6 +856,11 @@ typedef MENUITEM* PMENUITEM;
 #define MIT_END (-1)
 #define MIT_ERROR (-1)
 
+// WinAlarm
+#define WA_WARNING 0
+#define WA_NOTE 1
+#define WA_ERROR 2
+
 // WinEnumDlgItem
 #define EDI_FIRSTTABITEM 0
 #define EDI_LASTTABITEM 1
@@ -1391,6 +1396,9 @@ PM_EXPORT ULONG WinQueryMsgTime(HAB hab);
 // last key or mouse message held them); the buttons are known from their
 // presses and releases. 0 for other keys.
 PM_EXPORT LONG WinGetKeyState(HWND hwndDeskTop, LONG vkey);
+// Calls the person's attention: the display's window flashes (no sound is
+// made). FALSE for a type that is none of the WA_ ones.
+PM_EXPORT BOOL WinAlarm(HWND hwndDeskTop, ULONG rgfType);
 
 
 #ifdef __cplusplus

@@ -61,6 +61,8 @@ PM_EXPORT bool WaitOtherThreadsIdle(int timeoutMilliseconds = 5000);
 // at every run. For the whole process; the fixtures of the window system's
 // tests start with it.
 PM_EXPORT void UseTestClock();
+// How many times WinAlarm sounded on the headless display.
+PM_EXPORT int AlarmsSounded();
 // Lets every queue run until idle (as WaitIdle), then moves the test clock
 // on by that many milliseconds, stopping at each time a timer falls due on
 // the way to let the queues run again, so a timer fires at its rate. False when the clock is not the

@@ -103,7 +103,7 @@ TEST(Os2Header, CProgramsCallTheWindowCalls) {
   char text[8] = "";
   WinSendMsg(menu, MM_QUERYITEMTEXT, MPFROM2SHORT(7, sizeof text), text);
   EXPECT_STREQ(text, "~Done");
-  EXPECT_EQ(CEnumerationAndInputCalls(hab, dlg), (2u << 8) | 7u);
+  EXPECT_EQ(CEnumerationAndInputCalls(hab, dlg), (2u << 8) | 15u);
 
   WinDestroyWindow(dlg);
   WinDestroyWindow(menu);

@@ -37,5 +37,6 @@ ULONG CEnumerationAndInputCalls(HAB hab, HWND hwndParent) {
   if (WinQueryDesktopWindow(hab, NULLHANDLE) == HWND_DESKTOP) results |= 1;
   if (WinQueryMsgPos(hab, &where) && WinQueryMsgTime(hab) == WinQueryMsgTime(hab)) results |= 2;
   if (WinGetKeyState(HWND_DESKTOP, VK_SHIFT) == 0) results |= 4;
+  if (WinAlarm(HWND_DESKTOP, WA_NOTE) && !WinAlarm(HWND_DESKTOP, WA_ERROR + 1)) results |= 8;
   return results;
 }
