@@ -5,13 +5,14 @@
 
 namespace dos {
 
-APIRET NormalSemName(PCSZ name, std::string& normal) {
+APIRET NormalSemName(PCSZ name, std::string& normal) { return NormalObjectName(name, "\\SEM32\\", normal); }
+
+APIRET NormalObjectName(PCSZ name, std::string_view prefix, std::string& normal) {
   normal = name;
   for (char& c : normal) {
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (c == '/') c = '\\';
   }
-  constexpr std::string_view prefix = "\\SEM32\\";
   if (normal.size() <= prefix.size() || normal.compare(0, prefix.size(), prefix) != 0 ||
       normal.size() > 255)
     return ERROR_INVALID_NAME;

@@ -375,6 +375,49 @@ TEST_F(Automation, AScreenshotOntoSomethingElseThanAFileIsRefused) {
   Idle();
 }
 
+// Another user's link, or a directory where another user can plant one, is
+// never written through.
+TEST_F(Automation, AScreenshotGoesOnlyWhereNobodyElseCanPlantALink) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to make another user's directories";
+  const uid_t other = 65534;
+  const fs::path victim = dir.path() / "victim";
+  std::ofstream(victim) << "secret";
+  fs::permissions(victim, fs::perms::owner_read | fs::perms::owner_write);
+  const fs::path own = dir.path() / "own", shared = dir.path() / "shared", others = dir.path() / "others";
+  for (const fs::path& d : {own, shared, others}) fs::create_directory(d);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  ASSERT_EQ(chown(shared.c_str(), other, other), 0);
+  ASSERT_EQ(chown(others.c_str(), other, other), 0);
+  fs::create_symlink(victim, own / "link.png");
+  fs::create_symlink(victim, shared / "planted.png");
+  std::ofstream(shared / "there.png") << "someone's";
+  std::ofstream(own / "old.png") << "old";
+  struct Row {
+    fs::path path;
+    bool saved;
+  };
+  for (const Row& row : std::vector<Row>{{own / "link.png", false},
+                                         {shared / "planted.png", false},
+                                         {shared / "there.png", false},
+                                         {others / "shot.png", false},
+                                         {shared / "new.png", true},
+                                         {own / "old.png", true}}) {
+    SCOPED_TRACE(row.path.string());
+    std::optional<std::string> reply = Raw(R"({"op": "screenshot", "path": ")" + row.path.string() + "\"}\n");
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->find("\"ok\":true") != std::string::npos, row.saved) << *reply;
+    if (row.saved) {
+      EXPECT_EQ(FileBytes(row.path).substr(1, 3), "PNG");
+    }
+  }
+  EXPECT_EQ(FileBytes(victim), "secret");
+  EXPECT_TRUE(fs::is_symlink(own / "link.png"));
+  EXPECT_EQ(FileBytes(shared / "there.png"), "someone's");
+  for (const fs::path& d : {own, shared, others})
+    for (const fs::directory_entry& e : fs::directory_iterator(d))
+      EXPECT_NE(e.path().filename().string().front(), '.') << "a temporary left: " << e.path();
+}
+
 TEST_F(Automation, MessagesAreRecordedBetweenStartAndStopWithoutTheChannelsOwnReading) {
   const unsigned long entry = std::stoul(Find("id=" + std::to_string(kEntryId)));
   const unsigned long cnr = std::stoul(Find("id=" + std::to_string(kContainerId)));

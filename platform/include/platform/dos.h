@@ -23,6 +23,7 @@
 #include <platform/dosmemory.h>
 #include <platform/dosmodule.h>
 #include <platform/dosprocess.h>
+#include <platform/dosqueue.h>
 #include <platform/doswait.h>
 
 // ---- File attributes, levels, options -----------------------------------

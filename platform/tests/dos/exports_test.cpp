@@ -8,7 +8,8 @@ TEST(PlatformDosExports, AreExactlyTheInterface) {
   const std::set<std::string> expected = {
       "DosAllocMem", "DosAsyncTimer", "DosError", "DosFreeMem", "DosFreeModule", "DosLoadModule",
       "DosQueryModuleName", "DosQueryProcAddr", "DosBeep", "DosCloseMuxWaitSem", "DosCreateMuxWaitSem", "DosOpenMuxWaitSem",
-      "DosStartTimer", "DosStopTimer", "DosWaitMuxWaitSem", "DosClose", "DosCreatePipe", "DosCreateThread", "DosDupHandle", "DosEnterCritSec",
+      "DosStartTimer", "DosStopTimer", "DosWaitMuxWaitSem", "DosClose", "DosCloseQueue", "DosCreateQueue", "DosOpenQueue", "DosPurgeQueue", "DosQueryQueue",
+      "DosReadQueue", "DosWriteQueue", "DosCreatePipe", "DosCreateThread", "DosDupHandle", "DosEnterCritSec",
       "DosExecPgm", "DosExit", "DosExitCritSec", "DosGetInfoBlocks", "DosKillThread", "DosOpen",
       "DosQueryEventSem", "DosQueryFileInfo", "DosQueryFSInfo", "DosSearchPath", "DosSetFileInfo",
       "DosRead", "DosResetBuffer", "DosSetFilePtr", "DosSetFilePtrL", "DosSetFileSize",
