@@ -126,7 +126,7 @@ void ClickThenIdle(benchmark::State& state) {
   const std::string click = R"({"op":"click","hwnd":)" + TheProbe().Find(R"("id":20)") + "}";
   for (auto _ : state) {
     TheProbe().Ask(click);
-    if (TheProbe().Ask(R"({"op":"idle"})") != "{\"ok\":true,\"idle\":true}\n") state.SkipWithError("not idle");
+    if (Json::parse(TheProbe().Ask(R"({"op":"idle"})"))["idle"] != true) state.SkipWithError("not idle");
   }
 }
 BENCHMARK(ClickThenIdle)->Unit(benchmark::kMicrosecond);

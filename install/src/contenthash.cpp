@@ -24,7 +24,9 @@ std::string ContentHash::Hex() {
 
 bool HashDescriptor(int fd, std::string& hex, uint64_t& size) {
   ContentHash hash;
-  std::vector<char> buffer(1 << 20);
+  // One buffer for every file: allocating a large one each time costs a
+  // mapping and its page faults per file.
+  thread_local std::vector<char> buffer(1 << 20);
   for (;;) {
     ssize_t n = read(fd, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;

@@ -14,9 +14,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <strings.h>
+#include <thread>
 
 namespace {
 
@@ -27,18 +29,38 @@ std::pair<std::string, std::string> Split(const std::string& host) {
   return {host.substr(0, slash), host.substr(slash + 1)};
 }
 
-// Whether the file is the one that was installed: a regular file, not a
-// link, of the recorded size and content.
-bool Unchanged(int directory, const std::string& leaf, const Manifest::File& file) {
-  int fd = openat(directory, leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+// Whether the open file is the one that was installed: a regular file of
+// the recorded size and content.
+bool Unchanged(int fd, const Manifest::File& file) {
   struct stat st;
   std::string hex;
   uint64_t size = 0;
-  bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) == file.size &&
-              HashDescriptor(fd, hex, size) && size == file.size && hex == file.sha256;
-  close(fd);
-  return same;
+  return fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) == file.size &&
+         HashDescriptor(fd, hex, size) && size == file.size && hex == file.sha256;
+}
+
+// A recorded file found in the tree, open (not through a link: -1 then)
+// until it is decided, with its directory.
+struct Candidate {
+  std::string path;
+  std::string leaf;
+  const Manifest::File* file;
+  int directory;
+  int fd;
+  bool unchanged = false;
+};
+
+// Hashing is most of an uninstall's time, so the files of a batch are
+// compared on several threads at once.
+void CompareAll(std::vector<Candidate>& batch) {
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next++) < batch.size();) batch[i].unchanged = Unchanged(batch[i].fd, *batch[i].file);
+  };
+  std::vector<std::thread> threads(std::min(4u, std::max(1u, std::thread::hardware_concurrency())) - 1);
+  for (std::thread& thread : threads) thread = std::thread(work);
+  work();
+  for (std::thread& thread : threads) thread.join();
 }
 
 // Whether every entry of the directory is among the removed paths (host
@@ -144,24 +166,37 @@ std::vector<UninstallStep> Uninstallation::Run(bool dryRun) const {
 
 void Uninstallation::Files(TreeBeneath& tree, bool dryRun, std::vector<std::string>& removed,
                            std::vector<UninstallStep>& steps) const {
+  // Each candidate holds two descriptors until its batch is decided.
+  constexpr size_t kBatch = 128;
+  std::vector<Candidate> batch;
+  auto decide = [&] {
+    CompareAll(batch);
+    for (const Candidate& candidate : batch) {
+      std::string shown = InTarget(candidate.path);
+      if (!candidate.unchanged)
+        steps.push_back({UninstallStep::kKept, shown, "it has changed since it was installed"});
+      else if (!dryRun && unlinkat(candidate.directory, candidate.leaf.c_str(), 0) != 0 && errno != ENOENT)
+        steps.push_back({UninstallStep::kFailed, shown, std::strerror(errno)});
+      else {
+        removed.push_back(HostRelative(candidate.path));
+        steps.push_back({UninstallStep::kRemoved, shown, {}});
+      }
+      if (candidate.fd >= 0) close(candidate.fd);
+      close(candidate.directory);
+    }
+    batch.clear();
+  };
   for (const auto& [path, file] : manifest_.files) {
-    std::string shown = InTarget(path);
     auto [parent, leaf] = Split(HostRelative(path));
-    int directory = Reach(tree, parent, shown, steps);
+    int directory = Reach(tree, parent, InTarget(path), steps);
     if (directory < 0) continue;
     struct stat st;
     if (fstatat(directory, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) continue;
-    if (!Unchanged(directory, leaf, file)) {
-      steps.push_back({UninstallStep::kKept, shown, "it has changed since it was installed"});
-      continue;
-    }
-    if (!dryRun && unlinkat(directory, leaf.c_str(), 0) != 0 && errno != ENOENT) {
-      steps.push_back({UninstallStep::kFailed, shown, std::strerror(errno)});
-      continue;
-    }
-    removed.push_back(HostRelative(path));
-    steps.push_back({UninstallStep::kRemoved, shown, {}});
+    int fd = openat(directory, leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    batch.push_back({path, leaf, &file, fcntl(directory, F_DUPFD_CLOEXEC, 0), fd});
+    if (batch.size() == kBatch) decide();
   }
+  decide();
 }
 
 void Uninstallation::Directories(TreeBeneath& tree, bool dryRun, std::vector<std::string>& removed,

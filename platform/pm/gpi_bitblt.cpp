@@ -78,6 +78,40 @@ void SetSurfaceBitmapLocked(PresentationSpace& ps, Bitmap* bitmap) {
     for (LONG x = 0; x < bitmap->cx; ++x) ps.surface->Row(row)[x] = bitmap->pixels[size_t(row) * size_t(bitmap->cx) + size_t(x)] & 0xFFFFFF;
 }
 
+void BlitLocked(const PresentationSpace& target, const PresentationSpace* source, const Rect& to, const Rect& from, LONG rop,
+                ULONG fore, ULONG back) {
+  // Read first: source and target may be the same pixels.
+  const bool usesSource = UsesSource(rop);
+  const Block block = usesSource ? ReadLocked(*source, from.x0, from.y0, from.x1 - from.x0, from.y1 - from.y0) : Block{};
+  display::Framebuffer& surface = SurfaceOf(target);
+  const Rect box = to.Offset(target.originX, target.originY);
+  const Rect inside = box.Intersect(SurfaceBoundsLocked(target));
+  if (inside.Empty()) return;
+  // The block's column under each column of the target.
+  std::vector<LONG> columns;
+  for (LONG x = inside.x0; x < inside.x1 && usesSource; ++x) columns.push_back(NearestPixel(x - box.x0, box.x1 - box.x0, block.cx));
+  const bool usesPattern = UsesPattern(rop);
+  for (const Rect& c : target.clip.Rects()) {
+    const Rect r = c.Intersect(inside);
+    for (LONG y = r.y0; y < r.y1; ++y) {
+      uint32_t* row = surface.Row(surface.Height() - 1 - y);
+      const uint32_t* line =
+          usesSource ? block.pixels.data() + size_t(block.cy - 1 - NearestPixel(y - box.y0, box.y1 - box.y0, block.cy)) * size_t(block.cx)
+                     : nullptr;
+      for (LONG x = r.x0; x < r.x1; ++x) {
+        const uint32_t s = line ? line[columns[size_t(x - inside.x0)]] : 0;
+        if (s == kOutside) continue;
+        if (rop == ROP_SRCCOPY) {
+          row[x] = s;
+          continue;
+        }
+        const uint32_t p = usesPattern && !PatternSet(target.pattern, x, y) ? back : fore;
+        row[x] = RasterOperation(rop, p, s, row[x]);
+      }
+    }
+  }
+}
+
 }  // namespace pm
 
 using namespace pm;
@@ -149,35 +183,7 @@ LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptlPoin
   }
   std::optional<ULONG> fore = ColorOf(*target, target->color), back = ColorOf(*target, target->backColor);
   if (!fore || !back) return GPI_ERROR;
-  // Read first: source and target may be the same pixels.
-  const Block block = usesSource ? ReadLocked(*source, from->x0, from->y0, from->x1 - from->x0, from->y1 - from->y0) : Block{};
-  display::Framebuffer& surface = SurfaceOf(*target);
-  const Rect box = to->Offset(target->originX, target->originY);
-  const Rect inside = box.Intersect(SurfaceBoundsLocked(*target));
-  if (inside.Empty()) return GPI_OK;
-  // The block's column under each column of the target.
-  std::vector<LONG> columns;
-  for (LONG x = inside.x0; x < inside.x1 && usesSource; ++x) columns.push_back(NearestPixel(x - box.x0, box.x1 - box.x0, block.cx));
-  const bool usesPattern = UsesPattern(lRop);
-  for (const Rect& c : target->clip.Rects()) {
-    const Rect r = c.Intersect(inside);
-    for (LONG y = r.y0; y < r.y1; ++y) {
-      uint32_t* row = surface.Row(surface.Height() - 1 - y);
-      const uint32_t* line =
-          usesSource ? block.pixels.data() + size_t(block.cy - 1 - NearestPixel(y - box.y0, box.y1 - box.y0, block.cy)) * size_t(block.cx)
-                     : nullptr;
-      for (LONG x = r.x0; x < r.x1; ++x) {
-        const uint32_t s = line ? line[columns[size_t(x - inside.x0)]] : 0;
-        if (s == kOutside) continue;
-        if (lRop == ROP_SRCCOPY) {
-          row[x] = s;
-          continue;
-        }
-        const uint32_t p = usesPattern && !PatternSet(target->pattern, x, y) ? *back : *fore;
-        row[x] = RasterOperation(lRop, p, s, row[x]);
-      }
-    }
-  }
+  BlitLocked(*target, source, *to, *from, lRop, *fore, *back);
   PresentDirectLocked(*target);
   return GPI_OK;
 }

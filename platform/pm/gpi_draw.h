@@ -26,6 +26,16 @@ void FollowWindowLocked(PresentationSpace& ps);
 // The space's clip has just been worked out afresh: it is cut to the clip
 // region set in it.
 void ApplyClipRegionLocked(PresentationSpace& ps);
+// Copies the from rectangle of the source space (none when the raster
+// operation takes no source) onto the to rectangle of the target, in their
+// window coordinates, stretched to fit; the pattern in fore and back.
+void BlitLocked(const PresentationSpace& target, const PresentationSpace* source, const Rect& to, const Rect& from, LONG rop,
+                ULONG fore, ULONG back);
+// RGN_NULL, RGN_RECT or RGN_COMPLEX.
+LONG RegionComplexity(const Region& region);
+// The region's area becomes this; false when there is no such region or it
+// is a space's clip region.
+bool SetRegionAreaLocked(HRGN hrgn, const Region& area);
 // Sets the bitmap a memory space draws into (none when null): the one set
 // before gets the surface's pixels back, opaque.
 void SetSurfaceBitmapLocked(PresentationSpace& ps, Bitmap* bitmap);

@@ -28,7 +28,9 @@ ClipRegion* FreeRegionLocked(HRGN hrgn) {
   return region;
 }
 
-LONG Complexity(const Region& region) {
+}  // namespace
+
+LONG RegionComplexity(const Region& region) {
   if (region.Empty()) return RGN_NULL;
   // The pieces are disjoint: they make a rectangle when they fill their bounds.
   int64_t area = 0;
@@ -37,7 +39,12 @@ LONG Complexity(const Region& region) {
   return area == int64_t(b.x1 - b.x0) * (b.y1 - b.y0) ? RGN_RECT : RGN_COMPLEX;
 }
 
-}  // namespace
+
+bool SetRegionAreaLocked(HRGN hrgn, const Region& area) {
+  ClipRegion* region = FreeRegionLocked(hrgn);
+  if (region) region->area = area;
+  return region != nullptr;
+}
 
 void ApplyClipRegionLocked(PresentationSpace& ps) {
   ps.unclipped = ps.clip;
@@ -90,7 +97,7 @@ LONG GpiCombineRegion(HPS hps, HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, LONG
       default: return RGN_ERROR;
     }
     dest->area = std::move(result);
-    return Complexity(dest->area);
+    return RegionComplexity(dest->area);
   });
 }
 
@@ -106,7 +113,7 @@ LONG GpiSetClipRegion(HPS hps, HRGN hrgn, PHRGN phrgnOld) {
     }
     ps.clipRegion = hrgn;
     ApplyClipRegionLocked(ps);
-    return Complexity(ps.clip);
+    return RegionComplexity(ps.clip);
   });
 }
 

@@ -96,6 +96,13 @@ HPS GpiCreatePS(HAB, HDC hdc, PSIZEL, ULONG flOptions) {
   return dc->space;
 }
 
+BOOL GpiConvert(HPS hps, LONG lSrc, LONG lTarg, LONG lCount, PPOINTL aptlPoints) {
+  return WithSpace(hps, BOOL(FALSE), [&](PresentationSpace&) {
+    auto known = [](LONG space) { return space >= CVTC_WORLD && space <= CVTC_DEVICE; };
+    return known(lSrc) && known(lTarg) && lCount >= 0 && (lCount == 0 || aptlPoints);
+  });
+}
+
 BOOL GpiDestroyPS(HPS hps) {
   WindowManager& wm = Wm();
   std::lock_guard<std::mutex> guard(wm.lock);

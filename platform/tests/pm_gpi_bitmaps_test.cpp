@@ -195,4 +195,15 @@ TEST_F(GpiBitmaps, AWindowsSpaceFollowsTheWindowForAsLongAsItLives) {
   EXPECT_EQ(WinOpenWindowDC(12345), HDC(NULLHANDLE));
 }
 
+TEST_F(GpiBitmaps, CoordinatesConvertAsTheyAreBetweenKnownSpaces) {
+  POINTL points[] = {{3, 4}, {-5, 6}};
+  ASSERT_TRUE(GpiConvert(hps, CVTC_WORLD, CVTC_DEVICE, 2, points));
+  EXPECT_EQ(points[1].x, -5);
+  EXPECT_EQ(points[1].y, 6);
+  EXPECT_FALSE(GpiConvert(hps, 0, CVTC_DEVICE, 2, points));
+  EXPECT_FALSE(GpiConvert(hps, CVTC_PAGE, 6, 2, points));
+  EXPECT_FALSE(GpiConvert(hps, CVTC_PAGE, CVTC_DEVICE, 2, nullptr));
+  EXPECT_FALSE(GpiConvert(NULLHANDLE, CVTC_PAGE, CVTC_DEVICE, 2, points));
+}
+
 }  // namespace

@@ -173,6 +173,10 @@
 #define CRGN_DIFF 7
 #define HRGN_ERROR ((HRGN)-1)
 
+// WinScrollWindow
+#define SW_SCROLLCHILDREN 0x0001  // the children move with what is scrolled
+#define SW_INVALIDATERGN 0x0002   // what is left to repaint is invalidated
+
 // Device contexts and the spaces made on them. A memory device context's
 // space draws into the bitmap GpiSetBitmap sets in it; one on a window's
 // device context draws on the window, as a space from WinGetPS does, for as
@@ -187,6 +191,14 @@
 #define GPIT_MICRO 0x1000
 #define GPIA_NOASSOC 0x0000
 #define GPIA_ASSOC 0x4000
+
+// GpiConvert's coordinate spaces. With pixels as units and no transforms
+// they are all the window's (a memory space's: its bitmap's) coordinates.
+#define CVTC_WORLD 1
+#define CVTC_MODEL 2
+#define CVTC_DEFAULTPAGE 3
+#define CVTC_PAGE 4
+#define CVTC_DEVICE 5
 
 // GpiCreateBitmap and GpiBitBlt.
 #define CBM_INIT 0x0004  // the bitmap takes the pixels given
@@ -452,6 +464,8 @@ PM_EXPORT HDC WinQueryWindowDC(HWND hwnd);
 // A space on the device context (one at a time); psizlSize is not used, as
 // the units are pixels.
 PM_EXPORT HPS GpiCreatePS(HAB hab, HDC hdc, PSIZEL psizlSize, ULONG flOptions);
+// The points from one coordinate space to another: as they are, see CVTC_.
+PM_EXPORT BOOL GpiConvert(HPS hps, LONG lSrc, LONG lTarg, LONG lCount, PPOINTL aptlPoints);
 // Only for spaces from GpiCreatePS. The bitmap set in it is free again.
 PM_EXPORT BOOL GpiDestroyPS(HPS hps);
 
@@ -492,6 +506,14 @@ PM_EXPORT LONG GpiSetClipRegion(HPS hps, HRGN hrgn, PHRGN phrgnOld);
 PM_EXPORT BOOL GpiDestroyRegion(HPS hps, HRGN hrgn);
 // Fills the region in the space's colour, mix and pattern.
 PM_EXPORT LONG GpiPaintRegion(HPS hps, HRGN hrgn);
+
+// Moves what the window shows of prclScroll (all of it when null) by dx, dy,
+// inside prclClip as well when given. What is left to repaint (uncovered,
+// or moved from where the window could not be seen) is answered in
+// hrgnUpdate and prclUpdate when given, and invalidated with
+// SW_INVALIDATERGN; the answer is its complexity (RGN_ERROR on a mistake).
+PM_EXPORT LONG WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScroll, const RECTL* prclClip,
+                               HRGN hrgnUpdate, PRECTL prclUpdate, ULONG fsScroll);
 
 // Inverts each pixel of the rectangle.
 PM_EXPORT BOOL WinInvertRect(HPS hps, const RECTL* prcl);
