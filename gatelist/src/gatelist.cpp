@@ -369,7 +369,7 @@ int PrintUsers(const Command& command) {
   const std::string_view shown = static_cast<char*>(command.shown);
   bool found = false;
   // Written out in few large blocks, as the list may be long.
-  constexpr size_t OutputBlock = 1024 * 1024;
+  constexpr size_t OutputBlock = 64 * 1024;
   std::string pending;
   pending.reserve(OutputBlock);
   int readable = PasswordFile(command.passwordFile).VisitUsers([&](const PasswordRecord& record) {

@@ -19,7 +19,7 @@
 
 namespace {
 
-// The rewrite and the listing read in blocks this large: one that stays in the
+// The rewrite reads and writes in blocks this large: one that stays in the
 // processor's cache costs less than one the kernel must first map in.
 constexpr size_t ReadBlock = 256 * 1024;
 constexpr std::string_view LineEnd = "\r\n";
@@ -226,7 +226,7 @@ int PasswordFile::VisitUsers(const std::function<bool(const PasswordRecord&)>& v
   struct stat info;
   if (!host.empty() && stat(host.c_str(), &info) != 0 && errno == ENOENT) return 1;
   if (!OpenForReading(host)) return -1;
-  LineReader lines(*rdbuf(), ReadBlock);
+  LineReader lines(*rdbuf());
   std::string_view line;
   bool more = true;
   while (more && lines.Next(line)) {
