@@ -92,14 +92,18 @@ TEST_F(GatelistFiles, StaleTemporaryFilesAreRemovedAndTheChangeGoesThrough) {
 TEST_F(GatelistFiles, AWriterEndedBySignalLeavesNoTemporaryFile) {
   // Large enough that the change is still being written when the signal comes.
   std::string file;
-  for (int i = 0; i < 400000; ++i) file += "user" + std::to_string(i) + "|AAxxxxxxxxxxx|c:\\ftp\\u|0|0\r\n";
+  for (int i = 0; i < 1000000; ++i) file += "user" + std::to_string(i) + "|AAxxxxxxxxxxx|c:\\ftp\\u|0|0\r\n";
   WritePasswordFile(file);
   for (int signal : {SIGTERM, SIGINT}) {
     pid_t pid = testing_support::StartProgram(GATELIST, {"-r", "user5", "-q"}, Environment());
     ASSERT_GT(pid, 0);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!fs::exists(Ftpd() / "aaaaaaaa.aaa") && std::chrono::steady_clock::now() < deadline &&
-           waitpid(pid, nullptr, WNOHANG) == 0) {
+    // Asked without reaping it, so that the wait below still finds it.
+    auto running = [&] {
+      siginfo_t info{};
+      return waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+    };
+    while (!fs::exists(Ftpd() / "aaaaaaaa.aaa") && std::chrono::steady_clock::now() < deadline && running()) {
     }
     kill(pid, signal);
     int status = 0;

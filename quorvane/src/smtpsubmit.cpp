@@ -281,7 +281,13 @@ int C_SMTP_SUBMIT::SendMailBuf(const char* from, const char* to, const char* tex
   int code = Introduced();
   if (code != CODE_OK) return code;
   std::string mail = fromPath;
-  if (Extension("SIZE") != nullptr) mail += " SIZE=" + std::to_string(data.textLength);
+  if (Extension("SIZE") != nullptr) {
+    // Not std::to_string: unoptimised, its formatting template would join
+    // the library's exports, which are exactly the ordinal table.
+    char size[32];
+    std::snprintf(size, sizeof size, " SIZE=%zu", data.textLength);
+    mail += size;
+  }
   // 8-bit text and addresses go only to a server that says it takes them.
   if (HasEightBit(text)) {
     if (Extension("8BITMIME") == nullptr) return NO_8BITMIME;
