@@ -7,7 +7,8 @@ namespace {
 constexpr size_t LineLimit = 1023;
 
 std::string_view NextField(std::string_view& rest) {
-  const void* bar = std::memchr(rest.data(), '|', rest.size());
+  // memchr may not be handed the null pointer of an empty view.
+  const void* bar = rest.empty() ? nullptr : std::memchr(rest.data(), '|', rest.size());
   if (bar == nullptr) {
     std::string_view field = rest;
     rest = std::string_view();
